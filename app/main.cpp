@@ -1,0 +1,44 @@
+// gaterush: the game, and its headless developer modes.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "engine/core/Application.h"
+
+namespace {
+void usage() {
+    std::printf("usage: gaterush [--headless] [--data-dir DIR] [MODE OPTIONS]\n  (no mode)  play in a window\n");
+    for (auto& m : app::modes()) std::printf("  %s\n", m.usage);
+}
+
+std::string defaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/gaterush";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/gaterush";
+    return "gaterush-data";
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::CommandLine cl(argc, argv);
+    if (cl.has("--help") || cl.has("-h")) {
+        usage();
+        return 0;
+    }
+    try {
+        engine::Application::setHeadless(cl.has("--headless"));
+        engine::Application::setPersistentDataPath(cl.value("--data-dir", defaultDataDir()));
+        if (const char* c = std::getenv("GATERUSH_CONTENT"); c && *c) engine::Application::setContentPath(c);
+        for (auto& m : app::modes())
+            if (cl.has(m.flag)) return m.run(cl);
+        // no mode flag: play
+        for (auto& m : app::modes())
+            if (std::string(m.flag) == "--play") return m.run(cl);
+        std::fprintf(stderr, "gaterush: this build has no window mode yet; try --headless --selftest\n");
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gaterush: %s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Engine-internal: the state behind GameObject, Component, SceneManager, routines and the loop.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Runtime {
+public:
+    static Runtime& get();
+
+    // scenes
+    std::vector<std::unique_ptr<Scene>> loaded;  // loaded[0] is the active scene
+    std::unique_ptr<Scene> persistent;           // objects kept by dontDestroyOnLoad
+    std::unique_ptr<Scene> templates;
+    Scene& active();
+    Scene& templateScene();
+    Scene& persistentScene();
+    void forEachLoadedScene(const std::function<void(Scene&)>& fn);
+
+    // lifecycle
+    int buildDepth = 0;
+    std::vector<WeakRef<Component>> pendingAwake;
+    std::vector<Component*> updateList;
+    std::vector<Component*> pendingStart;
+    void onAttached(Component* c);
+    void flushPendingAwake();
+    void doAwake(Component* c);
+    void doEnable(Component* c);
+    void doDisable(Component* c);
+    void runPendingStarts();
+    void objectActivated(GameObject& go);
+    void objectDeactivated(GameObject& go);
+
+    // destruction
+    struct DestroyRequest {
+        double at;
+        WeakRef<GameObject> object;
+        WeakRef<Component> component;
+    };
+    std::vector<DestroyRequest> destroyQueue;
+    void processDestroys(bool all = false);
+    void destroyObjects(const std::vector<GameObject*>& roots);
+    void destroyComponent(Component* c);
+    void moveToScene(GameObject& go, Scene& scene);
+
+    // routines
+    struct RoutineEntry {
+        std::uint64_t id;
+        Component* owner;
+        Routine::Handle handle;
+        bool cancelled = false;
+    };
+    std::vector<RoutineEntry> routines;
+    std::uint64_t nextRoutineId = 1;
+    RoutineId startRoutine(Component* owner, Routine r);
+    void cancelRoutines(Component* owner);
+    void cancelRoutine(std::uint64_t id);
+    void tickRoutines(bool endOfFrame);
+    void purgeRoutines();
+
+    // loop
+    bool inFrame = false;
+    struct Hook {
+        Engine::HookId id;
+        Engine::Phase phase;
+        int order;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks;
+    Engine::HookId nextHook = 1;
+    void runHooks(Engine::Phase phase);
+    std::vector<std::function<void()>> resetFunctions;
+
+    // scene manager
+    struct Registered {
+        std::string name;
+        SceneManager::Builder builder;
+    };
+    std::vector<Registered> registry;
+    std::string pendingLoad;
+    bool hasPendingLoad = false;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
+    Signal<Scene&> sceneLoaded;
+    void loadNow(const std::string& name);
+
+    void resetAll();
+};
+
+}  // namespace engine

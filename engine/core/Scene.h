@@ -1,0 +1,87 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Signal.h"
+
+namespace engine {
+
+// A set of objects loaded together. The active scene receives new objects.
+class Scene {
+public:
+    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    std::vector<GameObject*> rootGameObjects() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::size_t objectCount() const { return objects_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class SceneManager;
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+};
+
+// The engine's answer to a background load; progress stays at 0.9 until activation is allowed.
+class AsyncOperation {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowSceneActivation = true;
+
+private:
+    friend class SceneManager;
+    std::string sceneName;
+    float progress_ = 0.0f;
+    bool done_ = false;
+    int stepsTaken = 0;
+};
+
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    // Scenes get build indices in registration order ("Startup" first).
+    static void registerScene(std::string name, Builder builder);
+    static bool hasScene(std::string_view name);
+    static int sceneCountInBuildSettings();
+
+    // Replaces the loaded scenes (objects kept by dontDestroyOnLoad survive). Inside a frame it
+    // takes effect at the end of that frame; outside one, at once.
+    static void loadScene(std::string_view name);
+    static void loadScene(int buildIndex);
+    static std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
+
+    static Scene& activeScene();
+    // After a load: the new scene's objects are awake and enabled, none has started yet.
+    static Signal<Scene&>& sceneLoaded();
+
+    // Main-loop hooks
+    static void advanceAsyncLoads();
+    static void applyPendingLoad();
+};
+
+}  // namespace engine
+
+namespace engine {
+// While one is alive, components added to objects get their awake()/onEnable() only when the last
+// scope closes, so code that assembles objects can set their fields first (scene builders do this).
+class BuildScope {
+public:
+    BuildScope();
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+};
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// A material with named properties, as the game's code addresses them ("_Color", "_MainTex",
+// "_DecalTex", "_Glossiness", ...). The render backend maps them onto its shaders.
+class Material {
+public:
+    explicit Material(std::string n = "Material", std::string shaderName = "Standard")
+        : name(std::move(n)), shader(std::move(shaderName)) {}
+
+    std::string name;
+    std::string shader;
+    vec4 color{1, 1, 1, 1};      // main colour ("_Color")
+    std::string mainTexture;     // texture name ("_MainTex")
+    std::map<std::string, float> floats;
+    std::map<std::string, vec4> colors;
+    std::map<std::string, std::string> textures;
+    std::map<std::string, vec2> textureScales;
+    std::map<std::string, vec2> textureOffsets;
+    unsigned version = 0;  // bumped by the setters so backends re-upload only what changed
+
+    void setColor(const std::string& prop, const vec4& c) {
+        if (prop == "_Color") color = c; else colors[prop] = c;
+        ++version;
+    }
+    vec4 getColor(const std::string& prop) const {
+        if (prop == "_Color") return color;
+        auto it = colors.find(prop);
+        return it == colors.end() ? vec4(0) : it->second;
+    }
+    void setFloat(const std::string& prop, float v) { floats[prop] = v; ++version; }
+    float getFloat(const std::string& prop) const {
+        auto it = floats.find(prop);
+        return it == floats.end() ? 0.0f : it->second;
+    }
+    void setTexture(const std::string& prop, std::string tex) {
+        if (prop == "_MainTex") mainTexture = std::move(tex); else textures[prop] = std::move(tex);
+        ++version;
+    }
+    std::string getTexture(const std::string& prop) const {
+        if (prop == "_MainTex") return mainTexture;
+        auto it = textures.find(prop);
+        return it == textures.end() ? std::string() : it->second;
+    }
+    bool hasProperty(const std::string& prop) const {
+        return prop == "_Color" || prop == "_MainTex" || floats.count(prop) || colors.count(prop) ||
+               textures.count(prop);
+    }
+    void setTextureScale(const std::string& prop, vec2 s) { textureScales[prop] = s; ++version; }
+    void setTextureOffset(const std::string& prop, vec2 o) { textureOffsets[prop] = o; ++version; }
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Triangle mesh data, engine-neutral: builders (tracks, cars) fill it, the render backend draws it
+// and the physics layer can take it as a collider. Sub-meshes index into `materials` of a renderer.
+struct Mesh {
+    std::string name;
+    std::vector<vec3> positions;
+    std::vector<vec3> normals;
+    std::vector<vec2> uvs;
+    std::vector<vec4> colors;  // optional per-vertex colour
+    struct SubMesh {
+        std::vector<std::uint32_t> indices;
+    };
+    std::vector<SubMesh> subMeshes;
+    // Bumped when the data changes after the backend has seen it.
+    unsigned version = 0;
+};
+
+}  // namespace engine
