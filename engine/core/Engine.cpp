@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -87,6 +88,7 @@ void Engine::reset() {
     for (auto& f : rt.resetFunctions) f();
     Time::reset();
     Application::reset();
+    Screen::reset();
 }
 
 }  // namespace engine
