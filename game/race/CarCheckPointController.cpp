@@ -87,9 +87,17 @@ void CarCheckPointController::start() {
 
 void CarCheckPointController::onEnable() {
     EventManagerAnimations::OnBonusScoreContentAnimationStarted.add(this, &CarCheckPointController::DestroyCar);
+    EventManager::OnGameOver.add(this, &CarCheckPointController::GameOver);
 }
 void CarCheckPointController::onDisable() {
     EventManagerAnimations::OnBonusScoreContentAnimationStarted.remove(this, &CarCheckPointController::DestroyCar);
+    EventManager::OnGameOver.remove(this, &CarCheckPointController::GameOver);
+}
+
+// Once the race has ended (also by the clock running out) the player's car cannot finish it
+// again: a later crossing of the finish would announce a success after a failure.
+void CarCheckPointController::GameOver(bool) {
+    if (!isCarAI) isRaceFinished = true;
 }
 
 void CarCheckPointController::onTriggerEnter(engine::Collider& other) {

@@ -46,6 +46,7 @@ public:
     void ActivateTestRun() { isTestRun = true; }
     int GetSecondBestGateDifference() const;
     void DestroyCar(int index);
+    void GameOver(bool success);
 
 private:
     void moveToBodyCollider();
