@@ -2,7 +2,12 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/race/GUIManager.h"
 #include "game/race/GameTypeInGameController.h"
+#include "game/race/RaceAudio.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RaceSummary.h"
 #include "game/race/ScoreManager.h"
@@ -186,4 +191,54 @@ TEST_F(TotalBonusScene, SumsCarAndItemBonusesAndColoursAgainstTheSaved) {
     EXPECT_EQ(holder->goldText->color, holder->negativeColor);
     EXPECT_EQ(holder->xpText->color, holder->positiveColor);
     EXPECT_EQ(garage->totalBonuses, game::Bonuses(7.5f, 0));  // previews do not change the saved total
+}
+
+TEST_F(RaceEndScene, PauseAndQuitDialogAllButStopTimeAndCancellingResumes) {
+    buildRace();
+    auto* canvas = race.menuCanvas;
+    auto* gui = canvas->addComponent<game::GUIManager>();
+    auto* quitScreen = engine::GameObject::create("QuitScreen");
+    quitScreen->setActive(false);
+    auto* quit = canvas->addComponent<game::QuitDialog>();
+    quit->quitScreen = quitScreen;
+    std::vector<bool> muted, paused;
+    game::RaceAudio::setMuter([&](bool m) { muted.push_back(m); });
+    game::RaceAudio::setPauser([&](bool p) { paused.push_back(p); });
+    step(1);
+    gui->showPauseCanvas();
+    EXPECT_TRUE(race.screens->isPaused());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.00001f);
+    EXPECT_EQ(muted.back(), true);
+    gui->resumeGameButton();
+    EXPECT_FALSE(race.screens->isPaused());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(muted.back(), false);
+
+    // the back key opens the quit dialog, over the pause panel too; cancelling restores time 1
+    gui->showPauseCanvas();
+    engine::Input::feedBack();
+    step(1);
+    EXPECT_TRUE(quitScreen->activeSelf());
+    EXPECT_EQ(paused, std::vector<bool>{true});
+    quit->CancelQuitGame();
+    EXPECT_FALSE(quitScreen->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(paused.back(), false);
+    EXPECT_FALSE(engine::Application::quitRequested());
+    quit->QuitGame();
+    EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(RaceEndScene, RestartFromPauseReloadsTheTrackAtNormalSpeed) {
+    buildRace();
+    auto* gui = race.menuCanvas->addComponent<game::GUIManager>();
+    step(1);
+    gui->showPauseCanvas();
+    race.timer->setCurrentTime(2.0f);
+    gui->ReplayFromPause();
+    step(1);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    auto* timerGO = engine::GameObject::findWithTag("Timer");
+    ASSERT_TRUE(timerGO);
+    EXPECT_EQ(timerGO->getComponent<game::Timer>()->getCurrentTime(), 10.0f);  // a fresh race
 }
