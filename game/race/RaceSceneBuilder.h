@@ -31,6 +31,10 @@ struct RaceObjects {
     SwitchScreensInGame* screens = nullptr;
     WrongWayScript* wrongWay = nullptr;
     RaceSummary* summary = nullptr;
+    class GUIManager* gui = nullptr;
+    class QuitDialog* quit = nullptr;
+    class ResetCarOnDoubleTap* recover = nullptr;
+    class DashboardDisplay* dashboard = nullptr;
 };
 
 // Adds the race clock, the race controller and the race screen to the active scene. Call from a

@@ -195,12 +195,9 @@ TEST_F(TotalBonusScene, SumsCarAndItemBonusesAndColoursAgainstTheSaved) {
 
 TEST_F(RaceEndScene, PauseAndQuitDialogAllButStopTimeAndCancellingResumes) {
     buildRace();
-    auto* canvas = race.menuCanvas;
-    auto* gui = canvas->addComponent<game::GUIManager>();
-    auto* quitScreen = engine::GameObject::create("QuitScreen");
-    quitScreen->setActive(false);
-    auto* quit = canvas->addComponent<game::QuitDialog>();
-    quit->quitScreen = quitScreen;
+    auto* gui = race.gui;
+    auto* quit = race.quit;
+    auto* quitScreen = quit->quitScreen;
     std::vector<bool> muted, paused;
     game::RaceAudio::setMuter([&](bool m) { muted.push_back(m); });
     game::RaceAudio::setPauser([&](bool p) { paused.push_back(p); });
@@ -231,7 +228,7 @@ TEST_F(RaceEndScene, PauseAndQuitDialogAllButStopTimeAndCancellingResumes) {
 
 TEST_F(RaceEndScene, RestartFromPauseReloadsTheTrackAtNormalSpeed) {
     buildRace();
-    auto* gui = race.menuCanvas->addComponent<game::GUIManager>();
+    auto* gui = race.gui;
     step(1);
     gui->showPauseCanvas();
     race.timer->setCurrentTime(2.0f);
