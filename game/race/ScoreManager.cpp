@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/core/EventManager.h"
 #include "game/race/GameTypeInGameController.h"
 #include "game/race/Timer.h"
@@ -83,6 +84,8 @@ const OrderedMap<BonusScores, BonusScoreAttributes>& ScoreManager::CalculateTota
         int newStars = std::max(0, star - savedStars);
         bonusScores[BonusScores::starBonus].score(starScore.count(newStars) ? starScore[newStars] : 0);
 
+        if (playerCar)
+            if (auto* vehicle = playerCar->getComponent<engine::VehicleController>()) noCrash = noCrash && vehicle->noDamageYet;
         bonusScores[BonusScores::noCrashBonus].score(noCrash ? noCrashScoreOnSuccess : 0);
     }
     bonusScores[BonusScores::airTimeBonus].score(ceilToInt(airTimeTotal * static_cast<float>(airTimeScorePerSecond)));

@@ -1,0 +1,160 @@
+// --race TRACK --game-type TimeChallange --difficulty D [--car N] [--pilot-level L]
+//   [--autopilot] [--report json] [--fixed-dt S] [--seed N] [--gate-time-scale F] [--time-limit S]
+// Goes straight into a race of a track. Headless it runs the race to its end and exits (with
+// --report json it prints one line); in the window it plays the race.
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "game/race/RaceSession.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+using game::RaceSession;
+
+// The window loop comes with the renderer.
+int runRaceWindow(RaceSession&, const app::CommandLine&) {
+    std::fprintf(stderr, "gaterush: this build has no window for races yet; use --headless --autopilot\n");
+    return 2;
+}
+
+std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& error) {
+    game::RaceOptions o;
+    auto track = cl.value("--race");
+    if (!track || track->empty()) {
+        error = "--race expects a track name (RacePark_1, RacePark_2)";
+        return std::nullopt;
+    }
+    o.track = *track;
+    auto type = game::parseEnum<game::GameTypes>(cl.value("--game-type", "TimeChallange"));
+    if (!type) {
+        error = "--game-type expects TimeChallange, SpeedTrap or AIRace";
+        return std::nullopt;
+    }
+    o.gameType = *type;
+    auto diff = game::parseEnum<game::Difficulty>(cl.value("--difficulty", "Normal"));
+    if (!diff) {
+        error = "--difficulty expects Normal, Hard or Challenging";
+        return std::nullopt;
+    }
+    o.difficulty = *diff;
+    o.car = cl.intValue("--car", 0);
+    o.pilotLevel = cl.intValue("--pilot-level", 1);
+    if (o.pilotLevel < 1 || o.pilotLevel > 20) {
+        error = "--pilot-level expects a level from 1 to 20";
+        return std::nullopt;
+    }
+    o.autopilot = cl.has("--autopilot");
+    o.seed = static_cast<unsigned>(cl.intValue("--seed", 1));
+    o.gateTimeScale = static_cast<float>(cl.doubleValue("--gate-time-scale", 1.0));
+    if (!(o.gateTimeScale > 0)) {
+        error = "--gate-time-scale expects a number above 0";
+        return std::nullopt;
+    }
+    if (auto r = cl.value("--report"); r && *r != "json") {
+        error = "--report expects json";
+        return std::nullopt;
+    }
+    return o;
+}
+
+nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, double worstFrame) {
+    const auto& r = s.result();
+    nlohmann::ordered_json j;
+    j["track"] = s.options().track;
+    j["gameType"] = std::string(game::enumName(s.options().gameType));
+    j["difficulty"] = std::string(game::enumName(s.options().difficulty));
+    j["car"] = s.options().car;
+    j["pilotLevel"] = s.options().pilotLevel;
+    j["result"] = r.outcome;
+    j["banner"] = r.banner;
+    j["clock"] = r.clockText;
+    j["clockSeconds"] = r.clockSeconds;
+    j["raceSeconds"] = r.raceSeconds;
+    j["gates"] = r.gatesPassed;
+    j["gateCount"] = r.gateCount;
+    j["gateSplits"] = r.gateSplits;
+    j["checkpoints"] = r.checkpointsPassed;
+    j["checkpointCount"] = r.checkpointCount;
+    nlohmann::ordered_json lines = nlohmann::ordered_json::object();
+    for (auto& [name, score] : r.bonusLines) lines[name] = score;
+    j["bonusLines"] = lines;
+    j["score"] = r.score;
+    j["stars"] = r.stars;
+    j["rank"] = r.rank;
+    j["simulatedSeconds"] = engine::Time::timeAsDouble();
+    j["wallSeconds"] = wall;
+    j["frames"] = frames;
+    j["averageFrameMs"] = frames > 0 ? wall * 1000.0 / frames : 0.0;
+    j["worstFrameMs"] = worstFrame * 1000.0;
+    return j;
+}
+
+int runHeadless(RaceSession& session, const app::CommandLine& cl) {
+    const float dt = static_cast<float>(cl.doubleValue("--fixed-dt", 1.0 / 60.0));
+    const double limit = cl.doubleValue("--time-limit", 900.0);
+    if (!(dt > 0 && dt <= 0.1f)) throw std::invalid_argument("--fixed-dt expects seconds between 0 and 0.1");
+    using clock = std::chrono::steady_clock;
+    auto t0 = clock::now();
+    double worst = 0;
+    int frames = 0;
+    while (!session.finished() && engine::Time::timeAsDouble() < limit) {
+        auto f0 = clock::now();
+        engine::Engine::step(dt);
+        worst = std::max(worst, std::chrono::duration<double>(clock::now() - f0).count());
+        ++frames;
+    }
+    double wall = std::chrono::duration<double>(clock::now() - t0).count();
+    session.collect(!session.finished());
+    if (cl.value("--report").value_or("") == "json") {
+        std::printf("%s\n", report(session, wall, frames, worst).dump().c_str());
+    } else {
+        const auto& r = session.result();
+        std::printf("%s  %s  score %d  stars %d/3\n", r.banner.c_str(), r.clockText.c_str(), r.score, r.stars);
+    }
+    int code = session.finished() ? 0 : 3;
+    engine::Engine::reset();
+    return code;
+}
+
+int runRace(const app::CommandLine& cl) {
+    std::string error;
+    auto options = parse(cl, error);
+    if (!options) {
+        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->gameType != game::GameTypes::TimeChallange) {
+        std::fprintf(stderr, "gaterush: only the Time Challenge can be raced so far (--game-type TimeChallange)\n");
+        return 2;
+    }
+    if (engine::Application::isHeadless() && !options->autopilot) {
+        std::fprintf(stderr, "gaterush: a headless race needs --autopilot (nobody would drive)\n");
+        return 2;
+    }
+    if (engine::Application::isHeadless()) engine::Log::setMinimumLevel(engine::LogLevel::Warning);
+    RaceSession session(*options);
+    if (!session.start(error)) {
+        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+        return 2;
+    }
+    if (engine::Application::isHeadless()) return runHeadless(session, cl);
+    return runRaceWindow(session, cl);
+}
+
+app::ModeRegistration reg{{"--race",
+                           "--race TRACK --game-type TimeChallange --difficulty Normal|Hard|Challenging [--car N]\n"
+                           "             [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
+                           "             [--gate-time-scale F] [--time-limit S]   race one track",
+                           &runRace}};
+
+}  // namespace

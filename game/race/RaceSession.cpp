@@ -1,0 +1,191 @@
+#include "game/race/RaceSession.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/DrivingInput.h"
+#include "engine/ui/Text.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
+#include "engine/vehicle/AIDriver.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/core/EventManager.h"
+#include "game/garage/GarageManager.h"
+#include "game/race/CarCheckPointController.h"
+#include "game/race/CarEngineStarter.h"
+#include "game/race/CheckPointList.h"
+#include "game/race/CreateCarOnLevel.h"
+#include "game/race/GameTypeInGameController.h"
+#include "game/race/RaceSummary.h"
+#include "game/race/ScoreManager.h"
+#include "game/race/SwitchScreensInGame.h"
+#include "game/race/TimeChallangeManager.h"
+#include "game/race/Timer.h"
+#include "game/race/TrackContent.h"
+#include "game/race/VehicleList.h"
+
+namespace game {
+
+namespace {
+
+// Stands in for the loading screen's start button: once the player's car is on the grid, the
+// next frame releases the count-down. Without the autopilot it hands the player's controls
+// (keys, on-screen buttons, tilt) to the car every physics step.
+class RaceStarter : public engine::Component {
+public:
+    bool autopilot = false;
+    unsigned seed = 1;
+    bool carReady = false;
+    bool released = false;
+    engine::VehicleController* player = nullptr;
+    engine::Signal<engine::GameObject*>::Subscription crashBridge;
+
+    void fixedUpdate() override {
+        if (autopilot || !player) return;
+        player->input = engine::DrivingControls::read(player->useAccelerometerForSteer);
+    }
+
+    void onEnable() override { EventManager::OnCarLoaded.add(this, &RaceStarter::CarLoaded); }
+    void onDisable() override { EventManager::OnCarLoaded.remove(this, &RaceStarter::CarLoaded); }
+    void CarLoaded(engine::GameObject* car) {
+        EventManager::OnCarLoaded.remove(this, &RaceStarter::CarLoaded);
+        if (autopilot && car && !car->getComponent<engine::AIDriver>()) car->addComponent<engine::AIDriver>()->setSeed(seed);
+        if (car) player = car->getComponent<engine::VehicleController>();
+        // the car's crash signal reaches the event bus through its binding; a car without one
+        // is bridged here so the recover button and the no-crash line hear of it
+        if (player && player->onCrash.size() == 0)
+            crashBridge = player->onCrash.subscribe([](engine::GameObject* c) { EventManager::Crash(c); });
+        carReady = true;
+    }
+    void update() override {
+        if (carReady && !released) {
+            released = true;
+            EventManager::RaceLoaded();
+        }
+    }
+};
+
+}  // namespace
+
+RaceSession::RaceSession(RaceOptions options) : options_(std::move(options)) {}
+
+RaceSession::~RaceSession() {
+    EventManager::OnTimeChallangeEntered.remove(this);
+    EventManager::OnCheckPointEntered.remove(this);
+}
+
+bool RaceSession::start(std::string& error) {
+    if (!trackExists(options_.track)) {
+        error = "no track named '" + options_.track + "'";
+        return false;
+    }
+    if (options_.car < 0 || options_.car >= carCount()) {
+        error = "--car expects a car from 0 to " + std::to_string(carCount() - 1);
+        return false;
+    }
+    try {
+        gateTimes_ = loadGateTimes(options_.track);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    for (auto& t : gateTimes_)
+        for (auto* list : {&t.gateTimesForLevel1, &t.gateTimesForLevel10, &t.gateTimesForLevel20})
+            for (float& v : *list) v *= options_.gateTimeScale;
+
+    engine::Physics::install();
+    auto* gm = engine::GameObject::create("GameManager");
+    gm->tag = "GameManager";
+    auto* garage = gm->addComponent<GarageManager>();
+    GarageManager::selectedCarIndex = options_.car;
+    GameType& entry = garage->selectedGameType;
+    entry.gameType = options_.gameType;
+    entry.difficulty = options_.difficulty;
+    entry.trackIndex = std::max(0, trackIndex(options_.track));
+    entry.gameTypeIndex = toInt(options_.gameType) * 3 + toInt(options_.difficulty);
+    const int level = options_.pilotLevel;
+    TimeChallangeManager::pilotLevelReader = [level] { return level; };
+
+    // counted for the report; the owner tag lets the session take them out again
+    EventManager::OnTimeChallangeEntered.add(this, std::function<void(int, float)>([this](int, float t) {
+                                                 if (t <= 0) return;
+                                                 ++gatesPassed_;
+                                                 if (objects_.timer) gateSplits_.push_back(objects_.timer->TimeChallangeFinishTime());
+                                             }));
+    EventManager::OnCheckPointEntered.add(this, std::function<void(engine::GameObject*, int)>(
+                                                    [this](engine::GameObject* car, int) {
+                                                        if (car == playerCar()) ++checkpointsPassed_;
+                                                    }));
+    engine::SceneManager::registerScene(options_.track, [this](engine::Scene&) { buildScene(); });
+    engine::SceneManager::loadScene(options_.track);
+    return true;
+}
+
+void RaceSession::buildScene() {
+    gatesPassed_ = checkpointsPassed_ = 0;
+    gateSplits_.clear();
+    result_ = {};
+    TrackObjects track = buildTrackObjects(options_.track);
+
+    auto* list = engine::GameObject::create("VehicleList");
+    auto* vehicles = list->addComponent<VehicleList>();
+    vehicles->vehicleList = track.carTemplates;
+    for (auto* car : vehicles->vehicleList) {
+        if (!car) continue;
+        if (!car->getComponent<CarEngineStarter>()) car->addComponent<CarEngineStarter>();
+        if (!car->getComponent<CarCheckPointController>()) car->addComponent<CarCheckPointController>();
+    }
+
+    objects_ = buildRaceObjects(gateTimes_);
+
+    auto* spawnGO = engine::GameObject::create("CreateCarOnLevel");
+    if (track.playerStart) {
+        spawnGO->transform().setPosition(track.playerStart->position());
+        spawnGO->transform().setRotation(track.playerStart->rotation());
+    }
+    spawnGO->addComponent<CreateCarOnLevel>();
+
+    auto* starter = engine::GameObject::create("RaceStarter")->addComponent<RaceStarter>();
+    starter->autopilot = options_.autopilot;
+    starter->seed = options_.seed;
+}
+
+void RaceSession::restart() { engine::SceneManager::loadScene(options_.track); }
+
+bool RaceSession::finished() const { return objects_.summary && objects_.summary->isDone; }
+
+engine::GameObject* RaceSession::playerCar() const {
+    auto* spawner = engine::GameObject::findObjectOfType<CreateCarOnLevel>();
+    return spawner ? spawner->myCar : nullptr;
+}
+
+void RaceSession::collect(bool timedOut) {
+    RaceResult r;
+    auto* summary = objects_.summary;
+    if (summary && summary->isDone) {
+        r.outcome = summary->success ? "finished" : "failed";
+        r.bonusLines = summary->lines;
+        r.score = summary->score;
+        r.stars = summary->stars;
+    } else {
+        r.outcome = timedOut ? "timeout" : "running";
+    }
+    if (objects_.screens && objects_.screens->raceCompleteText) r.banner = objects_.screens->raceCompleteText->text;
+    if (objects_.timer) {
+        r.clockText = objects_.timer->getTimer();
+        r.clockSeconds = objects_.timer->getCurrentTime();
+        r.raceSeconds = objects_.timer->TimeChallangeFinishTime();
+    }
+    r.gatesPassed = gatesPassed_;
+    r.gateSplits = gateSplits_;
+    if (objects_.timeChallangeManager)
+        r.gateCount = static_cast<int>(objects_.timeChallangeManager->TimeChallangesCollidersArray().size());
+    r.checkpointsPassed = checkpointsPassed_;
+    if (auto* listGO = engine::GameObject::findWithTag("CheckPointList"))
+        if (auto* list = listGO->getComponent<CheckPointList>()) r.checkpointCount = static_cast<int>(list->CheckPointArray().size());
+    if (objects_.controller) r.rank = objects_.controller->GetPlayerPosition();
+    result_ = r;
+}
+
+}  // namespace game

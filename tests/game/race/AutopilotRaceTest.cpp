@@ -1,0 +1,75 @@
+// Whole Time Challenges on the shipped tracks, driven by the autopilot, headless.
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "game/content/TrackData.h"
+#include "game/race/RaceSession.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class AutopilotRace : public testsupport::EngineTest {
+protected:
+    game::RaceResult race(const std::string& track, float gateTimeScale, game::Difficulty d = game::Difficulty::Normal) {
+        game::RaceOptions o;
+        o.track = track;
+        o.difficulty = d;
+        o.autopilot = true;
+        o.pilotLevel = 1;
+        o.gateTimeScale = gateTimeScale;
+        game::RaceSession session(o);
+        std::string error;
+        EXPECT_TRUE(session.start(error)) << error;
+        while (!session.finished() && engine::Time::time() < 300.0f) step(1, 1.0f / 60.0f);
+        session.collect(!session.finished());
+        return session.result();
+    }
+};
+
+TEST_F(AutopilotRace, EveryShippedTrackFinishesWithAStarOnNormalAtLevelOne) {
+    for (const auto& track : game::TrackData::shippedTracks()) {
+        SCOPED_TRACE(track);
+        engine::Engine::reset();
+        auto r = race(track, 1.0f);
+        EXPECT_EQ(r.outcome, "finished");
+        EXPECT_EQ(r.banner, "RACE FINISHED");
+        EXPECT_GE(r.stars, 1);
+        EXPECT_EQ(r.gatesPassed, r.gateCount);
+        EXPECT_EQ(r.checkpointsPassed, r.checkpointCount);
+        EXPECT_GT(r.clockSeconds, 1.0f);
+        EXPECT_GT(r.score, 0);
+    }
+}
+
+TEST_F(AutopilotRace, TooShortAllowancesFailTheRace) {
+    for (const auto& track : game::TrackData::shippedTracks()) {
+        SCOPED_TRACE(track);
+        engine::Engine::reset();
+        auto r = race(track, 0.3f);
+        EXPECT_EQ(r.outcome, "failed");
+        EXPECT_EQ(r.banner, "RACE FAILED");
+        EXPECT_EQ(r.clockText, "00:00:00");
+        EXPECT_EQ(r.stars, 0);
+        EXPECT_LT(r.gatesPassed, r.gateCount);
+    }
+}
+
+TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {
+    struct Case {
+        const char* track;
+        int car;
+        const char* message;
+    } cases[] = {{"Nowhere", 0, "no track named 'Nowhere'"}, {"RacePark_1", 7, "--car expects a car from 0 to 2"}};
+    for (auto& c : cases) {
+        game::RaceOptions o;
+        o.track = c.track;
+        o.car = c.car;
+        game::RaceSession s(o);
+        std::string error;
+        EXPECT_FALSE(s.start(error));
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+}  // namespace
