@@ -267,6 +267,9 @@ void OgreBackend::applyQuality() {
         scene_->setShadowTexturePixelFormat(Ogre::PF_DEPTH16);
         scene_->setShadowTextureSize(static_cast<unsigned short>(q.shadowResolution));
         scene_->setShadowFarDistance(q.shadowDistance);
+        // the sun's shadow camera sits this far up its beam; OGRE's 10 km default leaves a 16-bit
+        // depth map too coarse for car-sized casters
+        scene_->setShadowDirectionalLightExtrusionDistance(q.shadowDistance * 4);
         if (!shadowState_) {
             shadowState_ = shaders_->createSubRenderState(Ogre::RTShader::IntegratedPSSM3::Type);
             state->addTemplateSubRenderState(shadowState_);
@@ -430,6 +433,13 @@ void OgreBackend::syncLights() {
         if (l->type != Light::Type::Directional) e.light->setAttenuation(l->range, 1.0f, 4.5f / l->range, 75.0f / (l->range * l->range));
         if (l->type == Light::Type::Spot) e.light->setSpotlightOuterAngle(Ogre::Degree(l->spotAngle));
         e.light->setCastShadows(l->shadows != Light::Shadows::None);
+        if (l->type == Light::Type::Directional) {
+            // a bounded depth range for the sun's shadow map; left open, 16-bit depth is too coarse
+            // and shadows float off their casters
+            float d = QualitySettings::current().shadowDistance;
+            e.light->setShadowNearClipDistance(1.0f);
+            e.light->setShadowFarClipDistance(std::max(10.0f, d * 6));
+        }
         if (!sun && l->type == Light::Type::Directional) sun = l;
     }
     if (sun) {
