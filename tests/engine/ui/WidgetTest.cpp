@@ -230,11 +230,13 @@ TEST_F(Widgets, DrawListBatchesClipsAndFades) {
     DrawList dl;
     buildDrawList(dl);
     EXPECT_EQ(dl.screenWidth, 1280);
-    ASSERT_EQ(dl.commands.size(), 3u);  // plain (a+b), sprite, text
-    EXPECT_EQ(dl.commands[0].texture, "");
-    EXPECT_EQ(dl.commands[0].indexCount, 12u);
-    EXPECT_EQ(dl.commands[1].texture, "ui/test-sprite");
     ASSERT_NE(Font::get(), nullptr) << "the UI font (DejaVu) is installed by scripts/install-deps.sh";
+    // plain a + b (drawn from the atlas's white texel), the sprite, the text
+    ASSERT_EQ(dl.commands.size(), 3u);
+    EXPECT_EQ(dl.commands[0].texture, Font::AtlasTexture);
+    EXPECT_EQ(dl.commands[0].indexCount, 12u);
+    EXPECT_EQ(dl.vertices[0].uv, vec2(Font::WhiteU, Font::WhiteV));
+    EXPECT_EQ(dl.commands[1].texture, "ui/test-sprite");
     EXPECT_EQ(dl.commands[2].texture, Font::AtlasTexture);
     EXPECT_EQ(dl.commands[2].indexCount, 3u * 6u);
     auto atlas = TextureStore::get(Font::AtlasTexture);
@@ -252,8 +254,10 @@ TEST_F(Widgets, DrawListBatchesClipsAndFades) {
     auto* view = box("view", {0, 200}, {100, 40});
     view->gameObject().addComponent<RectMask>();
     imageBox("item", {0, 0}, {300, 300}, &view->gameObject());
+    label->text = "GO";  // changed text is laid out again
     buildDrawList(dl);
     ASSERT_EQ(dl.commands.size(), 4u);
+    EXPECT_EQ(dl.commands[2].indexCount, 2u * 6u);
     EXPECT_TRUE(dl.commands[3].clipped);
     EXPECT_EQ(dl.commands[3].clip, (ClipRect{590, 140, 100, 40}));
     EXPECT_EQ(EventSystem::hitTest(screenOf({120, 200})), nullptr);  // outside the mask
