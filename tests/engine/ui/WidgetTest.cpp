@@ -341,3 +341,36 @@ TEST_F(Widgets, DrivingButtonsHoldWhileTouchedAndReleaseWhenHidden) {
 }
 
 }  // namespace
+
+#include "engine/ui/Scrollbar.h"
+
+namespace {
+
+TEST_F(Widgets, ScrollbarFollowsAndDrivesTheView) {
+    auto* view = box("View", {0, 0}, {200, 200});
+    view->gameObject().addComponent<Image>();
+    auto* content = box("Content", {0, 0}, {200, 800}, &view->gameObject());
+    content->anchorMin = content->anchorMax = {0.5f, 1};
+    content->pivot = {0.5f, 1};
+    auto* barObj = box("Bar", {150, 0}, {20, 200});
+    barObj->gameObject().addComponent<Image>();
+    auto* handle = box("Handle", {0, 0}, {0, 0}, &barObj->gameObject());
+    auto* bar = barObj->gameObject().addComponent<Scrollbar>();
+    bar->handleRect = handle;
+    auto* scroll = view->gameObject().addComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->verticalScrollbar = bar;
+    step();
+    EXPECT_FLOAT_EQ(bar->size(), 0.25f);
+    EXPECT_FLOAT_EQ(bar->value(), 1);
+    EXPECT_FLOAT_EQ(handle->anchorMin.y, 0.75f);
+    scroll->setVerticalNormalizedPosition(0.5f);
+    step();
+    EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+    // pressing the bar's lower end scrolls the view to the bottom
+    tap(screenOf({150, -99}));
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4);
+    EXPECT_NEAR(content->anchoredPosition.y, 600, 1e-3);
+}
+
+}  // namespace
