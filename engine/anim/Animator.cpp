@@ -19,7 +19,8 @@ struct Registry {
     bool resetRegistered = false;
 };
 Registry& reg() {
-    static Registry r;
+    // never destroyed: components reach it from their destructors during static teardown
+    static Registry& r = *new Registry;
     return r;
 }
 }  // namespace

@@ -53,7 +53,8 @@ struct Registry {
     bool resetRegistered = false;
 };
 Registry& reg() {
-    static Registry r;
+    // never destroyed: components reach it from their destructors during static teardown
+    static Registry& r = *new Registry;
     return r;
 }
 

@@ -25,7 +25,8 @@ struct State {
     float listenerVolume = 1.0f;
 };
 State& st() {
-    static State s;
+    // never destroyed: components reach it from their destructors during static teardown
+    static State& s = *new State;
     return s;
 }
 }  // namespace

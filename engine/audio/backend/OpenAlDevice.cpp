@@ -23,7 +23,8 @@ struct State {
     std::unordered_map<const AudioClip*, Buffer> buffers;
 };
 State& st() {
-    static State s;
+    // never destroyed: components reach it from their destructors during static teardown
+    static State& s = *new State;
     return s;
 }
 
