@@ -236,3 +236,24 @@ TEST_F(AudioTest, EngineSoundFollowsRpmAndThrottle) {
 }
 
 }  // namespace
+
+#include "engine/audio/SoundLibrary.h"
+
+namespace {
+
+TEST_F(AudioTest, SoundLibraryMakesEverySoundOnce) {
+    for (const std::string& name : SoundLibrary::names()) {
+        auto clip = SoundLibrary::get(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_GT(clip->length(), 0.03f) << name;
+        int peak = 0;
+        for (auto s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 3000) << name << " is (nearly) silent";
+        EXPECT_EQ(SoundLibrary::get(name), clip);
+    }
+    EXPECT_GE(SoundLibrary::get("menuMusic")->length(), 8.0f);
+    EXPECT_FALSE(SoundLibrary::get("nope"));
+    EXPECT_TRUE(logged("no sound named 'nope'"));
+}
+
+}  // namespace

@@ -250,6 +250,16 @@ TEST_F(Widgets, DrawListBatchesClipsAndFades) {
         EXPECT_TRUE(p.x > 440 && p.x < 840 && p.y > 530 && p.y < 590) << p.x << "," << p.y;
     }
 
+    // a half-faded group halves the alpha of everything under it
+    auto* half = box("half", {0, 300}, {50, 50});
+    half->gameObject().addComponent<CanvasGroup>()->alpha = 0.5f;
+    auto* inHalf = imageBox("inHalf", {0, 0}, {10, 10}, &half->gameObject());
+    inHalf->color = {1, 0, 0, 0.8f};
+    buildDrawList(dl);
+    EXPECT_NEAR(dl.vertices.back().color.a, 0.4f, 1e-6);
+    destroy(&half->gameObject());
+    step();
+
     // a masked viewport clips what lies in it
     auto* view = box("view", {0, 200}, {100, 40});
     view->gameObject().addComponent<RectMask>();
