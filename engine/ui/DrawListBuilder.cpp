@@ -50,8 +50,8 @@ void DrawListBuilder::addTriangle(const std::string& texture, const vec2 p[3], c
 
 std::vector<Canvas*> rootCanvasesInDrawOrder() {
     std::vector<Canvas*> out;
-    for (auto* c : GameObject::findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    for (Canvas* c : Canvas::enabledCanvases())
+        if (c->isActiveAndEnabled() && !c->gameObject().isTemplate() && c->isRootCanvas()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
