@@ -137,6 +137,10 @@ TEST_F(Widgets, ToggleGroupKeepsOneOn) {
     // a copied row keeps its group and check mark within the copy
     auto* copy = instantiate(*toggles[0]);
     EXPECT_EQ(copy->group(), group);
+    EXPECT_EQ(group->toggles().size(), 4u);
+    copy->setIsOn(true);
+    toggles[1]->setIsOn(true);
+    EXPECT_FALSE(copy->isOn());
     EXPECT_EQ(copy->graphic.get(), copy->gameObject().transform().find("Check")->gameObject().getComponent<Image>());
 }
 
