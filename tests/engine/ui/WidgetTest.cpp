@@ -388,3 +388,58 @@ TEST_F(Widgets, ScrollbarFollowsAndDrivesTheView) {
 }
 
 }  // namespace
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/ui/SoftwareRaster.h"
+
+namespace {
+
+// Counts pixels of a screen region that are near a colour.
+int countNear(const engine::Image& img, int x0, int y0, int x1, int y1, vec3 rgb) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+            if (glm::length(vec3(p[0], p[1], p[2]) / 255.0f - rgb) < 0.15f) ++n;
+        }
+    return n;
+}
+
+TEST_F(Widgets, DrawListRastersToTheExpectedPixels) {
+    Screen::setSize(320, 180);
+    auto* panel = imageBox("Panel", {0, 0}, {200, 100});
+    panel->color = {0, 0, 1, 1};
+    auto* label = box("Label", {0, 0}, {200, 100}, &panel->gameObject())->gameObject().addComponent<Text>();
+    label->text = "88";
+    label->fontSize = 60;
+    label->alignment = Text::Anchor::MiddleCenter;
+    label->color = {1, 1, 0, 1};
+    auto* ring = imageBox("Ring", {-130, 60}, {40, 40});
+    ring->color = {1, 0, 0, 1};
+    ring->type = Image::Type::Filled;
+    ring->fillAmount = 0.5f;  // clockwise from the top: the right half
+
+    DrawList dl;
+    buildDrawList(dl);
+    engine::Image img;
+    img.width = 320;
+    img.height = 180;
+    img.rgba.assign(320 * 180 * 4, 0);
+    rasterize(dl, img);
+    if (const char* out = std::getenv("GATERUSH_UI_DUMP")) {  // raw RGBA for eyeballing
+        std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(img.rgba.data()), img.rgba.size());
+    }
+    // the panel spans x 60..260, y 40..140; the text sits in its middle, yellow on blue
+    EXPECT_GT(countNear(img, 60, 40, 100, 140, {0, 0, 1}), 3800);
+    int yellow = countNear(img, 60, 40, 260, 140, {1, 1, 0});
+    EXPECT_GT(yellow, 300);
+    EXPECT_EQ(countNear(img, 0, 0, 320, 40, {1, 1, 0}), 0);
+    EXPECT_GT(countNear(img, 100, 50, 220, 130, {1, 1, 0}), yellow * 0.95);
+    // the ring (centre 30, 30) shows its right half only
+    EXPECT_GT(countNear(img, 31, 10, 50, 50, {1, 0, 0}), 700);
+    EXPECT_EQ(countNear(img, 10, 10, 29, 50, {1, 0, 0}), 0);
+}
+
+}  // namespace
