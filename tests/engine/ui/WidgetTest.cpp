@@ -443,3 +443,36 @@ TEST_F(Widgets, DrawListRastersToTheExpectedPixels) {
 }
 
 }  // namespace
+
+#include "engine/ui/UiFactory.h"
+
+namespace {
+
+TEST_F(Widgets, FactoryBuildsScreensReachableByChildPaths) {
+    GameObject* menu = makeCanvas("MenuCanvas");
+    auto* top = makeRect(menu, "Top Menu", {0, -10}, {600, 80}, {0.5f, 1});
+    makeText(&top->gameObject(), "TotalCoin", "1,250", {200, 0}, {150, 40});
+    Button* play = makeButton(menu, "Play", "PLAY", {0, 0}, {240, 90});
+    Slider* volume = makeSlider(menu, "Volume", {0, -150}, {300, 30}, true);
+    Toggle* tilt = makeToggle(menu, "Tilt", {0, -250}, {40, 40});
+    step();
+    auto* coin = GameObject::find("MenuCanvas/Top Menu/TotalCoin");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->getComponent<Text>()->text, "1,250");
+    EXPECT_EQ(GameObject::find("MenuCanvas/Play/Text")->getComponent<Text>()->text, "PLAY");
+    int clicks = 0;
+    play->onClick.addListener([&] { ++clicks; });
+    tap(screenOf({100, 30}));  // the label does not take the tap from its button
+    EXPECT_EQ(clicks, 1);
+    // the top menu hangs from the top edge
+    auto k = top->screenCorners();
+    EXPECT_NEAR(k[1].y, 10, 1e-3);
+    volume->setValue(0.5f);
+    EXPECT_FLOAT_EQ(volume->handleRect->anchorMin.x, 0.5f);
+    EXPECT_FALSE(tilt->graphic->enabled());
+    tap(screenOf({0, -250}));
+    EXPECT_TRUE(tilt->isOn());
+    EXPECT_TRUE(tilt->graphic->enabled());
+}
+
+}  // namespace
