@@ -172,7 +172,11 @@ bool Input::getKeyUp(int keycode) {
 }
 bool Input::anyKey() {
     install();
-    return !st().held.empty() || !st().upNow.empty();
+    return !st().held.empty();
+}
+bool Input::anyKeyDown() {
+    install();
+    return !st().downNow.empty();
 }
 
 int Input::touchCount() {
