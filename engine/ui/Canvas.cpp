@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiOverlay.h"
 
 namespace engine::ui {
 
@@ -57,6 +58,7 @@ std::vector<Canvas*>& registry() {
 
 void Canvas::onEnable() {
     EventSystem::install();
+    ensureOverlaySource();
     if (std::find(registry().begin(), registry().end(), this) == registry().end()) registry().push_back(this);
 }
 

@@ -476,3 +476,29 @@ TEST_F(Widgets, FactoryBuildsScreensReachableByChildPaths) {
 }
 
 }  // namespace
+
+#include "engine/render/ScreenDraw.h"
+
+namespace {
+
+TEST_F(Widgets, CanvasesReachTheRenderersOverlay) {
+    imageBox("box", {0, 0}, {100, 100});
+    DrawList frame;
+    ScreenDraw::collect(frame);
+    ASSERT_FALSE(frame.commands.empty());
+    EXPECT_EQ(frame.commands[0].indexCount, 6u);
+    // after an engine reset the next canvas adds the UI again, once
+    engine::Engine::reset();
+    Screen::setSize(1280, 720);
+    auto* c = GameObject::create("C");
+    c->addComponent<Canvas>();
+    auto* g = GameObject::create("I", &c->transform());
+    g->addComponent<RectTransform>();
+    g->addComponent<Image>();
+    GameObject::create("C2")->addComponent<Canvas>();
+    ScreenDraw::collect(frame);
+    EXPECT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0].indexCount, 6u);
+}
+
+}  // namespace
