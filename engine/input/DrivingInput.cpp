@@ -14,7 +14,8 @@ struct State {
     bool resetRegistered = false;
 };
 State& st() {
-    static State s;
+    // never destroyed: components reach it from their destructors during static teardown
+    static State& s = *new State;
     if (!s.resetRegistered) {
         s.resetRegistered = true;
         Engine::addResetFunction([] { DrivingControls::reset(); });

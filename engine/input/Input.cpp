@@ -32,7 +32,8 @@ struct State {
 };
 
 State& st() {
-    static State s;
+    // never destroyed: components reach it from their destructors during static teardown
+    static State& s = *new State;
     return s;
 }
 
@@ -171,7 +172,11 @@ bool Input::getKeyUp(int keycode) {
 }
 bool Input::anyKey() {
     install();
-    return !st().held.empty() || !st().upNow.empty();
+    return !st().held.empty();
+}
+bool Input::anyKeyDown() {
+    install();
+    return !st().downNow.empty();
 }
 
 int Input::touchCount() {

@@ -1,9 +1,12 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiOverlay.h"
 
 namespace engine::ui {
 
@@ -44,5 +47,25 @@ Affine Canvas::toScreen() const {
 }
 
 void Canvas::awake() { EventSystem::install(); }
+
+namespace {
+std::vector<Canvas*>& registry() {
+    // never destroyed: canvases leave it from their destructors during static teardown
+    static auto& r = *new std::vector<Canvas*>;
+    return r;
+}
+}  // namespace
+
+void Canvas::onEnable() {
+    EventSystem::install();
+    ensureOverlaySource();
+    if (std::find(registry().begin(), registry().end(), this) == registry().end()) registry().push_back(this);
+}
+
+void Canvas::onDisable() { std::erase(registry(), this); }
+
+Canvas::~Canvas() { std::erase(registry(), this); }
+
+const std::vector<Canvas*>& Canvas::enabledCanvases() { return registry(); }
 
 }  // namespace engine::ui

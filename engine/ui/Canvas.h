@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
@@ -18,7 +20,16 @@ public:
     // Own space (origin at the lower-left corner, canvas units) -> screen pixels.
     Affine toScreen() const;
 
+    Canvas() = default;
+    Canvas(const Canvas& o) : Component(o), sortingOrder(o.sortingOrder) {}
+    ~Canvas() override;
+
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    // Enabled canvases in the order they were enabled (drawing needs no scene walk).
+    static const std::vector<Canvas*>& enabledCanvases();
 };
 
 }  // namespace engine::ui

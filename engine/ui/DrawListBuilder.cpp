@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 
@@ -27,19 +28,21 @@ DrawCommand& DrawListBuilder::command(const std::string& texture) {
 
 void DrawListBuilder::addQuad(const std::string& texture, const vec2 p[4], const vec2 uv[4], const vec4& color) {
     if (color.a <= 0.0f) return;
-    DrawCommand& c = command(texture);
+    bool plain = texture.empty() && !white_.empty();
+    DrawCommand& c = command(plain ? white_ : texture);
     auto base = static_cast<std::uint32_t>(list_.vertices.size());
-    for (int i = 0; i < 4; ++i) list_.vertices.push_back({p[i], uv[i], color});
+    for (int i = 0; i < 4; ++i) list_.vertices.push_back({p[i], plain ? whiteUv_ : uv[i], color});
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list_.indices.push_back(base + i);
     c.indexCount += 6;
 }
 
 void DrawListBuilder::addTriangle(const std::string& texture, const vec2 p[3], const vec2 uv[3], const vec4& color) {
     if (color.a <= 0.0f) return;
-    DrawCommand& c = command(texture);
+    bool plain = texture.empty() && !white_.empty();
+    DrawCommand& c = command(plain ? white_ : texture);
     auto base = static_cast<std::uint32_t>(list_.vertices.size());
     for (int i = 0; i < 3; ++i) {
-        list_.vertices.push_back({p[i], uv[i], color});
+        list_.vertices.push_back({p[i], plain ? whiteUv_ : uv[i], color});
         list_.indices.push_back(base + static_cast<std::uint32_t>(i));
     }
     c.indexCount += 3;
@@ -47,8 +50,8 @@ void DrawListBuilder::addTriangle(const std::string& texture, const vec2 p[3], c
 
 std::vector<Canvas*> rootCanvasesInDrawOrder() {
     std::vector<Canvas*> out;
-    for (auto* c : GameObject::findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    for (Canvas* c : Canvas::enabledCanvases())
+        if (c->isActiveAndEnabled() && !c->gameObject().isTemplate() && c->isRootCanvas()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
@@ -111,6 +114,10 @@ void buildDrawList(DrawList& out) {
     out.screenWidth = Screen::width();
     out.screenHeight = Screen::height();
     DrawListBuilder b(out);
+    if (Font* f = Font::get()) {
+        f->publish();
+        b.setWhiteTexel(Font::AtlasTexture, {Font::WhiteU, Font::WhiteV});
+    }
     walkCanvases([&](GameObject& go, const NodeContext& ctx) {
         if (ctx.clipped && (ctx.clip.width <= 0 || ctx.clip.height <= 0)) return false;
         b.setClip(ctx.clipped, ctx.clip);

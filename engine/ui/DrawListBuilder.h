@@ -18,6 +18,11 @@ class Canvas;
 class DrawListBuilder {
 public:
     explicit DrawListBuilder(DrawList& list) : list_(list) {}
+    // Plain shapes (no texture) drawn from `texture` at `uv` instead, so they batch with text.
+    void setWhiteTexel(std::string texture, vec2 uv) {
+        white_ = std::move(texture);
+        whiteUv_ = uv;
+    }
     void setClip(bool clipped, const ClipRect& clip) {
         clipped_ = clipped;
         clip_ = clip;
@@ -29,6 +34,8 @@ public:
 private:
     DrawCommand& command(const std::string& texture);
     DrawList& list_;
+    std::string white_;
+    vec2 whiteUv_{0};
     bool clipped_ = false;
     ClipRect clip_;
 };

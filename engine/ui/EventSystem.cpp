@@ -28,7 +28,8 @@ struct State {
 };
 
 State& st() {
-    static State s;
+    // never destroyed: components reach it from their destructors during static teardown
+    static State& s = *new State;
     return s;
 }
 

@@ -11,7 +11,8 @@ struct State {
     bool tried = false;
 };
 State& st() {
-    static State s;
+    // never destroyed: components reach it from their destructors during static teardown
+    static State& s = *new State;
     return s;
 }
 }  // namespace

@@ -37,6 +37,13 @@ public:
     virtual Metrics metrics(int pixelSize) = 0;
     virtual float kerning(char32_t left, char32_t right, int pixelSize) = 0;
     virtual const std::string& path() const = 0;
+    // Bumped when the atlas is cleared (all uvs handed out before are void).
+    virtual unsigned generation() const = 0;
+    // Makes sure the atlas is in the TextureStore (it may have been cleared); once per frame.
+    virtual void publish() = 0;
+
+    // uv of an opaque white texel of the atlas: plain shapes drawn from the atlas batch with text.
+    static constexpr float WhiteU = 0.5f / 1024.0f, WhiteV = 0.5f / 1024.0f;
 };
 
 // Decodes UTF-8; malformed bytes become U+FFFD.

@@ -98,6 +98,13 @@ void Image::populate(DrawListBuilder& out, const Affine& toScreen, const Rect& r
     if (preserveAspect && !sprite.empty())
         if (auto img = TextureStore::get(sprite); img && img->height > 0)
             r = fitAspect(rect, static_cast<float>(img->width) / img->height);
+    if (type == Type::Simple || fillAmount >= 1.0f) {
+        vec2 p[4] = {apply(toScreen, r.min()), apply(toScreen, {r.x, r.y + r.height}), apply(toScreen, r.max()),
+                     apply(toScreen, {r.x + r.width, r.y})};
+        vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+        if (r.width > 0 && r.height > 0) out.addQuad(sprite, p, uv, col);
+        return;
+    }
     for (const Tri& t : fillTriangles(r)) {
         vec2 p[3] = {apply(toScreen, t.p[0]), apply(toScreen, t.p[1]), apply(toScreen, t.p[2])};
         vec2 uv[3] = {t.uv[0], t.uv[1], t.uv[2]};

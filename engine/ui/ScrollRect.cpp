@@ -99,7 +99,30 @@ void ScrollRect::onDrag(PointerEventData& e) {
 
 void ScrollRect::onEndDrag(PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::syncScrollbars() {
+    Rect view, box;
+    if (!bounds(view, box)) return;
+    Scrollbar* bars[2] = {horizontalScrollbar.get(), verticalScrollbar.get()};
+    vec2 n = normalizedPosition();
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = bars[axis];
+        if (!bar) continue;
+        // a bar the player moved since the last frame drives the view
+        if (barValues_[axis] >= 0 && bar->value() != barValues_[axis]) {
+            vec2 p = n;
+            p[axis] = bar->value();
+            setNormalizedPosition(p);
+            n = normalizedPosition();
+        }
+        float contentLen = box.size()[axis];
+        bar->setSize(contentLen > 0 ? std::min(1.0f, view.size()[axis] / contentLen) : 1.0f);
+        bar->setValueWithoutNotify(n[axis]);
+        barValues_[axis] = bar->value();
+    }
+}
+
 void ScrollRect::lateUpdate() {
+    syncScrollbars();
     RectTransform* c = content.get();
     if (!c) return;
     float dt = Time::unscaledDeltaTime();
@@ -120,6 +143,8 @@ void ScrollRect::lateUpdate() {
 void ScrollRect::onCloned(const CloneMap& map) {
     content = map.mapAs(content.get());
     viewport = map.mapAs(viewport.get());
+    horizontalScrollbar = map.mapAs(horizontalScrollbar.get());
+    verticalScrollbar = map.mapAs(verticalScrollbar.get());
 }
 
 }  // namespace engine::ui

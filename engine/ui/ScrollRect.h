@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine::ui {
@@ -14,6 +15,9 @@ class ScrollRect : public Component, public BeginDragHandler, public DragHandler
 public:
     WeakRef<RectTransform> content;
     WeakRef<RectTransform> viewport;
+    // Kept in step with the view every frame; moving a bar scrolls the view.
+    WeakRef<Scrollbar> horizontalScrollbar;
+    WeakRef<Scrollbar> verticalScrollbar;
     bool horizontal = true;
     bool vertical = true;
     bool inertia = true;
@@ -43,6 +47,8 @@ private:
     // Shift that brings the content back inside its limits (zero when inside).
     vec2 overshoot() const;
     void moveContent(vec2 delta);
+    void syncScrollbars();
+    vec2 barValues_{-1, -1};  // what the bars were last set to
     bool dragging_ = false;
     vec2 velocity_{0};
     vec2 lastLocal_{0};

@@ -120,31 +120,51 @@ void Text::populate(DrawListBuilder& out, const Affine& toScreen, const Rect& re
     if (!font) return;
     float scale = glm::length(vec2(toScreen[0]));  // pixels per own unit
     Sizer z = sizerFor(fontSize, scale);
-    auto lines = layoutLines(decodeUtf8(text), z, wrap ? rect.width : 0);
-    float lh = z.lineHeight() * lineSpacing;
-    float total = lines.size() * lh;
-    int a = static_cast<int>(alignment);
-    int h = a % 3, v = a / 3;
-    float top = v == 0 ? rect.y + rect.height : v == 1 ? rect.center().y + total * 0.5f : rect.y + total;
-    float baseline = top - z.ascender();
-    for (auto& line : lines) {
-        float x = h == 0 ? rect.x : h == 1 ? rect.x + (rect.width - line.width) * 0.5f : rect.x + rect.width - line.width;
-        char32_t prev = 0;
-        for (char32_t c : line.chars) {
-            if (prev) x += font->kerning(prev, c, z.px) * z.inv;
-            const Font::Glyph* g = font->glyph(c, z.px);
-            if (g && g->size.x > 0 && g->size.y > 0) {
-                float l = x + g->bearing.x * z.inv, t = baseline + g->bearing.y * z.inv;
-                float r = l + g->size.x * z.inv, b = t - g->size.y * z.inv;
-                vec2 p[4] = {apply(toScreen, {l, b}), apply(toScreen, {l, t}), apply(toScreen, {r, t}),
-                             apply(toScreen, {r, b})};
-                vec2 uv[4] = {{g->uv0.x, g->uv1.y}, g->uv0, {g->uv1.x, g->uv0.y}, g->uv1};
-                out.addQuad(Font::AtlasTexture, p, uv, col);
+    Layout& L = layout_;
+    bool same = L.generation == font->generation() && L.px == z.px && L.fontSize == fontSize &&
+                L.alignment == alignment && L.wrap == wrap && L.lineSpacing == lineSpacing && L.rect.x == rect.x &&
+                L.rect.y == rect.y && L.rect.width == rect.width && L.rect.height == rect.height && L.text == text;
+    if (!same) {
+        L.quads.clear();
+        auto lines = layoutLines(decodeUtf8(text), z, wrap ? rect.width : 0);
+        float lh = z.lineHeight() * lineSpacing;
+        float total = lines.size() * lh;
+        int a = static_cast<int>(alignment);
+        int h = a % 3, v = a / 3;
+        float top = v == 0 ? rect.y + rect.height : v == 1 ? rect.center().y + total * 0.5f : rect.y + total;
+        float baseline = top - z.ascender();
+        for (auto& line : lines) {
+            float x = h == 0   ? rect.x
+                      : h == 1 ? rect.x + (rect.width - line.width) * 0.5f
+                               : rect.x + rect.width - line.width;
+            char32_t prev = 0;
+            for (char32_t c : line.chars) {
+                if (prev) x += font->kerning(prev, c, z.px) * z.inv;
+                const Font::Glyph* g = font->glyph(c, z.px);
+                if (g && g->size.x > 0 && g->size.y > 0) {
+                    float l = x + g->bearing.x * z.inv, t = baseline + g->bearing.y * z.inv;
+                    L.quads.push_back({{l, t - g->size.y * z.inv}, {l + g->size.x * z.inv, t}, g->uv0, g->uv1});
+                }
+                if (g) x += g->advance * z.inv;
+                prev = c;
             }
-            if (g) x += g->advance * z.inv;
-            prev = c;
+            baseline -= lh;
         }
-        baseline -= lh;
+        // glyphs added above may have filled and cleared the atlas: lay out again next frame
+        L.generation = font->generation();
+        L.text = text;
+        L.px = z.px;
+        L.fontSize = fontSize;
+        L.alignment = alignment;
+        L.wrap = wrap;
+        L.lineSpacing = lineSpacing;
+        L.rect = rect;
+    }
+    for (const GlyphQuad& q : L.quads) {
+        vec2 p[4] = {apply(toScreen, q.lo), apply(toScreen, {q.lo.x, q.hi.y}), apply(toScreen, q.hi),
+                     apply(toScreen, {q.hi.x, q.lo.y})};
+        vec2 uv[4] = {{q.uv0.x, q.uv1.y}, q.uv0, {q.uv1.x, q.uv0.y}, q.uv1};
+        out.addQuad(Font::AtlasTexture, p, uv, col);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -27,6 +28,24 @@ public:
 
     void populate(DrawListBuilder& out, const Affine& toScreen, const Rect& rect, float alpha) override;
     vec2 contentSize() const override { return {preferredWidth(), preferredHeight()}; }
+
+private:
+    // The last layout, reused while nothing that shapes it changes (most texts, most frames).
+    struct GlyphQuad {
+        vec2 lo, hi;    // own space
+        vec2 uv0, uv1;  // atlas, top-left and bottom-right
+    };
+    struct Layout {
+        std::string text;
+        int px = 0, fontSize = 0;
+        Anchor alignment = Anchor::UpperLeft;
+        bool wrap = true;
+        float lineSpacing = 0;
+        Rect rect;
+        unsigned generation = ~0u;
+        std::vector<GlyphQuad> quads;
+    };
+    Layout layout_;
 };
 
 }  // namespace engine::ui

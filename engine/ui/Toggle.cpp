@@ -51,6 +51,12 @@ void Toggle::onEnable() {
     showGraphic();
 }
 
+// keeps the check mark right even when it was assigned after the last change
+void Toggle::lateUpdate() {
+    Selectable::lateUpdate();
+    if (Graphic* gr = graphic.get(); gr && gr->enabled() != isOn_) gr->setEnabled(isOn_);
+}
+
 void Toggle::onDisable() {
     Selectable::onDisable();
     if (ToggleGroup* g = group_.get()) g->unregisterToggle(this);

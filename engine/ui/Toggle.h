@@ -23,6 +23,7 @@ public:
     void onPointerClick(PointerEventData& e) override;
     void onEnable() override;
     void onDisable() override;
+    void lateUpdate() override;
     void onDestroy() override;
     void onCloned(const CloneMap& map) override;
 

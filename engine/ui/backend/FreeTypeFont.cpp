@@ -27,7 +27,6 @@ public:
     }
 
     const Glyph* glyph(char32_t cp, int px) override {
-        publish();
         std::uint64_t key = (static_cast<std::uint64_t>(cp) << 16) | static_cast<std::uint64_t>(px);
         if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
         setSize(px);
@@ -40,6 +39,7 @@ public:
         g.bearing = {slot->bitmap_left, slot->bitmap_top};
         g.advance = slot->advance.x / 64.0f;
         if (w > 0 && h > 0) {
+            publish();
             int x, y;
             if (!place(w, h, x, y)) {
                 // full: start over; texts rebuild their glyphs as they draw
@@ -74,11 +74,22 @@ public:
 
     float kerning(char32_t l, char32_t r, int px) override {
         if (!FT_HAS_KERNING(face_)) return 0.0f;
+        std::uint64_t key = (static_cast<std::uint64_t>(l & 0x1FFFFF) << 37) |
+                            (static_cast<std::uint64_t>(r & 0x1FFFFF) << 16) | static_cast<std::uint64_t>(px & 0xFFFF);
+        if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
         setSize(px);
         FT_Vector k;
-        if (FT_Get_Kerning(face_, FT_Get_Char_Index(face_, l), FT_Get_Char_Index(face_, r), FT_KERNING_DEFAULT, &k))
-            return 0.0f;
-        return k.x / 64.0f;
+        float v = 0.0f;
+        if (!FT_Get_Kerning(face_, FT_Get_Char_Index(face_, l), FT_Get_Char_Index(face_, r), FT_KERNING_DEFAULT, &k))
+            v = k.x / 64.0f;
+        kerning_.emplace(key, v);
+        return v;
+    }
+
+    unsigned generation() const override { return generation_; }
+    // The store may have been cleared (engine reset); keep the atlas registered.
+    void publish() override {
+        if (TextureStore::get(AtlasTexture) != atlas_) TextureStore::put(AtlasTexture, atlas_);
     }
 
     const std::string& path() const override { return path_; }
@@ -90,16 +101,13 @@ private:
             currentPx_ = px;
         }
     }
-    // The store may have been cleared (engine reset); keep the atlas registered.
-    void publish() {
-        if (TextureStore::get(AtlasTexture) != atlas_) TextureStore::put(AtlasTexture, atlas_);
-    }
     void clearAtlas() {
         atlas_->width = atlas_->height = AtlasSize;
         atlas_->rgba.assign(static_cast<std::size_t>(AtlasSize) * AtlasSize * 4, 0);
         for (std::size_t i = 0; i < atlas_->rgba.size(); i += 4) atlas_->rgba[i] = atlas_->rgba[i + 1] = atlas_->rgba[i + 2] = 255;
         atlas_->version++;
         glyphs_.clear();
+        ++generation_;
         shelfX_ = shelfY_ = shelfH_ = 0;
         // one opaque texel at the corner, for untextured shapes drawn with the atlas bound
         atlas_->rgba[3] = 255;
@@ -126,6 +134,8 @@ private:
     std::shared_ptr<Image> atlas_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::unordered_map<int, Metrics> metrics_;
+    std::unordered_map<std::uint64_t, float> kerning_;
+    unsigned generation_ = 0;
     int currentPx_ = 0;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
 };

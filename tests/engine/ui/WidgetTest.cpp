@@ -137,6 +137,10 @@ TEST_F(Widgets, ToggleGroupKeepsOneOn) {
     // a copied row keeps its group and check mark within the copy
     auto* copy = instantiate(*toggles[0]);
     EXPECT_EQ(copy->group(), group);
+    EXPECT_EQ(group->toggles().size(), 4u);
+    copy->setIsOn(true);
+    toggles[1]->setIsOn(true);
+    EXPECT_FALSE(copy->isOn());
     EXPECT_EQ(copy->graphic.get(), copy->gameObject().transform().find("Check")->gameObject().getComponent<Image>());
 }
 
@@ -230,11 +234,13 @@ TEST_F(Widgets, DrawListBatchesClipsAndFades) {
     DrawList dl;
     buildDrawList(dl);
     EXPECT_EQ(dl.screenWidth, 1280);
-    ASSERT_EQ(dl.commands.size(), 3u);  // plain (a+b), sprite, text
-    EXPECT_EQ(dl.commands[0].texture, "");
-    EXPECT_EQ(dl.commands[0].indexCount, 12u);
-    EXPECT_EQ(dl.commands[1].texture, "ui/test-sprite");
     ASSERT_NE(Font::get(), nullptr) << "the UI font (DejaVu) is installed by scripts/install-deps.sh";
+    // plain a + b (drawn from the atlas's white texel), the sprite, the text
+    ASSERT_EQ(dl.commands.size(), 3u);
+    EXPECT_EQ(dl.commands[0].texture, Font::AtlasTexture);
+    EXPECT_EQ(dl.commands[0].indexCount, 12u);
+    EXPECT_EQ(dl.vertices[0].uv, vec2(Font::WhiteU, Font::WhiteV));
+    EXPECT_EQ(dl.commands[1].texture, "ui/test-sprite");
     EXPECT_EQ(dl.commands[2].texture, Font::AtlasTexture);
     EXPECT_EQ(dl.commands[2].indexCount, 3u * 6u);
     auto atlas = TextureStore::get(Font::AtlasTexture);
@@ -248,12 +254,24 @@ TEST_F(Widgets, DrawListBatchesClipsAndFades) {
         EXPECT_TRUE(p.x > 440 && p.x < 840 && p.y > 530 && p.y < 590) << p.x << "," << p.y;
     }
 
+    // a half-faded group halves the alpha of everything under it
+    auto* half = box("half", {0, 300}, {50, 50});
+    half->gameObject().addComponent<CanvasGroup>()->alpha = 0.5f;
+    auto* inHalf = imageBox("inHalf", {0, 0}, {10, 10}, &half->gameObject());
+    inHalf->color = {1, 0, 0, 0.8f};
+    buildDrawList(dl);
+    EXPECT_NEAR(dl.vertices.back().color.a, 0.4f, 1e-6);
+    destroy(&half->gameObject());
+    step();
+
     // a masked viewport clips what lies in it
     auto* view = box("view", {0, 200}, {100, 40});
     view->gameObject().addComponent<RectMask>();
     imageBox("item", {0, 0}, {300, 300}, &view->gameObject());
+    label->text = "GO";  // changed text is laid out again
     buildDrawList(dl);
     ASSERT_EQ(dl.commands.size(), 4u);
+    EXPECT_EQ(dl.commands[2].indexCount, 2u * 6u);
     EXPECT_TRUE(dl.commands[3].clipped);
     EXPECT_EQ(dl.commands[3].clip, (ClipRect{590, 140, 100, 40}));
     EXPECT_EQ(EventSystem::hitTest(screenOf({120, 200})), nullptr);  // outside the mask
@@ -334,6 +352,153 @@ TEST_F(Widgets, DrivingButtonsHoldWhileTouchedAndReleaseWhenHidden) {
     EXPECT_EQ(DrivingControls::read().throttle, 1);
     gas->gameObject().setActive(false);
     EXPECT_EQ(DrivingControls::read().throttle, 0);
+}
+
+}  // namespace
+
+#include "engine/ui/Scrollbar.h"
+
+namespace {
+
+TEST_F(Widgets, ScrollbarFollowsAndDrivesTheView) {
+    auto* view = box("View", {0, 0}, {200, 200});
+    view->gameObject().addComponent<Image>();
+    auto* content = box("Content", {0, 0}, {200, 800}, &view->gameObject());
+    content->anchorMin = content->anchorMax = {0.5f, 1};
+    content->pivot = {0.5f, 1};
+    auto* barObj = box("Bar", {150, 0}, {20, 200});
+    barObj->gameObject().addComponent<Image>();
+    auto* handle = box("Handle", {0, 0}, {0, 0}, &barObj->gameObject());
+    auto* bar = barObj->gameObject().addComponent<Scrollbar>();
+    bar->handleRect = handle;
+    auto* scroll = view->gameObject().addComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->verticalScrollbar = bar;
+    step();
+    EXPECT_FLOAT_EQ(bar->size(), 0.25f);
+    EXPECT_FLOAT_EQ(bar->value(), 1);
+    EXPECT_FLOAT_EQ(handle->anchorMin.y, 0.75f);
+    scroll->setVerticalNormalizedPosition(0.5f);
+    step();
+    EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+    // pressing the bar's lower end scrolls the view to the bottom
+    tap(screenOf({150, -99}));
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4);
+    EXPECT_NEAR(content->anchoredPosition.y, 600, 1e-3);
+}
+
+}  // namespace
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/ui/SoftwareRaster.h"
+
+namespace {
+
+// Counts pixels of a screen region that are near a colour.
+int countNear(const engine::Image& img, int x0, int y0, int x1, int y1, vec3 rgb) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+            if (glm::length(vec3(p[0], p[1], p[2]) / 255.0f - rgb) < 0.15f) ++n;
+        }
+    return n;
+}
+
+TEST_F(Widgets, DrawListRastersToTheExpectedPixels) {
+    Screen::setSize(320, 180);
+    auto* panel = imageBox("Panel", {0, 0}, {200, 100});
+    panel->color = {0, 0, 1, 1};
+    auto* label = box("Label", {0, 0}, {200, 100}, &panel->gameObject())->gameObject().addComponent<Text>();
+    label->text = "88";
+    label->fontSize = 60;
+    label->alignment = Text::Anchor::MiddleCenter;
+    label->color = {1, 1, 0, 1};
+    auto* ring = imageBox("Ring", {-130, 60}, {40, 40});
+    ring->color = {1, 0, 0, 1};
+    ring->type = Image::Type::Filled;
+    ring->fillAmount = 0.5f;  // clockwise from the top: the right half
+
+    DrawList dl;
+    buildDrawList(dl);
+    engine::Image img;
+    img.width = 320;
+    img.height = 180;
+    img.rgba.assign(320 * 180 * 4, 0);
+    rasterize(dl, img);
+    if (const char* out = std::getenv("GATERUSH_UI_DUMP")) {  // raw RGBA for eyeballing
+        std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(img.rgba.data()), img.rgba.size());
+    }
+    // the panel spans x 60..260, y 40..140; the text sits in its middle, yellow on blue
+    EXPECT_GT(countNear(img, 60, 40, 100, 140, {0, 0, 1}), 3800);
+    int yellow = countNear(img, 60, 40, 260, 140, {1, 1, 0});
+    EXPECT_GT(yellow, 300);
+    EXPECT_EQ(countNear(img, 0, 0, 320, 40, {1, 1, 0}), 0);
+    EXPECT_GT(countNear(img, 100, 50, 220, 130, {1, 1, 0}), yellow * 0.95);
+    // the ring (centre 30, 30) shows its right half only
+    EXPECT_GT(countNear(img, 31, 10, 50, 50, {1, 0, 0}), 700);
+    EXPECT_EQ(countNear(img, 10, 10, 29, 50, {1, 0, 0}), 0);
+}
+
+}  // namespace
+
+#include "engine/ui/UiFactory.h"
+
+namespace {
+
+TEST_F(Widgets, FactoryBuildsScreensReachableByChildPaths) {
+    GameObject* menu = makeCanvas("MenuCanvas");
+    auto* top = makeRect(menu, "Top Menu", {0, -10}, {600, 80}, {0.5f, 1});
+    makeText(&top->gameObject(), "TotalCoin", "1,250", {200, 0}, {150, 40});
+    Button* play = makeButton(menu, "Play", "PLAY", {0, 0}, {240, 90});
+    Slider* volume = makeSlider(menu, "Volume", {0, -150}, {300, 30}, true);
+    Toggle* tilt = makeToggle(menu, "Tilt", {0, -250}, {40, 40});
+    step();
+    auto* coin = GameObject::find("MenuCanvas/Top Menu/TotalCoin");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->getComponent<Text>()->text, "1,250");
+    EXPECT_EQ(GameObject::find("MenuCanvas/Play/Text")->getComponent<Text>()->text, "PLAY");
+    int clicks = 0;
+    play->onClick.addListener([&] { ++clicks; });
+    tap(screenOf({100, 30}));  // the label does not take the tap from its button
+    EXPECT_EQ(clicks, 1);
+    // the top menu hangs from the top edge
+    auto k = top->screenCorners();
+    EXPECT_NEAR(k[1].y, 10, 1e-3);
+    volume->setValue(0.5f);
+    EXPECT_FLOAT_EQ(volume->handleRect->anchorMin.x, 0.5f);
+    EXPECT_FALSE(tilt->graphic->enabled());
+    tap(screenOf({0, -250}));
+    EXPECT_TRUE(tilt->isOn());
+    EXPECT_TRUE(tilt->graphic->enabled());
+}
+
+}  // namespace
+
+#include "engine/render/ScreenDraw.h"
+
+namespace {
+
+TEST_F(Widgets, CanvasesReachTheRenderersOverlay) {
+    imageBox("box", {0, 0}, {100, 100});
+    DrawList frame;
+    ScreenDraw::collect(frame);
+    ASSERT_FALSE(frame.commands.empty());
+    EXPECT_EQ(frame.commands[0].indexCount, 6u);
+    // after an engine reset the next canvas adds the UI again, once
+    engine::Engine::reset();
+    Screen::setSize(1280, 720);
+    auto* c = GameObject::create("C");
+    c->addComponent<Canvas>();
+    auto* g = GameObject::create("I", &c->transform());
+    g->addComponent<RectTransform>();
+    g->addComponent<Image>();
+    GameObject::create("C2")->addComponent<Canvas>();
+    ScreenDraw::collect(frame);
+    EXPECT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0].indexCount, 6u);
 }
 
 }  // namespace
