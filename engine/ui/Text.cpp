@@ -95,6 +95,10 @@ std::vector<Line> layoutLines(const std::u32string& text, const Sizer& z, float 
 Sizer sizerFor(int fontSize, float scale) {
     scale = scale > 1e-4f ? scale : 1.0f;
     int px = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 1, 512);
+    // big sizes share rasterisations (a step of 4 or 8 pixels is invisible there), so texts of
+    // many sizes do not crowd the atlas
+    if (px >= 96) px = (px + 4) / 8 * 8;
+    else if (px >= 40) px = (px + 2) / 4 * 4;
     return {Font::get(), px, static_cast<float>(fontSize) / px};
 }
 
