@@ -57,6 +57,8 @@ int DebugModeControl::ProfilePilotLevel() {
     return r ? r() : 1;
 }
 
-void DebugModeControl::ResetStatics() { Instance = nullptr; }
+void DebugModeControl::ResetStatics() {
+    Instance = nullptr;
+}
 
 }  // namespace game

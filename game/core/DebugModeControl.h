@@ -8,7 +8,7 @@ namespace game {
 // The developer switches, set at design time on one scene component. None changes the game
 // unless it is turned on.
 class DebugModeControl : public engine::Component {
-public:
+  public:
     // The first one created; a later one takes over only once no registered one exists.
     static DebugModeControl* Instance;
 

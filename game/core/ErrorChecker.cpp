@@ -13,9 +13,13 @@ void ErrorChecker::awake() {
         engine::Log::error("Sahnede sadece 1 adet CheckPointList olmalı!");
 }
 
-void ErrorChecker::onEnable() { EventManager::OnCarLoaded.add(this, &ErrorChecker::CarLoaded); }
+void ErrorChecker::onEnable() {
+    EventManager::OnCarLoaded.add(this, &ErrorChecker::CarLoaded);
+}
 
-void ErrorChecker::onDisable() { EventManager::OnCarLoaded.remove(this, &ErrorChecker::CarLoaded); }
+void ErrorChecker::onDisable() {
+    EventManager::OnCarLoaded.remove(this, &ErrorChecker::CarLoaded);
+}
 
 void ErrorChecker::CarLoaded(engine::GameObject*) {
     // only the player's car raises OnCarLoaded

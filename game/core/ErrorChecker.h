@@ -8,7 +8,7 @@ namespace game {
 
 // Track-scene sanity checks: exactly one checkpoint list and one player car.
 class ErrorChecker : public engine::Component {
-public:
+  public:
     std::vector<engine::GameObject*> checkPointLists;
     int playerCarCount = 0;
 

@@ -13,7 +13,8 @@ void FrameRateWriter::awake() {
 void FrameRateWriter::update() {
     // real frame time, so a paused race still shows how fast the game draws
     deltaTime += (engine::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
-    if (auto* t = text.get()) t->text = Strings::Format("{0:0.0} ms ({1:0.} fps)", deltaTime * 1000.0f, 1.0f / deltaTime);
+    if (auto* t = text.get())
+        t->text = Strings::Format("{0:0.0} ms ({1:0.} fps)", deltaTime * 1000.0f, 1.0f / deltaTime);
 }
 
 void FrameRateWriter::onCloned(const engine::CloneMap& map) {

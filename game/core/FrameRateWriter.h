@@ -7,7 +7,7 @@ namespace game {
 
 // Frame-time and frame-rate readout on a text widget (its own object's, unless set).
 class FrameRateWriter : public engine::Component {
-public:
+  public:
     float deltaTime = 0.0f;  // smoothed frame time, seconds
     engine::WeakRef<engine::ui::Text> text;
 

@@ -29,9 +29,15 @@ void write(engine::LogLevel level, std::string_view prefix, std::string_view mes
 }
 }  // namespace
 
-void TDebug::Log(std::string_view message) { write(engine::LogLevel::Info, "", message); }
-void TDebug::LogWarning(std::string_view message) { write(engine::LogLevel::Warning, "Warning: ", message); }
-void TDebug::LogError(std::string_view message) { write(engine::LogLevel::Error, "Error: ", message); }
+void TDebug::Log(std::string_view message) {
+    write(engine::LogLevel::Info, "", message);
+}
+void TDebug::LogWarning(std::string_view message) {
+    write(engine::LogLevel::Warning, "Warning: ", message);
+}
+void TDebug::LogError(std::string_view message) {
+    write(engine::LogLevel::Error, "Error: ", message);
+}
 
 TDebug::~TDebug() {
     if (instance == this) instance = nullptr;

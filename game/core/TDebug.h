@@ -10,7 +10,7 @@ namespace game {
 // The developer log: silent unless the debug switch is on; then it writes to the on-screen log
 // (when there is one) and to the engine log. The first instance survives scene loads.
 class TDebug : public engine::Component {
-public:
+  public:
     static bool isEnabled;
     static engine::WeakRef<engine::ui::Text> messageTxt;  // may be absent
     static TDebug* instance;

@@ -17,7 +17,7 @@ using game::TDebug;
 namespace {
 
 class DeveloperSwitchesTest : public testsupport::EngineTest {
-protected:
+  protected:
     void TearDown() override {
         DebugModeControl::SetProfilePilotLevelReader(nullptr);
         EngineTest::TearDown();
@@ -135,7 +135,8 @@ TEST_F(DeveloperSwitchesTest, PilotLevelComesFromTheOverrideOrTheProfile) {
     };
     for (const auto& c : cases) {
         engine::Engine::reset();
-        DebugModeControl::SetProfilePilotLevelReader(c.haveProfile ? std::function<int()>([] { return 3; }) : nullptr);
+        DebugModeControl::SetProfilePilotLevelReader(c.haveProfile ? std::function<int()>([] { return 3; })
+                                                                   : nullptr);
         if (c.haveSwitches)
             makeSwitches([&](DebugModeControl& d) {
                 d.overrideUserLevel = c.override_;

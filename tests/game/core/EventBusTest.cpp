@@ -29,7 +29,7 @@ struct DerivedListener : Listener {
 };
 
 class EventBusTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         calls.clear();
@@ -102,8 +102,10 @@ TEST_F(EventBusTest, RemovingAnAbsentListenerChangesNothing) {
         std::function<void()> remove;
     };
     const Case cases[] = {
-        {"other object, same function", [&] { EventManager::OnRaceStarted.remove(&stranger, &Listener::HandleRaceStarted); }},
-        {"same object, other function", [&] { EventManager::OnRaceStarted.remove(&a, &Listener::HandleRaceStartedOnce); }},
+        {"other object, same function",
+         [&] { EventManager::OnRaceStarted.remove(&stranger, &Listener::HandleRaceStarted); }},
+        {"same object, other function",
+         [&] { EventManager::OnRaceStarted.remove(&a, &Listener::HandleRaceStartedOnce); }},
         {"owner without callbacks", [&] { EventManager::OnRaceStarted.remove(&a); }},
         {"on an empty event", [&] { EventManager::OnCrash.remove(&a, &Listener::HandleCarLoaded); }},
     };
@@ -120,9 +122,9 @@ TEST_F(EventBusTest, RaiseDuringRaiseRunsTheInnerRaiseCompletelyFirst) {
     Listener inner{"inner"};
     EventManager::OnKmhOrMph.add(&inner, &Listener::HandleRaceStarted);
     EventManager::OnRaceStarted.add(nullptr, std::function<void()>([] {
-        calls.push_back("outer1");
-        EventManager::KmhOrMph();
-    }));
+                                        calls.push_back("outer1");
+                                        EventManager::KmhOrMph();
+                                    }));
     EventManager::OnRaceStarted.add(nullptr, std::function<void()>([] { calls.push_back("outer2"); }));
     EventManager::RaceStarted();
     EXPECT_EQ(calls, (std::vector<std::string>{"outer1", "inner", "outer2"}));
@@ -147,11 +149,12 @@ TEST_F(EventBusTest, BaseClassHandlersAndPayloadsArriveIntact) {
     grid[ai1] = 0;
     grid[ai0] = 0;
     std::vector<std::string> seen;
-    EventManager::OnAICarsCreated.add(nullptr, std::function<void(engine::GameObject*, const game::CarOrderMap&)>(
-                                                   [&](engine::GameObject* player, const game::CarOrderMap& m) {
-                                                       seen.push_back(player->name);
-                                                       for (auto& [go, order] : m) seen.push_back(go->name);
-                                                   }));
+    EventManager::OnAICarsCreated.add(nullptr,
+                                      std::function<void(engine::GameObject*, const game::CarOrderMap&)>(
+                                          [&](engine::GameObject* player, const game::CarOrderMap& m) {
+                                              seen.push_back(player->name);
+                                              for (auto& [go, order] : m) seen.push_back(go->name);
+                                          }));
     EventManager::AICarsCreated(car, grid);
     EXPECT_EQ(seen, (std::vector<std::string>{"PlayerCar", "AI 1", "AI 0"}));
 }
