@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/Text.h"
@@ -154,6 +155,38 @@ TEST_F(DeveloperSwitchesTest, DeveloperLogSurvivesSceneLoadsAndLaterCopiesGo) {
     step();
     EXPECT_EQ(TDebug::instance, first);
     EXPECT_EQ(engine::GameObject::findObjectsOfType<TDebug>().size(), 1u);
+}
+
+struct StartProbe : engine::Component {
+    static inline int starts = 0;
+    void start() override { ++starts; }
+};
+
+struct SceneSwitcher : engine::Component {
+    std::string target;
+    void update() override {
+        if (!target.empty()) engine::SceneManager::loadScene(std::exchange(target, ""));
+    }
+};
+
+TEST_F(DeveloperSwitchesTest, LaterCopyLoadedInsideAFrameIsGoneBeforeItStarts) {
+    StartProbe::starts = 0;
+    engine::SceneManager::registerScene("Second", [](engine::Scene&) {
+        auto* dup = GameObject::create("TDebug copy");
+        dup->addComponent<StartProbe>();
+        dup->addComponent<TDebug>();
+    });
+    loadScene("First", [](engine::Scene&) {
+        GameObject::create("TDebug")->addComponent<TDebug>();
+        GameObject::create("Switcher")->addComponent<SceneSwitcher>()->target = "Second";
+    });
+    auto* first = TDebug::instance;
+    step(1);  // the load applies at the end of this frame
+    EXPECT_EQ(engine::SceneManager::activeScene().name(), "Second");
+    EXPECT_EQ(engine::GameObject::findObjectsOfType<TDebug>().size(), 1u);
+    step(2);
+    EXPECT_EQ(TDebug::instance, first);
+    EXPECT_EQ(StartProbe::starts, 0);
 }
 
 class ErrorCheckerTest : public testsupport::EngineTest {};
