@@ -32,13 +32,13 @@ class Event {
     requires std::is_base_of_v<C, T> && std::is_invocable_v<R (C::*)(P...), C*, Args&...>
     void add(T* object, R (C::*fn)(P...)) {
         C* target = object;
-        insert(identity(target, fn), [target, fn](Args&... a) { (target->*fn)(a...); });
+        insert(identity(target, fn), bind(object, [target, fn](Args&... a) { (target->*fn)(a...); }));
     }
     template <class T, class C, class R, class... P>
     requires std::is_base_of_v<C, T> && std::is_invocable_v<R (C::*)(P...) const, const C*, Args&...>
     void add(const T* object, R (C::*fn)(P...) const) {
         const C* target = object;
-        insert(identity(target, fn), [target, fn](Args&... a) { (target->*fn)(a...); });
+        insert(identity(target, fn), bind(object, [target, fn](Args&... a) { (target->*fn)(a...); }));
     }
     template <class R, class... P>
     requires std::is_invocable_v<R (*)(P...), Args&...>
@@ -103,6 +103,19 @@ class Event {
         id.type = &typeid(F);
         std::memcpy(id.fn.data(), &fn, sizeof(F));
         return id;
+    }
+
+    // Components and objects unsubscribe when disabled; should one be freed without doing so, its
+    // listener is skipped instead of calling into freed memory.
+    template <class T, class F>
+    static std::function<void(Args&...)> bind(const T* object, F call) {
+        if constexpr (requires { object->lifeToken(); }) {
+            return [life = object->lifeToken(), call](Args&... a) {
+                if (life && life->alive) call(a...);
+            };
+        } else {
+            return call;
+        }
     }
 
     void insert(const Identity& id, std::function<void(Args&...)> call) {

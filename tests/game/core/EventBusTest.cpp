@@ -159,6 +159,23 @@ TEST_F(EventBusTest, BaseClassHandlersAndPayloadsArriveIntact) {
     EXPECT_EQ(seen, (std::vector<std::string>{"PlayerCar", "AI 1", "AI 0"}));
 }
 
+struct ForgetfulComponent : engine::Component {
+    void HandleRaceStarted() { calls.push_back("forgetful"); }
+    // subscribes but never unsubscribes
+    void awake() override { EventManager::OnRaceStarted.add(this, &ForgetfulComponent::HandleRaceStarted); }
+};
+
+TEST_F(EventBusTest, ListenerOfAFreedComponentIsSkipped) {
+    auto* go = engine::GameObject::create("Forgetful");
+    go->addComponent<ForgetfulComponent>();
+    Listener after{"after"};
+    EventManager::OnRaceStarted.add(&after, &Listener::HandleRaceStarted);
+    EventManager::RaceStarted();
+    engine::destroy(go);
+    EventManager::RaceStarted();
+    EXPECT_EQ(calls, (std::vector<std::string>{"forgetful", "after", "after"}));
+}
+
 TEST_F(EventBusTest, EngineResetDropsEveryListener) {
     Listener a{"a"};
     EventManager::OnRaceStarted.add(&a, &Listener::HandleRaceStarted);
