@@ -159,6 +159,27 @@ TEST_F(EventBusTest, BaseClassHandlersAndPayloadsArriveIntact) {
     EXPECT_EQ(seen, (std::vector<std::string>{"PlayerCar", "AI 1", "AI 0"}));
 }
 
+void freeFlyTime(float t) {
+    calls.push_back("free:" + std::to_string(static_cast<int>(t)));
+}
+
+struct ConstListener {
+    std::string id;
+    void HandleFlyTime(float t) const { calls.push_back(id + ":" + std::to_string(static_cast<int>(t))); }
+};
+
+TEST_F(EventBusTest, FreeFunctionsAndConstMembersAreListenersToo) {
+    const ConstListener c{"const"};
+    EventManager::OnFlyTime_Quest.add(&freeFlyTime);
+    EventManager::OnFlyTime_Quest.add(&c, &ConstListener::HandleFlyTime);
+    EventManager::FlyTime_Quest(6.0f);
+    EventManager::OnFlyTime_Quest.remove(&freeFlyTime);
+    EventManager::FlyTime_Quest(2.0f);
+    EventManager::OnFlyTime_Quest.remove(&c, &ConstListener::HandleFlyTime);
+    EventManager::FlyTime_Quest(1.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"free:6", "const:6", "const:2"}));
+}
+
 struct ForgetfulComponent : engine::Component {
     void HandleRaceStarted() { calls.push_back("forgetful"); }
     // subscribes but never unsubscribes
