@@ -177,6 +177,7 @@ public:
             lastError = db ? sqlite3_errmsg(db) : "out of memory";
             return false;
         }
+        ::chmod(dbPath().c_str(), 0600);  // the sealed values are safe, the plain settings are still ours
         sqlite3_busy_timeout(db, 2000);
         // WAL with NORMAL sync: a commit survives the process being killed at any point, and costs
         // no fsync per save (only checkpoints sync).
