@@ -50,7 +50,7 @@ inline game::World makeWorld(const std::string& name, int starsToUnlock, std::ve
 }
 
 class PlayerDataTest : public testsupport::EngineTest {
-protected:
+public:
     std::string dir;
     std::string version = "1.0";
     std::vector<game::ShippedCar> cars{makeCar("Hatch", 1), makeCar("Coupe", 0)};
