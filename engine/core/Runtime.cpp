@@ -41,6 +41,7 @@ void Runtime::onAttached(Component* c) {
         return;
     }
     if (go.activeInHierarchy()) doAwake(c);
+    if (!inFrame && dispatchDepth == 0) processDestroys();
 }
 
 void Runtime::flushPendingAwake() {
@@ -50,6 +51,7 @@ void Runtime::flushPendingAwake() {
         if (c && !c->awakened_ && !c->destroyed_ && c->gameObject().activeInHierarchy()) doAwake(c);
     }
     pendingAwake.clear();
+    if (!inFrame && dispatchDepth == 0) processDestroys();
 }
 
 void Runtime::doAwake(Component* c) {
@@ -59,8 +61,10 @@ void Runtime::doAwake(Component* c) {
         updateList.push_back(c);
         pendingStart.push_back(c);
     }
+    ++dispatchDepth;
     c->awake();
     if (c->enabled_ && !c->destroyed_ && c->gameObject().activeInHierarchy()) doEnable(c);
+    --dispatchDepth;
 }
 
 void Runtime::doEnable(Component* c) {
@@ -124,7 +128,7 @@ void Runtime::processDestroys(bool all) {
     double now = Time::timeAsDouble();
     std::vector<DestroyRequest> due;
     std::vector<DestroyRequest> later;
-    for (auto& r : destroyQueue) (all || r.at <= now ? due : later).push_back(r);
+    for (auto& r : destroyQueue) (all || r.at <= now + 1e-6 ? due : later).push_back(r);
     destroyQueue.swap(later);
     std::vector<GameObject*> objects;
     for (auto& r : due) {
@@ -248,15 +252,18 @@ void Runtime::cancelRoutine(std::uint64_t id) {
 }
 
 namespace {
+// frame times are floats summed in double: 50 x 0.02f falls just short of 1.0
+constexpr double kTimeEpsilon = 1e-6;
+
 bool ready(const Routine::promise_type& p, bool endOfFrame) {
     const int frame = Time::frameCount();
     switch (p.wait) {
         case Routine::Wait::EndOfFrame: return endOfFrame;
         case Routine::Wait::NextFrame: return !endOfFrame && frame > p.suspendedFrame;
         case Routine::Wait::Seconds:
-            return !endOfFrame && frame > p.suspendedFrame && Time::timeAsDouble() >= p.resumeAt;
+            return !endOfFrame && frame > p.suspendedFrame && Time::timeAsDouble() + kTimeEpsilon >= p.resumeAt;
         case Routine::Wait::SecondsRealtime:
-            return !endOfFrame && frame > p.suspendedFrame && Time::state().unscaledTime >= p.resumeAt;
+            return !endOfFrame && frame > p.suspendedFrame && Time::state().unscaledTime + kTimeEpsilon >= p.resumeAt;
         case Routine::Wait::Until: return !endOfFrame && frame > p.suspendedFrame && p.predicate();
         default: return false;
     }

@@ -40,7 +40,13 @@ enum class BonusScores : std::int32_t {
     nearMissBonus = 6,
 };
 
-enum class CarAirState : std::int32_t { OnGround = 0, StartedFlying = 1, Flying = 2, FlyingCrashed = 3, Landed = 4 };
+enum class CarAirState : std::int32_t {
+    OnGround = 0,
+    StartedFlying = 1,
+    Flying = 2,
+    FlyingCrashed = 3,
+    Landed = 4
+};
 
 enum class EUState : std::int32_t { Unknown = 0, EU = 1, NotEU = 2 };
 
@@ -50,17 +56,18 @@ enum class ConsentState : std::int32_t { Unknown = 0, Approved = 1, NotApproved 
 template <class E>
 struct EnumNames;
 
-#define GATERUSH_ENUM_NAMES(E, ...)                                       \
-    template <>                                                           \
-    struct EnumNames<E> {                                                 \
-        static constexpr std::array<std::string_view, std::size(std::initializer_list<const char*>{__VA_ARGS__})> \
-            names{__VA_ARGS__};                                           \
+#define GATERUSH_ENUM_NAMES(E, ...)                                                             \
+    template <>                                                                                 \
+    struct EnumNames<E> {                                                                       \
+        static constexpr std::array<std::string_view,                                           \
+                                    std::size(std::initializer_list<const char*>{__VA_ARGS__})> \
+            names{__VA_ARGS__};                                                                 \
     };
 
 GATERUSH_ENUM_NAMES(GameTypes, "TimeChallange", "SpeedTrap", "AIRace")
 GATERUSH_ENUM_NAMES(Difficulty, "Normal", "Hard", "Challenging")
-GATERUSH_ENUM_NAMES(tuneTypeEnum, "Engine", "Transmision", "Brake", "Color", "Wheel", "Decal", "Nitro", "FrontDecal",
-                    "Control")
+GATERUSH_ENUM_NAMES(tuneTypeEnum, "Engine", "Transmision", "Brake", "Color", "Wheel", "Decal", "Nitro",
+                    "FrontDecal", "Control")
 GATERUSH_ENUM_NAMES(TuneOrModify, "Cosmetic", "Performance")
 GATERUSH_ENUM_NAMES(CircleType, "baseXP", "scoreXP", "multiplierXP", "nullXp")
 GATERUSH_ENUM_NAMES(BonusScores, "raceFinishBonus", "finishTimeBonus", "runAwayWinnerBonus", "airTimeBonus",

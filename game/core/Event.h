@@ -15,7 +15,7 @@ namespace game {
 // list that was current when it began, whatever its listeners add or remove meanwhile.
 template <class... Args>
 class Event {
-public:
+  public:
     // Who a listener is: its object and its function, compared by value.
     struct Identity {
         const void* object = nullptr;
@@ -29,19 +29,19 @@ public:
     };
 
     template <class T, class C, class R, class... P>
-        requires std::is_base_of_v<C, T> && std::is_invocable_v<R (C::*)(P...), C*, Args&...>
+    requires std::is_base_of_v<C, T> && std::is_invocable_v<R (C::*)(P...), C*, Args&...>
     void add(T* object, R (C::*fn)(P...)) {
         C* target = object;
-        insert(identity(target, fn), [target, fn](Args&... a) { (target->*fn)(a...); });
+        insert(identity(target, fn), bind(object, [target, fn](Args&... a) { (target->*fn)(a...); }));
     }
     template <class T, class C, class R, class... P>
-        requires std::is_base_of_v<C, T> && std::is_invocable_v<R (C::*)(P...) const, const C*, Args&...>
+    requires std::is_base_of_v<C, T> && std::is_invocable_v<R (C::*)(P...) const, const C*, Args&...>
     void add(const T* object, R (C::*fn)(P...) const) {
         const C* target = object;
-        insert(identity(target, fn), [target, fn](Args&... a) { (target->*fn)(a...); });
+        insert(identity(target, fn), bind(object, [target, fn](Args&... a) { (target->*fn)(a...); }));
     }
     template <class R, class... P>
-        requires std::is_invocable_v<R (*)(P...), Args&...>
+    requires std::is_invocable_v<R (*)(P...), Args&...>
     void add(R (*fn)(P...)) {
         insert(identity(static_cast<const void*>(nullptr), fn), [fn](Args&... a) { fn(a...); });
     }
@@ -54,12 +54,10 @@ public:
 
     // Removes the most recently added copy of exactly this listener; nothing when absent.
     template <class T, class C, class R, class... P>
-        requires std::is_base_of_v<C, T>
-    void remove(T* object, R (C::*fn)(P...)) {
-        erase(identity(static_cast<C*>(object), fn));
-    }
+    requires std::is_base_of_v<C, T>
+    void remove(T* object, R (C::*fn)(P...)) { erase(identity(static_cast<C*>(object), fn)); }
     template <class T, class C, class R, class... P>
-        requires std::is_base_of_v<C, T>
+    requires std::is_base_of_v<C, T>
     void remove(const T* object, R (C::*fn)(P...) const) {
         erase(identity(static_cast<const C*>(object), fn));
     }
@@ -90,7 +88,7 @@ public:
     // Drops every listener; only the test reset does this.
     void clear() { listeners_.reset(); }
 
-private:
+  private:
     struct Listener {
         Identity id;
         std::function<void(Args&...)> call;
@@ -105,6 +103,19 @@ private:
         id.type = &typeid(F);
         std::memcpy(id.fn.data(), &fn, sizeof(F));
         return id;
+    }
+
+    // Components and objects unsubscribe when disabled; should one be freed without doing so, its
+    // listener is skipped instead of calling into freed memory.
+    template <class T, class F>
+    static std::function<void(Args&...)> bind(const T* object, F call) {
+        if constexpr (requires { object->lifeToken(); }) {
+            return [life = object->lifeToken(), call](Args&... a) {
+                if (life && life->alive) call(a...);
+            };
+        } else {
+            return call;
+        }
     }
 
     void insert(const Identity& id, std::function<void(Args&...)> call) {

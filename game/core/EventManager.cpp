@@ -36,10 +36,18 @@ Event<int> EventManager::OnPurchaseCustomization_Quest;
 Event<int> EventManager::OnPurchaseCar_Quest;
 Event<> EventManager::OnCompleteAQuest_Quest;
 
-void EventManager::RaceLoaded() { OnRaceLoaded.raise(); }
-void EventManager::RaceStarted() { OnRaceStarted.raise(); }
-void EventManager::GameOver(bool isGameFinishedSuccessfully) { OnGameOver.raise(isGameFinishedSuccessfully); }
-void EventManager::CarLoaded(engine::GameObject* carGO) { OnCarLoaded.raise(carGO); }
+void EventManager::RaceLoaded() {
+    OnRaceLoaded.raise();
+}
+void EventManager::RaceStarted() {
+    OnRaceStarted.raise();
+}
+void EventManager::GameOver(bool isGameFinishedSuccessfully) {
+    OnGameOver.raise(isGameFinishedSuccessfully);
+}
+void EventManager::CarLoaded(engine::GameObject* carGO) {
+    OnCarLoaded.raise(carGO);
+}
 void EventManager::AICarsCreated(engine::GameObject* playerCar, const CarOrderMap& aiCarsAndOrders) {
     OnAICarsCreated.raise(playerCar, aiCarsAndOrders);
 }
@@ -52,16 +60,28 @@ void EventManager::SpeedTrapEntered(engine::GameObject* car, int checkpointIndex
 void EventManager::TimeChallangeEntered(int checkpointIndex, float _time) {
     OnTimeChallangeEntered.raise(checkpointIndex, _time);
 }
-void EventManager::AICarFinishedRace() { OnAICarFinishedRace.raise(); }
-void EventManager::Crash(engine::GameObject* carGO) { OnCrash.raise(carGO); }
-void EventManager::NitroButtonDown() { OnNitroButtonDown.raise(); }
-void EventManager::NitroButtonUp() { OnNitroButtonUp.raise(); }
-void EventManager::KmhOrMph() { OnKmhOrMph.raise(); }
+void EventManager::AICarFinishedRace() {
+    OnAICarFinishedRace.raise();
+}
+void EventManager::Crash(engine::GameObject* carGO) {
+    OnCrash.raise(carGO);
+}
+void EventManager::NitroButtonDown() {
+    OnNitroButtonDown.raise();
+}
+void EventManager::NitroButtonUp() {
+    OnNitroButtonUp.raise();
+}
+void EventManager::KmhOrMph() {
+    OnKmhOrMph.raise();
+}
 
 void EventManager::TuneProductClicked(tuneTypeEnum tuneType, float selectedValueDiff) {
     OnTuneProductClicked.raise(tuneType, selectedValueDiff);
 }
-void EventManager::SetSlidersToSavedValues(CarSpecs* carSpecs) { OnSetSlidersToSavedValues.raise(carSpecs); }
+void EventManager::SetSlidersToSavedValues(CarSpecs* carSpecs) {
+    OnSetSlidersToSavedValues.raise(carSpecs);
+}
 void EventManager::TuneProductClickedForBonus(tuneTypeEnum _tuneType, const Bonuses& tuneBonus) {
     OnTuneProductClickedForBonus.raise(_tuneType, tuneBonus);
 }
@@ -71,22 +91,40 @@ void EventManager::SetTotalSavedBonus(const Bonuses& carBonus, const TuneBonusMa
 void EventManager::TuneProductClickedForNewItemChange(tuneTypeEnum _tuneType) {
     OnTuneProductClickedForNewItemChange.raise(_tuneType);
 }
-void EventManager::CarsAllDataChanged(const CarsAllData& carsAllData) { OnCarsAllDataChanged.raise(carsAllData); }
+void EventManager::CarsAllDataChanged(const CarsAllData& carsAllData) {
+    OnCarsAllDataChanged.raise(carsAllData);
+}
 
-void EventManager::GooglePlayLoggedIn() { OnGooglePlayLoggedIn.raise(); }
-void EventManager::GooglePlayLoggedOut() { OnGooglePlayLoggedOut.raise(); }
+void EventManager::GooglePlayLoggedIn() {
+    OnGooglePlayLoggedIn.raise();
+}
+void EventManager::GooglePlayLoggedOut() {
+    OnGooglePlayLoggedOut.raise();
+}
 void EventManager::LeaderboardRanking(const std::string& leaderboardID, int rank, float bestTime) {
     OnLeaderboardRanking.raise(leaderboardID, rank, bestTime);
 }
 void EventManager::RaceFinish_Quest(int star, bool cleanRace, const GameType& gmtyp) {
     OnRaceFinish_Quest.raise(star, cleanRace, gmtyp);
 }
-void EventManager::FlyTime_Quest(float time) { OnFlyTime_Quest.raise(time); }
-void EventManager::Nitro_Quest(float time) { OnNitro_Quest.raise(time); }
-void EventManager::PurchasePerformance_Quest(int value) { OnPurchasePerformance_Quest.raise(value); }
-void EventManager::PurchaseCustomization_Quest(int value) { OnPurchaseCustomization_Quest.raise(value); }
-void EventManager::PurchaseCar_Quest(int carUnlockLevel) { OnPurchaseCar_Quest.raise(carUnlockLevel); }
-void EventManager::CompleteAQuest_Quest() { OnCompleteAQuest_Quest.raise(); }
+void EventManager::FlyTime_Quest(float time) {
+    OnFlyTime_Quest.raise(time);
+}
+void EventManager::Nitro_Quest(float time) {
+    OnNitro_Quest.raise(time);
+}
+void EventManager::PurchasePerformance_Quest(int value) {
+    OnPurchasePerformance_Quest.raise(value);
+}
+void EventManager::PurchaseCustomization_Quest(int value) {
+    OnPurchaseCustomization_Quest.raise(value);
+}
+void EventManager::PurchaseCar_Quest(int carUnlockLevel) {
+    OnPurchaseCar_Quest.raise(carUnlockLevel);
+}
+void EventManager::CompleteAQuest_Quest() {
+    OnCompleteAQuest_Quest.raise();
+}
 
 namespace {
 const bool registered = [] {

@@ -22,7 +22,7 @@ using TuneBonusMap = OrderedMap<tuneTypeEnum, Bonuses>;
 //   EventManager::OnGameOver.remove(this, &RaceManager::HandleGameOver);
 // and raise with the event's name without "On": EventManager::GameOver(true).
 class EventManager {
-public:
+  public:
     EventManager() = delete;
 
     // race

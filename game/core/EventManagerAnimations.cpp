@@ -13,10 +13,18 @@ Event<> EventManagerAnimations::OnSkipGameOverXPAndGoldAnimations;
 void EventManagerAnimations::BonusScoreContentAnimationStarted(int index) {
     OnBonusScoreContentAnimationStarted.raise(index);
 }
-void EventManagerAnimations::BonusScoreContentAnimationEnded() { OnBonusScoreContentAnimationEnded.raise(); }
-void EventManagerAnimations::XPCircleAnimationsEnded() { OnXPCircleAnimationsEnded.raise(); }
-void EventManagerAnimations::SkipGameOverBonusScoresAnimations() { OnSkipGameOverBonusScoresAnimations.raise(); }
-void EventManagerAnimations::SkipGameOverXPAndGoldAnimations() { OnSkipGameOverXPAndGoldAnimations.raise(); }
+void EventManagerAnimations::BonusScoreContentAnimationEnded() {
+    OnBonusScoreContentAnimationEnded.raise();
+}
+void EventManagerAnimations::XPCircleAnimationsEnded() {
+    OnXPCircleAnimationsEnded.raise();
+}
+void EventManagerAnimations::SkipGameOverBonusScoresAnimations() {
+    OnSkipGameOverBonusScoresAnimations.raise();
+}
+void EventManagerAnimations::SkipGameOverXPAndGoldAnimations() {
+    OnSkipGameOverXPAndGoldAnimations.raise();
+}
 
 namespace {
 const bool registered = [] {

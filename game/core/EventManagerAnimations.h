@@ -5,7 +5,7 @@ namespace game {
 
 // Static hub of the results-screen animations.
 class EventManagerAnimations {
-public:
+  public:
     EventManagerAnimations() = delete;
 
     static Event<int> OnBonusScoreContentAnimationStarted;

@@ -9,6 +9,8 @@ struct FromTo {
     int to = 0;
     int tempLevel = 0;
     CircleType circleType = CircleType::nullXp;
+
+    bool operator==(const FromTo&) const = default;
 };
 
 }  // namespace game

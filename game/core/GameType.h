@@ -24,6 +24,8 @@ struct GameType {
     void BestScore(int value) { bestScore = value; }
     int AILevelCap() const { return aiLevelCap; }
     void AILevelCap(int value) { aiLevelCap = value; }
+
+    bool operator==(const GameType&) const = default;
 };
 
 }  // namespace game

@@ -10,6 +10,8 @@ struct GameTypeConstants {
     GameTypes gameType = GameTypes::TimeChallange;
     std::string icon;  // texture name
     std::string name;
+
+    bool operator==(const GameTypeConstants&) const = default;
 };
 
 }  // namespace game

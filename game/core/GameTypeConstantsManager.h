@@ -8,7 +8,7 @@ namespace game {
 
 // Menu component holding the display constants of the game types.
 class GameTypeConstantsManager : public engine::Component {
-public:
+  public:
     std::vector<GameTypeConstants> gameTypeConstants;
 
     // The last entry for the game type (later entries override earlier ones), or null.

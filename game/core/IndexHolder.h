@@ -5,7 +5,7 @@ namespace game {
 
 // Tells a generated or listed button's handler which list entry the button stands for.
 class IndexHolder : public engine::Component {
-public:
+  public:
     int index = 0;
 };
 

@@ -10,7 +10,7 @@ namespace game {
 // Small maps only: look-ups are linear.
 template <class K, class V>
 class OrderedMap {
-public:
+  public:
     using value_type = std::pair<K, V>;
     using iterator = typename std::vector<value_type>::iterator;
     using const_iterator = typename std::vector<value_type>::const_iterator;
@@ -43,7 +43,8 @@ public:
     // Keeps the position of an existing key.
     void set(const K& key, V value) { (*this)[key] = std::move(value); }
     bool erase(const K& key) {
-        auto it = std::find_if(items_.begin(), items_.end(), [&](const value_type& kv) { return kv.first == key; });
+        auto it =
+            std::find_if(items_.begin(), items_.end(), [&](const value_type& kv) { return kv.first == key; });
         if (it == items_.end()) return false;
         items_.erase(it);
         return true;
@@ -59,7 +60,7 @@ public:
 
     bool operator==(const OrderedMap&) const = default;
 
-private:
+  private:
     std::vector<value_type> items_;
 };
 

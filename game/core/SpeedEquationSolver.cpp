@@ -7,7 +7,9 @@
 
 namespace game {
 
-float SpeedEquationSolver::GetSpeedToShow(float speed) { return a * speed * speed + b * speed; }
+float SpeedEquationSolver::GetSpeedToShow(float speed) {
+    return a * speed * speed + b * speed;
+}
 
 float SpeedEquationSolver::GetRealSpeed(float y) {
     c = -y;

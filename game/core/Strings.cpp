@@ -109,7 +109,8 @@ NumberPattern parsePattern(std::string_view spec) {
         if (spec.size() > 1) {
             std::size_t v = 0;
             auto r = std::from_chars(spec.data() + 1, spec.data() + spec.size(), v);
-            if (r.ec != std::errc() || r.ptr != spec.data() + spec.size() || v > 99) bad("bad precision", spec);
+            if (r.ec != std::errc() || r.ptr != spec.data() + spec.size() || v > 99)
+                bad("bad precision", spec);
             precision = v;
         }
         if (kind == 'D' || kind == 'd') {
@@ -144,7 +145,8 @@ NumberPattern parsePattern(std::string_view spec) {
                 if (afterPoint) bad("second '.'", spec);
                 afterPoint = true;
                 break;
-            default: bad("unsupported number format", spec);
+            default:
+                bad("unsupported number format", spec);
         }
     }
     if (!sawDigit) bad("no digit in number format", spec);
@@ -223,10 +225,14 @@ std::string Strings::FormatList(std::string_view format, const std::vector<Forma
 
 std::string Strings::RankFormat(int rank) {
     switch (rank) {
-        case 1: return "1st";
-        case 2: return "2nd";
-        case 3: return "3rd";
-        default: return std::to_string(rank) + "th";
+        case 1:
+            return "1st";
+        case 2:
+            return "2nd";
+        case 3:
+            return "3rd";
+        default:
+            return std::to_string(rank) + "th";
     }
 }
 
@@ -235,7 +241,9 @@ std::string Strings::TrackLength(float lengthKm) {
     return Format("{0:F}", lengthKm) + " km";
 }
 
-void Strings::SetKmOrMphReader(std::function<int()> reader) { kmOrMphReader() = std::move(reader); }
+void Strings::SetKmOrMphReader(std::function<int()> reader) {
+    kmOrMphReader() = std::move(reader);
+}
 
 int Strings::KmOrMph() {
     auto& r = kmOrMphReader();

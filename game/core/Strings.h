@@ -14,7 +14,7 @@ using FormatArg = std::variant<std::int64_t, float, double, bool, std::string>;
 
 // The game's texts and text formats.
 class Strings {
-public:
+  public:
     static constexpr std::string_view loadingDriverData = "Fetching driver data";
     static constexpr std::string_view toAddFormat = "+ {0:0}";
     static constexpr std::string_view timerFormat = "{0:00}:{1:00}:{2:00}";
@@ -50,7 +50,7 @@ public:
     static int KmOrMph();
     static bool UsesMiles() { return KmOrMph() != 0; }
 
-private:
+  private:
     template <class T>
     static FormatArg toArg(const T& v) {
         if constexpr (std::is_same_v<T, bool>)

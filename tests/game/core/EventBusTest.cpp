@@ -29,7 +29,7 @@ struct DerivedListener : Listener {
 };
 
 class EventBusTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         calls.clear();
@@ -102,8 +102,10 @@ TEST_F(EventBusTest, RemovingAnAbsentListenerChangesNothing) {
         std::function<void()> remove;
     };
     const Case cases[] = {
-        {"other object, same function", [&] { EventManager::OnRaceStarted.remove(&stranger, &Listener::HandleRaceStarted); }},
-        {"same object, other function", [&] { EventManager::OnRaceStarted.remove(&a, &Listener::HandleRaceStartedOnce); }},
+        {"other object, same function",
+         [&] { EventManager::OnRaceStarted.remove(&stranger, &Listener::HandleRaceStarted); }},
+        {"same object, other function",
+         [&] { EventManager::OnRaceStarted.remove(&a, &Listener::HandleRaceStartedOnce); }},
         {"owner without callbacks", [&] { EventManager::OnRaceStarted.remove(&a); }},
         {"on an empty event", [&] { EventManager::OnCrash.remove(&a, &Listener::HandleCarLoaded); }},
     };
@@ -120,9 +122,9 @@ TEST_F(EventBusTest, RaiseDuringRaiseRunsTheInnerRaiseCompletelyFirst) {
     Listener inner{"inner"};
     EventManager::OnKmhOrMph.add(&inner, &Listener::HandleRaceStarted);
     EventManager::OnRaceStarted.add(nullptr, std::function<void()>([] {
-        calls.push_back("outer1");
-        EventManager::KmhOrMph();
-    }));
+                                        calls.push_back("outer1");
+                                        EventManager::KmhOrMph();
+                                    }));
     EventManager::OnRaceStarted.add(nullptr, std::function<void()>([] { calls.push_back("outer2"); }));
     EventManager::RaceStarted();
     EXPECT_EQ(calls, (std::vector<std::string>{"outer1", "inner", "outer2"}));
@@ -147,13 +149,52 @@ TEST_F(EventBusTest, BaseClassHandlersAndPayloadsArriveIntact) {
     grid[ai1] = 0;
     grid[ai0] = 0;
     std::vector<std::string> seen;
-    EventManager::OnAICarsCreated.add(nullptr, std::function<void(engine::GameObject*, const game::CarOrderMap&)>(
-                                                   [&](engine::GameObject* player, const game::CarOrderMap& m) {
-                                                       seen.push_back(player->name);
-                                                       for (auto& [go, order] : m) seen.push_back(go->name);
-                                                   }));
+    EventManager::OnAICarsCreated.add(nullptr,
+                                      std::function<void(engine::GameObject*, const game::CarOrderMap&)>(
+                                          [&](engine::GameObject* player, const game::CarOrderMap& m) {
+                                              seen.push_back(player->name);
+                                              for (auto& [go, order] : m) seen.push_back(go->name);
+                                          }));
     EventManager::AICarsCreated(car, grid);
     EXPECT_EQ(seen, (std::vector<std::string>{"PlayerCar", "AI 1", "AI 0"}));
+}
+
+void freeFlyTime(float t) {
+    calls.push_back("free:" + std::to_string(static_cast<int>(t)));
+}
+
+struct ConstListener {
+    std::string id;
+    void HandleFlyTime(float t) const { calls.push_back(id + ":" + std::to_string(static_cast<int>(t))); }
+};
+
+TEST_F(EventBusTest, FreeFunctionsAndConstMembersAreListenersToo) {
+    const ConstListener c{"const"};
+    EventManager::OnFlyTime_Quest.add(&freeFlyTime);
+    EventManager::OnFlyTime_Quest.add(&c, &ConstListener::HandleFlyTime);
+    EventManager::FlyTime_Quest(6.0f);
+    EventManager::OnFlyTime_Quest.remove(&freeFlyTime);
+    EventManager::FlyTime_Quest(2.0f);
+    EventManager::OnFlyTime_Quest.remove(&c, &ConstListener::HandleFlyTime);
+    EventManager::FlyTime_Quest(1.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"free:6", "const:6", "const:2"}));
+}
+
+struct ForgetfulComponent : engine::Component {
+    void HandleRaceStarted() { calls.push_back("forgetful"); }
+    // subscribes but never unsubscribes
+    void awake() override { EventManager::OnRaceStarted.add(this, &ForgetfulComponent::HandleRaceStarted); }
+};
+
+TEST_F(EventBusTest, ListenerOfAFreedComponentIsSkipped) {
+    auto* go = engine::GameObject::create("Forgetful");
+    go->addComponent<ForgetfulComponent>();
+    Listener after{"after"};
+    EventManager::OnRaceStarted.add(&after, &Listener::HandleRaceStarted);
+    EventManager::RaceStarted();
+    engine::destroy(go);
+    EventManager::RaceStarted();
+    EXPECT_EQ(calls, (std::vector<std::string>{"forgetful", "after", "after"}));
 }
 
 TEST_F(EventBusTest, EngineResetDropsEveryListener) {

@@ -70,8 +70,7 @@ TEST(Strings, FormatsTheGameUses) {
         {"{0:0.}", std::numeric_limits<float>::infinity(), "Infinity"},
         {"{0:0}", true, "True"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Strings::FormatList(c.format, {c.arg}), c.expected) << c.format;
+    for (const auto& c : cases) EXPECT_EQ(Strings::FormatList(c.format, {c.arg}), c.expected) << c.format;
 }
 
 TEST(Strings, CompositeFormatsWithSeveralArguments) {
@@ -91,7 +90,7 @@ TEST(Strings, MalformedFormatsAreReported) {
 }
 
 TEST(Strings, RankFormat) {
-    const std::pair<int, const char*> cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},  {4, "4th"},
+    const std::pair<int, const char*> cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},
                                                  {11, "11th"}, {12, "12th"}, {22, "22th"}, {0, "0th"}};
     for (auto [rank, text] : cases) EXPECT_EQ(Strings::RankFormat(rank), text) << rank;
 }
@@ -102,7 +101,7 @@ TEST(Strings, TrackLengthFollowsTheUnitSetting) {
         float km;
         const char* expected;
     };
-    const Case cases[] = {{0, 3.5f, "3.50 km"}, {1, 3.5f, "2.17 mi"}, {0, 0.0f, "0.00 km"},
+    const Case cases[] = {{0, 3.5f, "3.50 km"}, {1, 3.5f, "2.17 mi"},  {0, 0.0f, "0.00 km"},
                           {1, 0.0f, "0.00 mi"}, {2, 10.0f, "6.20 mi"}, {0, 12.345f, "12.35 km"}};
     for (const auto& c : cases) {
         Strings::SetKmOrMphReader([u = c.unit] { return u; });

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+// Writes every lifecycle call it receives to the journal, prefixed with its label.
+struct Probe : Component {
+    std::string label;
+    std::function<void(Probe&)> onUpdate;
+    void awake() override { note("awake"); }
+    void onEnable() override { note("onEnable"); }
+    void start() override { note("start"); }
+    void fixedUpdate() override { note("fixedUpdate"); }
+    void update() override {
+        note("update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void lateUpdate() override { note("lateUpdate"); }
+    void onDisable() override { note("onDisable"); }
+    void onDestroy() override { note("onDestroy"); }
+    void note(const char* what) {
+        if (journal) journal->push_back(label + ":" + what);
+    }
+};
+
+class Lifecycle : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        journal = &calls;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        journal = nullptr;
+    }
+    std::vector<std::string> calls;
+    Probe* make(const std::string& label, Transform* parent = nullptr) {
+        auto* g = GameObject::create(label, parent);
+        auto* p = g->addComponent<Probe>();
+        p->label = label;
+        return p;
+    }
+    std::vector<std::string> take() { return std::exchange(calls, {}); }
+};
+
+TEST_F(Lifecycle, FrameOrderFromCreationToDestroy) {
+    loadScene("S", [&](Scene&) { make("a"); });
+    // built inside the scene: awake waits until the builder is done, so the label is set
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:awake", "a:onEnable"}));
+    step(1, 0.02f);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:start", "a:fixedUpdate", "a:update", "a:lateUpdate"}));
+    destroy(GameObject::find("a"));
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:onDisable", "a:onDestroy"}));
+    EXPECT_EQ(GameObject::find("a"), nullptr);
+}
+
+TEST_F(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame) {
+    loadScene("S", [&](Scene&) {
+        auto* a = make("a");
+        a->onUpdate = [this](Probe& self) {
+            if (Time::frameCount() == 1) {
+                BuildScope scope;
+                make("b");
+            }
+        };
+    });
+    take();
+    step(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:start", "a:fixedUpdate", "a:update", "b:awake", "b:onEnable",
+                                                "a:lateUpdate"}));
+    step(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"b:start", "a:fixedUpdate", "b:fixedUpdate", "a:update", "b:update",
+                                                "a:lateUpdate", "b:lateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameAndDelayUsesScaledTime) {
+    loadScene("S", [&](Scene&) {
+        auto* a = make("a");
+        a->onUpdate = [](Probe& self) {
+            if (Time::frameCount() == 2) destroy(&self.gameObject());
+        };
+        make("b");
+    });
+    step(2);
+    take();
+    // destroyed at the end of frame 2: gone in frame 3
+    EXPECT_EQ(GameObject::find("a"), nullptr);
+    destroy(GameObject::find("b"), 1.0f);
+    run(0.9f);
+    EXPECT_NE(GameObject::find("b"), nullptr);
+    run(0.2f);
+    EXPECT_EQ(GameObject::find("b"), nullptr);
+}
+
+TEST_F(Lifecycle, DeactivationDisablesChildrenAndReactivationDoesNotAwakeAgain) {
+    Probe* parent = nullptr;
+    loadScene("S", [&](Scene&) {
+        parent = make("p");
+        make("c", &parent->transform());
+    });
+    step(1);
+    take();
+    parent->gameObject().setActive(false);
+    EXPECT_EQ(take(), (std::vector<std::string>{"p:onDisable", "c:onDisable"}));
+    step(1);
+    EXPECT_TRUE(take().empty());  // inactive objects get no calls
+    parent->gameObject().setActive(true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"p:onEnable", "c:onEnable"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
+    GameObject* g = nullptr;
+    loadScene("S", [&](Scene&) {
+        g = GameObject::create("hidden");
+        g->setActive(false);
+        g->addComponent<Probe>()->label = "h";
+    });
+    step(1);
+    EXPECT_TRUE(take().empty());
+    g->setActive(true);
+    step(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"h:awake", "h:onEnable", "h:start", "h:fixedUpdate", "h:update",
+                                                "h:lateUpdate"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
+    Probe* p = nullptr;
+    loadScene("S", [&](Scene&) {
+        p = make("a");
+        p->setEnabled(false);
+    });
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:awake"}));
+    step(2);
+    EXPECT_TRUE(take().empty());
+    p->setEnabled(true);
+    step(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:onEnable", "a:start", "a:fixedUpdate", "a:update", "a:lateUpdate"}));
+}
+
+TEST_F(Lifecycle, FixedStepsFollowScaledTimeWithCatchUpLimit) {
+    Probe* p = nullptr;
+    loadScene("S", [&](Scene&) { p = make("a"); });
+    auto count = [&] {
+        int n = 0;
+        for (auto& c : take()) n += c == "a:fixedUpdate";
+        return n;
+    };
+    take();
+    step(1, 0.1f);  // 0.1 s: five 0.02 s steps
+    EXPECT_EQ(count(), 5);
+    step(1, 5.0f);  // a hitch is clamped to the catch-up limit (1/3 s): 16 steps, not 250
+    EXPECT_EQ(count(), 16);
+    Time::setTimeScale(0.5f);
+    step(10, 0.02f);  // 0.1 s scaled
+    EXPECT_EQ(count(), 5);
+    Time::setTimeScale(0.00001f);
+    step(100, 0.02f);
+    EXPECT_EQ(count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct Counter : Component {
+    int value = 0;
+    GameObject* target = nullptr;  // points into its own tree; copies must re-point it
+    int awakeSawValue = -1;
+    void awake() override { awakeSawValue = value; }
+    void onCloned(const CloneMap& m) override { target = m.mapAs(target); }
+};
+
+struct NotCopyable : Component {
+    NotCopyable() = default;
+    NotCopyable(const NotCopyable&) = delete;
+};
+
+using Scenes = testsupport::EngineTest;
+
+TEST_F(Scenes, InstantiateCopiesTreeComponentsAndReferences) {
+    GameObject* tpl = GameObject::createTemplate("Car");
+    tpl->tag = "Player";
+    tpl->layer = 5;
+    GameObject* wheel = GameObject::create("Wheel", &tpl->transform());
+    wheel->transform().setLocalPosition({1, 0, 2});
+    GameObject* hidden = GameObject::create("Hidden", &tpl->transform());
+    hidden->setActive(false);
+    auto* c = tpl->addComponent<Counter>();
+    c->value = 7;
+    c->target = wheel;
+    EXPECT_FALSE(c->awakened());  // templates never run
+
+    loadScene("S", [](Scene&) {});
+    GameObject* copy = instantiate(*tpl, vec3(10, 0, 0), quat(1, 0, 0, 0));
+    EXPECT_EQ(copy->name, "Car(Clone)");
+    EXPECT_EQ(copy->tag, "Player");
+    EXPECT_EQ(copy->layer, 5);
+    Transform* w = copy->transform().find("Wheel");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->gameObject().name, "Wheel");  // only the root gets the suffix
+    EXPECT_NEAR(w->position().x, 11.0f, 1e-5);
+    EXPECT_FALSE(copy->transform().find("Hidden")->gameObject().activeSelf());
+    auto* cc = copy->getComponent<Counter>();
+    ASSERT_NE(cc, nullptr);
+    EXPECT_EQ(cc->value, 7);
+    EXPECT_EQ(cc->awakeSawValue, 7);  // fields are copied before awake
+    EXPECT_EQ(cc->target, &w->gameObject());
+    EXPECT_EQ(c->value, 7);
+    EXPECT_EQ(GameObject::find("Car(Clone)/Wheel"), &w->gameObject());
+    EXPECT_EQ(GameObject::find("Car"), nullptr);  // templates are not in any scene
+}
+
+TEST_F(Scenes, InstantiateSkipsUncopyableComponentsWithAWarning) {
+    GameObject* tpl = GameObject::createTemplate("T");
+    tpl->addComponent<NotCopyable>();
+    loadScene("S", [](Scene&) {});
+    GameObject* copy = instantiate(*tpl);
+    EXPECT_EQ(copy->getComponent<NotCopyable>(), nullptr);
+    EXPECT_TRUE(logged("cannot be copied"));
+}
+
+TEST_F(Scenes, LookUpsByNameTagAndPath) {
+    loadScene("S", [](Scene&) {
+        auto* canvas = GameObject::create("MenuCanvas");
+        auto* top = GameObject::create("Top Menu", &canvas->transform());
+        GameObject::create("TotalCoin", &top->transform());
+        auto* off = GameObject::create("Off", &canvas->transform());
+        off->setActive(false);
+        off->tag = "CheckPoint";
+        for (int i = 0; i < 3; ++i) GameObject::create("cp" + std::to_string(i))->tag = "CheckPoint";
+    });
+    ASSERT_NE(GameObject::find("MenuCanvas/Top Menu/TotalCoin"), nullptr);
+    EXPECT_EQ(GameObject::find("MenuCanvas/Top Menu/Nope"), nullptr);
+    EXPECT_EQ(GameObject::find("Off"), nullptr);  // inactive objects are not found
+    EXPECT_NE(GameObject::find("MenuCanvas")->transform().find("Off"), nullptr);  // child paths see them
+    auto tagged = GameObject::findGameObjectsWithTag("CheckPoint");
+    ASSERT_EQ(tagged.size(), 3u);
+    EXPECT_EQ(tagged[0]->name, "cp0");
+    EXPECT_EQ(GameObject::findWithTag("CheckPoint")->name, "cp0");
+}
+
+TEST_F(Scenes, LoadReplacesSceneButKeepsDontDestroyOnLoadObjects) {
+    SceneManager::registerScene("Startup", [](Scene&) {
+        dontDestroyOnLoad(GameObject::create("GameManager"));
+        GameObject::create("StartupOnly");
+    });
+    SceneManager::registerScene("MainMenu", [](Scene&) { GameObject::create("MenuCanvas"); });
+    std::vector<std::string> loadedNames;
+    auto sub = SceneManager::sceneLoaded().subscribe([&](Scene& s) { loadedNames.push_back(s.name()); });
+    SceneManager::loadScene(0);
+    EXPECT_EQ(SceneManager::activeScene().name(), "Startup");
+    EXPECT_EQ(SceneManager::activeScene().buildIndex(), 0);
+    step(1);
+    SceneManager::loadScene("MainMenu");
+    EXPECT_EQ(SceneManager::activeScene().buildIndex(), 1);
+    EXPECT_NE(GameObject::find("GameManager"), nullptr);
+    EXPECT_EQ(GameObject::find("StartupOnly"), nullptr);
+    EXPECT_NE(GameObject::find("MenuCanvas"), nullptr);
+    EXPECT_EQ(loadedNames, (std::vector<std::string>{"Startup", "MainMenu"}));
+}
+
+TEST_F(Scenes, LoadDuringAFrameTakesEffectAtItsEnd) {
+    struct Loader : Component {
+        bool sawOld = false;
+        void update() override {
+            SceneManager::loadScene("B");
+            sawOld = GameObject::find("InA") != nullptr;
+        }
+    };
+    SceneManager::registerScene("A", [](Scene&) { GameObject::create("InA")->addComponent<Loader>(); });
+    SceneManager::registerScene("B", [](Scene&) { GameObject::create("InB"); });
+    SceneManager::loadScene("A");
+    auto* loader = GameObject::find("InA")->getComponent<Loader>();
+    WeakRef<Loader> ref(loader);
+    step(1);
+    EXPECT_FALSE(ref);  // the old scene's objects are gone and read as null
+    EXPECT_NE(GameObject::find("InB"), nullptr);
+}
+
+TEST_F(Scenes, AsyncLoadHoldsAtNinetyPercentUntilActivationAllowed) {
+    SceneManager::registerScene("Menu", [](Scene&) { GameObject::create("Old"); });
+    SceneManager::registerScene("Track", [](Scene&) { GameObject::create("CheckPointList"); });
+    SceneManager::loadScene("Menu");
+    auto op = SceneManager::loadSceneAsync("Track");
+    op->allowSceneActivation = false;
+    std::vector<float> progress;
+    for (int i = 0; i < 6; ++i) {
+        step(1);
+        progress.push_back(op->progress());
+    }
+    EXPECT_LT(progress[0], 0.9f);
+    EXPECT_EQ(progress.back(), 0.9f);  // exactly 0.9: callers test for that value
+    EXPECT_FALSE(op->isDone());
+    EXPECT_NE(GameObject::find("Old"), nullptr);
+    op->allowSceneActivation = true;
+    step(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(SceneManager::activeScene().name(), "Track");
+    EXPECT_EQ(GameObject::find("Old"), nullptr);
+}
+
+TEST_F(Scenes, UnknownSceneIsReportedAndNothingChanges) {
+    loadScene("Here", [](Scene&) { GameObject::create("Stay"); });
+    SceneManager::loadScene("Nowhere");
+    auto op = SceneManager::loadSceneAsync("Nowhere");
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(logged("Scene 'Nowhere' is not registered"));
+    EXPECT_NE(GameObject::find("Stay"), nullptr);
+}
+
+TEST(TransformMaths, HierarchyEulerAndLookAt) {
+    engine::Engine::reset();
+    auto* parent = GameObject::create("p");
+    auto* child = GameObject::create("c", &parent->transform());
+    child->transform().setLocalPosition({0, 0, 1});
+    parent->transform().setPosition({5, 0, 0});
+    parent->transform().setEulerAngles({0, 90, 0});
+    vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 6.0f, 1e-5);  // +90 about Y turns forward (+Z) into right (+X)
+    EXPECT_NEAR(p.z, 0.0f, 1e-5);
+    vec3 e = math::toEuler(math::euler(30, 45, 10));
+    EXPECT_NEAR(e.x, 30, 1e-3);
+    EXPECT_NEAR(e.y, 45, 1e-3);
+    EXPECT_NEAR(e.z, 10, 1e-3);
+    EXPECT_NEAR(math::toEuler(math::euler(0, -90, 0)).y, 270, 1e-3);
+    // reparenting keeps the world pose
+    child->transform().setParent(nullptr);
+    EXPECT_NEAR(child->transform().position().x, 6.0f, 1e-5);
+    child->transform().lookAt({6, 0, 10});
+    EXPECT_NEAR(child->transform().forward().z, 1.0f, 1e-5);
+    engine::Engine::reset();
+}
+
+}  // namespace
