@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "game/core/DebugModeControl.h"
 #include "game/core/Enums.h"
 #include "game/data/CarJsonManager.h"
 #include "game/data/SaveManager.h"
@@ -53,6 +54,11 @@ void GameProgress::ResetStatics() {
 
 void GameProgress::awake() {
     st().instance = this;
+    // The pilot level the AI and the gate times use is the profile's unless a switch overrides it.
+    DebugModeControl::SetProfilePilotLevelReader([] {
+        auto* gp = GameProgress::Instance();
+        return gp ? gp->Data().PilotLevel() : 1;
+    });
     if (auto* vl = engine::GameObject::find("VehicleList")) carJsonManager = vl->getComponent<CarJsonManager>();
     if (auto* wc = engine::GameObject::find("WorldContainer")) worldJsonManager = wc->getComponent<WorldJsonManager>();
     if (!carJsonManager) Log::error("GameProgress: no CarJsonManager on an object named \"VehicleList\"");
@@ -235,13 +241,14 @@ void GameProgress::HandleGameUpdate() {
     Log::info("Application.version=" + appVersion);
     if (!VersionCheck::isXVersionOlderThanYVersion(stored, appVersion)) return;
     Log::info("Version değişimi var");
-    std::array<std::string, 2> cars{data.CarJson().value_or(""), SaveManager::GetUnclickedTuneItems().toJson()};
     if (carJsonManager) {
-        cars = carJsonManager->AddNewItemsToSavedCarJson(data.CarJson().value_or(""));
+        auto cars = carJsonManager->AddNewItemsToSavedCarJson(data.CarJson().value_or(""));
         data.setCarJson(cars[0]);
+        if (worldJsonManager) data.setWorldJson(worldJsonManager->AddNewWorldsToSavedWorldJson(data.WorldJson().value_or("")));
+        SaveManager::SaveUnclickedTuneItems(cars[1]);
+    } else if (worldJsonManager) {
+        data.setWorldJson(worldJsonManager->AddNewWorldsToSavedWorldJson(data.WorldJson().value_or("")));
     }
-    if (worldJsonManager) data.setWorldJson(worldJsonManager->AddNewWorldsToSavedWorldJson(data.WorldJson().value_or("")));
-    SaveManager::SaveUnclickedTuneItems(cars[1]);
     data.setVersion(appVersion);
     SaveToDisk();
 }

@@ -149,3 +149,36 @@ TEST_F(GameProgressTest, TheLastFlushedProfileIsWhatTheNextStartSees) {
 }
 
 }  // namespace
+
+#include "game/core/DebugModeControl.h"
+#include "game/data/_helperXP.h"
+
+namespace {
+
+TEST_F(GameProgressTest, TheProfileFeedsThePilotLevelAndTheDeveloperPanel) {
+    auto& gp = start();
+    SaveManager::SaveLevel(3);
+    SaveManager::SaveXP(250);
+    EXPECT_EQ(DebugModeControl::GetPilotLevel(), 3);
+
+    engine::ui::Text *xp = nullptr, *user = nullptr, *total = nullptr, *since = nullptr;
+    auto* panel = engine::GameObject::create("Panel");
+    xp = engine::GameObject::create("xp", &panel->transform())->addComponent<engine::ui::Text>();
+    user = engine::GameObject::create("user", &panel->transform())->addComponent<engine::ui::Text>();
+    total = engine::GameObject::create("total", &panel->transform())->addComponent<engine::ui::Text>();
+    since = engine::GameObject::create("since", &panel->transform())->addComponent<engine::ui::Text>();
+    auto* helper = panel->addComponent<_helperXP>();
+    helper->xpText = xp;
+    helper->userNameText = user;
+    helper->playTimeText = total;
+    helper->timeTimeText = since;
+    _helperXP::signedInUserName() = [] { return std::string("pilot"); };
+    gp.SaveToDisk();
+    run(61.5f);
+    EXPECT_EQ(xp->text, "XP: 250");
+    EXPECT_EQ(user->text, "UserName: pilot");
+    EXPECT_EQ(total->text.substr(0, 25), "Total Play Time: 00:01:01");
+    EXPECT_EQ(since->text.substr(0, 48), "TotalTimeSpentInGameSinceLastSaveLoad:\n 00:01:01");
+}
+
+}  // namespace
