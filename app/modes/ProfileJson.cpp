@@ -30,11 +30,12 @@ int runProfileJson(const app::CommandLine&) {
     progress->LoadFromDisk();
     progress->CalculateStarInfo(game::SaveManager::GetWorldJsonData());
     bool flushed = engine::Prefs::flushAll();
+    const std::string dataDir = engine::Application::persistentDataPath();
     std::printf("%s\n", engine::Prefs::encrypted().getString(game::GameProgress::kKey).c_str());
     engine::Engine::reset();
     if (!flushed) {
         std::fprintf(stderr, "gaterush: the profile could not be written to %s\n",
-                     engine::Application::persistentDataPath().c_str());
+                     dataDir.c_str());
         return 1;
     }
     return 0;

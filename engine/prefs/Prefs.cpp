@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -111,6 +112,7 @@ public:
     PrefStore plain{false};
     PrefStore encrypted{true};
     Engine::HookId shutdownHook = 0;
+    bool toldPlain = false, toldEncrypted = false;
 
     explicit PrefsDatabase(std::string d) : dir(std::move(d)) {}
     ~PrefsDatabase() {
@@ -335,6 +337,8 @@ public:
         if (store.pending_.empty()) return true;
         const char* name = store.encrypted_ ? "encrypted" : "plain";
         if (!db || (store.encrypted_ && !haveKey)) {
+            // said once per store: every later save would only repeat it
+            if (std::exchange(store.encrypted_ ? toldEncrypted : toldPlain, true)) return false;
             Log::error(std::string("preference store: the ") + name + " store cannot be written to " + dir +
                        "; changes stay in memory");
             return false;
