@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "game/core/GameConstants.h"
 #include "game/race/RaceSession.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -49,7 +50,7 @@ std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& 
     o.difficulty = *diff;
     o.car = cl.intValue("--car", 0);
     o.pilotLevel = cl.intValue("--pilot-level", 1);
-    if (o.pilotLevel < 1 || o.pilotLevel > 20) {
+    if (o.pilotLevel < 1 || o.pilotLevel > game::GameConstants::maxLevel) {
         error = "--pilot-level expects a level from 1 to 20";
         return std::nullopt;
     }

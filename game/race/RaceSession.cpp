@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
 #include "game/garage/GarageManager.h"
 #include "game/race/CarCheckPointController.h"
@@ -104,8 +105,11 @@ bool RaceSession::start(std::string& error) {
     entry.difficulty = options_.difficulty;
     entry.trackIndex = std::max(0, trackIndex(options_.track));
     entry.gameTypeIndex = toInt(options_.gameType) * 3 + toInt(options_.difficulty);
-    const int level = options_.pilotLevel;
-    TimeChallangeManager::pilotLevelReader = [level] { return level; };
+    if (options_.pilotLevel > 0) {
+        // the command line stands in for the profile's level
+        const int level = options_.pilotLevel;
+        DebugModeControl::SetProfilePilotLevelReader([level] { return level; });
+    }
 
     // counted for the report; the owner tag lets the session take them out again
     EventManager::OnTimeChallangeEntered.add(this, std::function<void(int, float)>([this](int, float t) {

@@ -13,7 +13,7 @@ struct RaceOptions {
     GameTypes gameType = GameTypes::TimeChallange;
     Difficulty difficulty = Difficulty::Normal;
     int car = 0;
-    int pilotLevel = 1;
+    int pilotLevel = 0;  // 0: the profile's level
     bool autopilot = false;
     unsigned seed = 1;
     float gateTimeScale = 1.0f;  // developer aid: scales every gate allowance

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/Strings.h"
@@ -18,22 +18,11 @@
 
 namespace game {
 
-std::function<int()> TimeChallangeManager::pilotLevelReader;
-std::function<bool()> TimeChallangeManager::developerModeReader;
-
 namespace {
-const bool registered = [] {
-    engine::Engine::addResetFunction([] {
-        TimeChallangeManager::pilotLevelReader = nullptr;
-        TimeChallangeManager::developerModeReader = nullptr;
-    });
-    return true;
-}();
 
-int pilotLevel() { return TimeChallangeManager::pilotLevelReader ? TimeChallangeManager::pilotLevelReader() : 1; }
-bool developerMode() {
-    return TimeChallangeManager::developerModeReader && TimeChallangeManager::developerModeReader();
-}
+// the profile's level, or the developer override
+int pilotLevel() { return DebugModeControl::GetPilotLevel(); }
+bool developerMode() { return DebugModeControl::Instance && DebugModeControl::Instance->DebugModeOn(); }
 
 void setGateCollider(engine::Transform* gate, bool enabled) {
     if (!gate) return;

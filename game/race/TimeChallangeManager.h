@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -24,11 +23,6 @@ public:
     ScoreManager* scoreManager = nullptr;
     GameTypeUIManager* gameTypeUIManager = nullptr;
     bool isTestBuild = false;
-
-    // The pilot level the allowances follow and the developer switch; the profile and the
-    // developer settings plug in here (level 1 and off until then).
-    static std::function<int()> pilotLevelReader;
-    static std::function<bool()> developerModeReader;
 
     const std::vector<engine::Transform*>& TimeChallangesCollidersArray() const { return timeChallangesCollidersArray; }
 

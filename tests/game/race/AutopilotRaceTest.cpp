@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/content/TrackData.h"
+#include "game/core/DebugModeControl.h"
 #include "game/race/RaceSession.h"
 #include "tests/support/EngineFixture.h"
 
@@ -11,6 +12,10 @@ namespace {
 
 class AutopilotRace : public testsupport::EngineTest {
 protected:
+    void TearDown() override {
+        game::DebugModeControl::SetProfilePilotLevelReader(nullptr);
+        EngineTest::TearDown();
+    }
     game::RaceResult race(const std::string& track, float gateTimeScale, game::Difficulty d = game::Difficulty::Normal) {
         game::RaceOptions o;
         o.track = track;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
 #include "game/garage/GarageManager.h"
 #include "game/race/RaceSceneBuilder.h"
@@ -25,6 +26,10 @@ inline std::vector<game::TimeChallanges> defaultTables() {
 
 class RaceSceneTest : public testsupport::EngineTest {
 protected:
+    void TearDown() override {
+        game::DebugModeControl::SetProfilePilotLevelReader(nullptr);
+        EngineTest::TearDown();
+    }
     game::RaceObjects race;
     std::vector<engine::GameObject*> gates, checkpoints;
     engine::GameObject* playerCar = nullptr;

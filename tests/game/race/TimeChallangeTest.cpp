@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/ui/Text.h"
+#include "game/core/DebugModeControl.h"
 #include "game/race/GameTypeInGameController.h"
 #include "game/race/GameTypeUIManager.h"
 #include "game/race/RaceAudio.h"
@@ -90,7 +91,7 @@ TEST_F(TimeChallangeScene, InitRaceCountsDownFromTheFirstAllowance) {
 }
 
 TEST_F(TimeChallangeScene, PilotLevelAndDifficultyChooseTheAllowances) {
-    TimeChallangeManager::pilotLevelReader = [] { return 10; };
+    game::DebugModeControl::SetProfilePilotLevelReader([] { return 10; });
     buildRace(Difficulty::Challenging);
     step(1);
     auto& list = race.timeChallangeManager->timeChallangesTimeList;
@@ -148,11 +149,13 @@ TEST_F(TimeChallangeScene, GateOutsideTheGateListIsReported) {
 }
 
 TEST_F(TimeChallangeScene, DeveloperGateCountCheckNamesTheTable) {
-    TimeChallangeManager::developerModeReader = [] { return true; };
     auto tables = racetest::defaultTables();
     tables[1].gateTimesForLevel1 = {1, 2};
     tables[1].gateTimesForLevel10 = {1, 2};
     tables[1].gateTimesForLevel20 = {1, 2};
+    auto* dev = engine::GameObject::create("Developer");
+    dev->addComponent<game::DebugModeControl>()->debugModeOn = true;
+    engine::dontDestroyOnLoad(dev);
     buildRace(Difficulty::Normal, tables);
     step(1);
     EXPECT_EQ(countLog(engine::LogLevel::Error,
