@@ -17,15 +17,48 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
 using game::RaceSession;
 
-// The window loop comes with the renderer.
-int runRaceWindow(RaceSession&, const app::CommandLine&) {
-    std::fprintf(stderr, "gaterush: this build has no window for races yet; use --headless --autopilot\n");
-    return 2;
+// The race in a window, at the screen's pace. With --screenshot FILE [--after S] it saves the
+// frame S seconds of race time in (default 8) and exits.
+int runRaceWindow(RaceSession& session, const app::CommandLine& cl) {
+    std::string error;
+    engine::WindowOptions win;
+    const auto shot = cl.value("--screenshot");
+    const double after = cl.doubleValue("--after", 8.0);
+    win.stepTimeoutSeconds = shot ? 30.0f : 0.0f;  // a player may pause the process; a tool may not hang
+    if (!engine::Renderer::start(win, &error)) {
+        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+        return 1;
+    }
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    int code = 0;
+    while (!engine::Application::quitRequested()) {
+        auto now = clock::now();
+        float dt = shot ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine::Engine::step(dt);
+        if (shot && engine::Time::timeAsDouble() >= after) {
+            if (!engine::Renderer::saveScreenshot(*shot, &error)) {
+                std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+                code = 1;
+            }
+            break;
+        }
+        if (int fps = engine::Application::targetFrameRate(); fps > 0 && !shot) {
+            auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    // drop the scene while the physics and render backends still exist
+    engine::Engine::reset();
+    engine::Renderer::stop();
+    return code;
 }
 
 std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& error) {

@@ -79,6 +79,28 @@ engine::GameObject* findOrCreate(const std::string& name) {
     return engine::GameObject::create(name);
 }
 const vec2 Center{0.5f, 0.5f}, Top{0.5f, 1}, TopRight{1, 1}, BottomRight{1, 0}, Bottom{0.5f, 0}, TopLeft{0, 1};
+// Every character the race screen writes, at every size it writes them, drawn (all but
+// invisible) in the first frame and then hidden: the window renderer only shows glyphs that were
+// in the font atlas when it first uploaded it, so later texts would lose their new characters.
+class GlyphWarmUp : public engine::Component {
+public:
+    int frames = 0;
+    void update() override {
+        if (++frames >= 2) gameObject().setActive(false);
+    }
+};
+
+void warmUpGlyphs(engine::GameObject* canvas) {
+    auto* root = stretched(canvas, "GlyphWarmUp");
+    root->addComponent<GlyphWarmUp>();
+    const std::string chars = "0123456789:+-%./!? ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    int i = 0;
+    for (int size : {26, 30, 40, 44, 48, 56, 64, 72, 80, 120}) {
+        auto* t = text(root, "Size" + std::to_string(size), Center, {0, 0}, {4000, 200}, size, chars, {1, 1, 1, 0.003f});
+        t->wrap = false;
+        ++i;
+    }
+}
 }  // namespace
 
 RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
@@ -86,6 +108,7 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     auto* canvas = r.menuCanvas = engine::GameObject::create("MenuCanvas");
     canvas->addComponent<engine::ui::Canvas>();
     canvas->addComponent<engine::ui::CanvasScaler>();
+    warmUpGlyphs(canvas);
     auto* inGame = stretched(canvas, "InGameCanvas");
     auto* indicators = stretched(inGame, "IndicatorGroup");
 

@@ -7,7 +7,11 @@
 #include "engine/input/DrivingInput.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/DebugModeControl.h"
@@ -18,6 +22,7 @@
 #include "game/race/CheckPointList.h"
 #include "game/race/CreateCarOnLevel.h"
 #include "game/race/GameTypeInGameController.h"
+#include "game/race/RaceManager.h"
 #include "game/race/RaceSummary.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/SwitchScreensInGame.h"
@@ -66,6 +71,48 @@ public:
         }
     }
 };
+
+// A third-person view behind the player's car, until the race cameras come; it stops following
+// when the race ends (the race controller clears its target).
+class ChaseCamera : public engine::Component {
+public:
+    engine::Transform* target = nullptr;
+    bool following = true;
+    float distance = 7.5f, height = 2.8f;
+    void lateUpdate() override {
+        if (!target) {
+            if (!following) return;
+            if (auto* spawner = engine::GameObject::findObjectOfType<CreateCarOnLevel>())
+                if (spawner->myCar) target = &spawner->myCar->transform();
+            if (!target) return;
+        }
+        if (!following) return;
+        engine::vec3 fwd = target->forward();
+        fwd.y = 0;
+        if (glm::dot(fwd, fwd) < 1e-6f) fwd = engine::math::forward;
+        fwd = glm::normalize(fwd);
+        engine::vec3 want = target->position() - fwd * distance + engine::vec3(0, height, 0);
+        float k = std::min(1.0f, 8.0f * engine::Time::deltaTime());
+        transform().setPosition(glm::mix(transform().position(), want, k));
+        transform().lookAt(target->position() + engine::vec3(0, 1, 0));
+    }
+};
+
+void buildScenery() {
+    auto& env = engine::RenderSettings::state();
+    env.skyColor = {0.46f, 0.66f, 0.9f, 1};
+    env.ambientLight = {0.45f, 0.47f, 0.52f, 1};
+    env.fog = true;
+    env.fogColor = {0.72f, 0.82f, 0.93f, 1};
+    env.fogStartDistance = 150;
+    env.fogEndDistance = 700;
+    auto* sun = engine::GameObject::create("Sun");
+    sun->transform().setRotation(engine::math::euler(45, 150, 0));
+    auto* light = sun->addComponent<engine::Light>();
+    light->type = engine::Light::Type::Directional;
+    light->shadows = engine::Light::Shadows::Soft;
+    light->intensity = 1.05f;
+}
 
 }  // namespace
 
@@ -149,6 +196,20 @@ void RaceSession::buildScene() {
         spawnGO->transform().setRotation(track.playerStart->rotation());
     }
     spawnGO->addComponent<CreateCarOnLevel>();
+
+    buildScenery();
+    auto* camGO = engine::GameObject::create("RaceMainCamera");
+    camGO->tag = "MainCamera";
+    auto* cam = camGO->addComponent<engine::Camera>();
+    cam->fieldOfView = 62;
+    cam->farClipPlane = 1200;
+    if (track.playerStart) {
+        camGO->transform().setPosition(track.playerStart->position() - track.playerStart->forward() * 8.0f +
+                                       engine::vec3(0, 3, 0));
+        camGO->transform().lookAt(track.playerStart->position());
+    }
+    auto* chase = camGO->addComponent<ChaseCamera>();
+    objects_.raceManager->clearCameraTarget = [chase] { chase->following = false; };
 
     auto* starter = engine::GameObject::create("RaceStarter")->addComponent<RaceStarter>();
     starter->autopilot = options_.autopilot;
