@@ -238,3 +238,13 @@ TEST_F(RecoverScene, ResetBeforeTheFirstCheckpointPutsTheCarOnCheckpointZeroFaci
     EXPECT_FALSE(reset->fadeFromBlack);
 }
 
+
+TEST_F(RecoverScene, ResetOnTheFinalCheckpointDoesNothing) {
+    buildRecover();
+    loadCar();
+    controllerOf(car)->currentCheckPointIndex = 3;  // the finish
+    car->transform().setPosition({7, 0, 300});
+    reset->ResetCar();
+    EXPECT_EQ(car->transform().position(), vec3(7, 0, 300));
+    EXPECT_FALSE(reset->fadeFromBlack);
+}

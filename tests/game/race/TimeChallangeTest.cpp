@@ -187,3 +187,25 @@ TEST(StarRule, TimeLeftAndPlaces) {
     for (int place = 0; place <= 5; ++place)
         EXPECT_EQ(game::GameTypeInGameController::StarsForPlace(place), byPlace[place]) << place;
 }
+
+TEST_F(TimeChallangeScene, FinishCountdownFailsTheRaceOnceAndAWinStopsIt) {
+    buildRace();
+    step(1);
+    std::vector<bool> ends;
+    EventManager::OnGameOver.add(this, std::function<void(bool)>([&](bool ok) { ends.push_back(ok); }));
+    auto& ui = *race.ui;
+    ui.StartCountdown(10);
+    EXPECT_TRUE(ui.countdownText->transform().parent()->gameObject().activeSelf());
+    step(1, 0.25f);
+    EXPECT_EQ(ui.countdownText->text, "00:09:75");
+    run(12.0f, 0.25f);
+    EXPECT_EQ(ends, std::vector<bool>{false});
+    EXPECT_FALSE(ui.countdownText->transform().parent()->gameObject().activeSelf());
+
+    ui.isRaceFinished = false;
+    ui.StartCountdown(5);
+    EventManager::GameOver(true);
+    EXPECT_FALSE(ui.isCountdownWorking);
+    run(6.0f, 0.25f);
+    EXPECT_EQ(ends, (std::vector<bool>{false, true}));
+}
