@@ -1,6 +1,7 @@
 #include "game/race/CarEngineStarter.h"
 
 #include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/EventManager.h"
 
@@ -30,7 +31,12 @@ void CarEngineStarter::StartCarEngine() {
 }
 
 void CarEngineStarter::ControlableCar() {
-    if (controller) controller->canControl = true;
+    if (!controller) return;
+    controller->canControl = true;
+    // The car has stood on the grid since it was loaded; the controller reads a car that crept
+    // backwards by a hair as rolling back and turns the throttle into brake, which would hold it
+    // on the line. At GO it stands still.
+    if (auto* rb = controller->rigidbody()) rb->setVelocity(engine::vec3(0));
 }
 
 }  // namespace game

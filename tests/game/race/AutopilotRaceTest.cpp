@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/content/TrackData.h"
 #include "game/core/DebugModeControl.h"
 #include "game/race/RaceSession.h"
@@ -58,6 +59,25 @@ TEST_F(AutopilotRace, TooShortAllowancesFailTheRace) {
         EXPECT_EQ(r.stars, 0);
         EXPECT_LT(r.gatesPassed, r.gateCount);
     }
+}
+
+TEST_F(AutopilotRace, PlayerControlsDriveTheCarOnlyAfterGo) {
+    game::RaceOptions o;
+    o.track = "RacePark_1";
+    o.car = 1;
+    game::RaceSession session(o);
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    step(2, 1.0f / 60.0f);
+    engine::GameObject* car = session.playerCar();
+    ASSERT_TRUE(car);
+    engine::vec3 start = car->transform().position();
+    engine::Input::feedKey(engine::Key::Up, true);
+    run(3.0f, 1.0f / 60.0f);  // still counting down
+    EXPECT_LT(glm::length(car->transform().position() - start), 1.0f);
+    run(3.0f, 1.0f / 60.0f);  // GO! came after about 4 s
+    EXPECT_GT(glm::length(car->transform().position() - start), 5.0f);
+    engine::Input::feedKey(engine::Key::Up, false);
 }
 
 TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {
