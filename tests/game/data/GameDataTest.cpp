@@ -53,6 +53,10 @@ TEST_F(GameDataTest, StoredJsonHasTheMembersInOrderAndNestedTextsEscaped) {
     EXPECT_FALSE(back.worldJson);
     EXPECT_EQ(back.totalPlayingTime, d.totalPlayingTime);
     EXPECT_EQ(back.toJson(), text);
+    d.timeAdjust = 0.1f;
+    EXPECT_NE(d.toJson().find(R"({"timeAdjust":0.1,)"), std::string::npos);
+    d.timeAdjust = -600.0f;
+    EXPECT_EQ(GameData::fromJson(d.toJson()).timeAdjust, -600.0f);
 }
 
 TEST_F(GameDataTest, DirtyRulesOfTheSetters) {
