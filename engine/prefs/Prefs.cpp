@@ -1,13 +1,10 @@
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/InstallKey.h"
 
-#include <fcntl.h>
 #include <sodium.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <array>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -26,23 +23,12 @@ namespace {
 
 constexpr const char* kDatabaseFile = "gaterush.db";
 constexpr const char* kKeyFile = "install.key";
-constexpr std::size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
-constexpr std::size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
-constexpr std::size_t kMacBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-// Binds a sealed value to its key name, so values moved between keys do not open.
-constexpr std::string_view kAdPrefix = "gaterush.prefs.v1:";
 
 enum class Tag : unsigned char { Int = 0, Float = 1, Text = 2 };
 
 long long nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-std::string additionalData(std::string_view key) {
-    std::string ad(kAdPrefix);
-    ad.append(key);
-    return ad;
 }
 
 std::string encode(const PrefStore::Value& v) {
@@ -107,8 +93,7 @@ class PrefsDatabase {
 public:
     std::string dir;
     sqlite3* db = nullptr;
-    std::array<unsigned char, kKeyBytes> key{};
-    bool haveKey = false;
+    InstallKey key;
     PrefStore plain{false};
     PrefStore encrypted{true};
     Engine::HookId shutdownHook = 0;
@@ -116,7 +101,6 @@ public:
 
     explicit PrefsDatabase(std::string d) : dir(std::move(d)) {}
     ~PrefsDatabase() {
-        sodium_memzero(key.data(), key.size());
         if (db) sqlite3_close_v2(db);
     }
 
@@ -136,9 +120,6 @@ public:
     std::string lastError;
 
     void open() {
-        if (sodium_init() < 0) {
-            Log::error("preference store: the crypto library failed to start; the encrypted store stays in memory");
-        }
         std::error_code ec;
         if (!fs::exists(dir, ec)) {
             fs::create_directories(dir, ec);
@@ -169,7 +150,7 @@ public:
                 return;
             }
         }
-        loadKey();
+        key.load(keyPath());
         loadPlain();
         loadSealed();
     }
@@ -189,57 +170,6 @@ public:
                     "CREATE TABLE IF NOT EXISTS unreadable(id INTEGER PRIMARY KEY, store TEXT NOT NULL,"
                     " key TEXT NOT NULL, value BLOB, reason TEXT NOT NULL, at INTEGER NOT NULL);") &&
                exec("SELECT count(*) FROM plain");
-    }
-
-    bool readKeyFile(const std::string& path) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat st{};
-        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kKeyBytes);
-        if (ok && (st.st_mode & 077)) {
-            // Someone widened it: the key is only ours to read.
-            ::fchmod(fd, 0600);
-            Log::warning("preference store: the install key file was readable by others; set back to 0600");
-        }
-        if (ok) ok = ::read(fd, key.data(), kKeyBytes) == static_cast<ssize_t>(kKeyBytes);
-        ::close(fd);
-        return ok;
-    }
-
-    bool writeNewKey(const std::string& path) {
-        randombytes_buf(key.data(), key.size());
-        std::string tmp = path + ".new-" + std::to_string(::getpid());
-        ::unlink(tmp.c_str());
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) return false;
-        bool ok = ::write(fd, key.data(), kKeyBytes) == static_cast<ssize_t>(kKeyBytes) && ::fsync(fd) == 0;
-        ::close(fd);
-        // link() never replaces an existing key; the file appears whole or not at all.
-        ok = ok && ::link(tmp.c_str(), path.c_str()) == 0;
-        ::unlink(tmp.c_str());
-        return ok;
-    }
-
-    void loadKey() {
-        const std::string path = keyPath();
-        if (readKeyFile(path)) {
-            haveKey = true;
-            return;
-        }
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(path, ec))) {
-            std::string aside = path + ".unreadable-" + std::to_string(nowSeconds());
-            Log::error("preference store: the install key " + path + " cannot be read; kept as " + aside +
-                       " and a new key is made (values sealed under the old key will not open)");
-            fs::rename(path, aside, ec);
-        }
-        if (writeNewKey(path) || readKeyFile(path)) {
-            haveKey = true;
-        } else {
-            Log::error("preference store: cannot write the install key " + path + " (" + std::strerror(errno) +
-                       "); the encrypted store stays in memory");
-            sodium_memzero(key.data(), key.size());
-        }
     }
 
     void keepAside(const char* store, const std::string& k, const void* blob, int n, const std::string& reason) {
@@ -291,21 +221,14 @@ public:
     void loadSealed() {
         Stmt q(db, "SELECT key, value FROM sealed");
         if (!q) return;
-        std::vector<unsigned char> out;
         while (sqlite3_step(q.s) == SQLITE_ROW) {
             std::string k(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
             auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(q.s, 1));
             auto n = static_cast<std::size_t>(sqlite3_column_bytes(q.s, 1));
             std::optional<PrefStore::Value> v;
-            if (haveKey && n >= kNonceBytes + kMacBytes + 1) {
-                out.resize(n - kNonceBytes - kMacBytes);
-                unsigned long long outLen = 0;
-                std::string ad = additionalData(k);
-                if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-                        out.data(), &outLen, nullptr, blob + kNonceBytes, n - kNonceBytes, reinterpret_cast<const unsigned char*>(ad.data()),
-                        ad.size(), blob, key.data()) == 0)
-                    v = decode(out.data(), static_cast<std::size_t>(outLen));
-                sodium_memzero(out.data(), out.size());
+            if (auto plainText = key.open(k, std::string_view(reinterpret_cast<const char*>(blob), n))) {
+                v = decode(reinterpret_cast<const unsigned char*>(plainText->data()), plainText->size());
+                sodium_memzero(plainText->data(), plainText->size());
             }
             if (v) {
                 encrypted.values_[k] = std::move(*v);
@@ -318,17 +241,9 @@ public:
         }
     }
 
-    std::optional<std::string> seal(const std::string& k, const PrefStore::Value& v) {
-        if (!haveKey) return std::nullopt;
+    std::string seal(const std::string& k, const PrefStore::Value& v) {
         std::string plainText = encode(v);
-        std::string out(kNonceBytes + plainText.size() + kMacBytes, '\0');
-        auto* o = reinterpret_cast<unsigned char*>(out.data());
-        randombytes_buf(o, kNonceBytes);
-        unsigned long long clen = 0;
-        std::string ad = additionalData(k);
-        crypto_aead_xchacha20poly1305_ietf_encrypt(o + kNonceBytes, &clen, reinterpret_cast<const unsigned char*>(plainText.data()),
-                                                   plainText.size(), reinterpret_cast<const unsigned char*>(ad.data()), ad.size(),
-                                                   nullptr, o, key.data());
+        std::string out = key.seal(k, plainText);
         sodium_memzero(plainText.data(), plainText.size());
         return out;
     }
@@ -336,7 +251,7 @@ public:
     bool flush(PrefStore& store) {
         if (store.pending_.empty()) return true;
         const char* name = store.encrypted_ ? "encrypted" : "plain";
-        if (!db || (store.encrypted_ && !haveKey)) {
+        if (!db || (store.encrypted_ && !key.loaded())) {
             // said once per store: every later save would only repeat it
             if (std::exchange(store.encrypted_ ? toldEncrypted : toldPlain, true)) return false;
             Log::error(std::string("preference store: the ") + name + " store cannot be written to " + dir +
@@ -362,7 +277,7 @@ public:
                 std::string sealed;
                 if (v) {
                     if (store.encrypted_) {
-                        sealed = *seal(k, *v);
+                        sealed = seal(k, *v);
                         sqlite3_bind_blob(s, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
                     } else if (auto* i = std::get_if<std::int32_t>(&*v)) {
                         sqlite3_bind_int(s, 2, *i);

@@ -166,6 +166,23 @@ TEST_F(PrefsTest, ADamagedEncryptedValueIsReportedKeptAsideAndNotLoaded) {
     EXPECT_EQ(Prefs::unreadableEntries().size(), 1u);
 }
 
+TEST_F(PrefsTest, ASealedValueMovedToAnotherKeyDoesNotOpen) {
+    Prefs::encrypted().setInt("TotalStars", 3);
+    Prefs::encrypted().setInt("EarnedStars", 999);
+    Prefs::flushAll();
+    Prefs::close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/gaterush.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE sealed SET value=(SELECT value FROM sealed WHERE key='EarnedStars') WHERE key='TotalStars'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    engine::Application::setPersistentDataPath(dir);
+    EXPECT_FALSE(Prefs::encrypted().hasKey("TotalStars"));
+    EXPECT_EQ(Prefs::encrypted().getInt("EarnedStars"), 999);
+    EXPECT_EQ(Prefs::encrypted().unreadableKeys(), std::vector<std::string>{"TotalStars"});
+}
+
 TEST_F(PrefsTest, ALostInstallKeyLeavesOldValuesUnopenedButKept) {
     Prefs::encrypted().setInt("EarnedStars", 9);
     Prefs::flushAll();
