@@ -64,7 +64,8 @@ bool CoinManager::isCoinsSufficientToBuy(int price) const { return SaveManager::
 
 void CoinManager::setTotalCoinText() {
     auto* t = totalCoinText.get();
-    engine::Log::info(std::string("totalCoinText=") + (t ? t->text : std::string()));
+    // the widget's own text form: its object and type, as the engine names them
+    engine::Log::info(std::string("totalCoinText=") + (t ? t->gameObject().name + " (Text)" : std::string()));
     if (t) startRoutine(countTopBar());
 }
 
