@@ -108,22 +108,23 @@ void GameProgress::LoadFromDisk() {
     for (int n = 1; n <= kKeptVersions; ++n)
         if (enc.hasKey(versionKey(n))) backups.push_back(versionKey(n));
     if (loaded) {
-        data = FromString(enc.getString(kKey));
+        data = startedFrom(std::move(*loaded));
         st().lastGoodText = enc.getString(kKey);
     } else {
+        std::optional<GameData> earlier;
         std::string source;
         for (auto& key : backups)
-            if (auto candidate = readCandidate(key, false)) {
+            if ((earlier = readCandidate(key, false))) {
                 source = key;
                 break;
             }
-        if (source.empty()) {
+        if (!earlier) {
             Log::warning("no earlier profile version can be read; starting a new profile");
             CreateNewUserData();
             return;
         }
         Log::warning("going on with the earlier profile version \"" + source + "\"");
-        data = FromString(enc.getString(source));
+        data = startedFrom(std::move(*earlier));
         st().lastGoodText.reset();  // what stood under the key was not a good version
         backups.erase(backups.begin(), std::find(backups.begin(), backups.end(), source) + 1);
     }
@@ -189,8 +190,9 @@ std::string GameProgress::ToString() {
     return data.toJson();
 }
 
-GameData GameProgress::FromString(const std::string& s) {
-    GameData d = GameData::fromJson(s);
+GameData GameProgress::FromString(const std::string& s) { return startedFrom(GameData::fromJson(s)); }
+
+GameData GameProgress::startedFrom(GameData d) {
     d.setLastTotalPlayingTimeSinceLastSaveLoad(d.TotalPlayingTime());
     d.setTotalTimeSpentInGameSinceLastSaveLoad({});
     Log::info("gp.TotalPlayingTime=" + d.TotalPlayingTime().toString());

@@ -74,6 +74,8 @@ public:
     static void ResetStatics();
 
 private:
+    // The play-time bookkeeping starts from a profile just read.
+    static GameData startedFrom(GameData d);
     std::optional<GameData> readCandidate(const std::string& key, bool keepIfBad);
     void repairNestedRecords(const std::vector<std::string>& backupKeys);
 };

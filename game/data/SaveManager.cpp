@@ -268,9 +268,8 @@ std::string SaveManager::GetVersion() {
 }
 
 CarsAllData SaveManager::GetCarJsonData() {
-    auto* gp = GameProgress::Instance();
-    if (!gp) return profile(), CarsAllData{};
-    return gp->readCarRecords();
+    if (!profile()) return {};
+    return GameProgress::Instance()->readCarRecords();
 }
 void SaveManager::SaveCarJsonData(const CarsAllData& data) {
     if (auto* d = profile()) {
@@ -291,9 +290,8 @@ void SaveManager::SaveCarJsonData(const std::string& text) {
     }
 }
 AllWorldsClassForJson SaveManager::GetWorldJsonData() {
-    auto* gp = GameProgress::Instance();
-    if (!gp) return profile(), AllWorldsClassForJson{};
-    return gp->readWorldRecords();
+    if (!profile()) return {};
+    return GameProgress::Instance()->readWorldRecords();
 }
 void SaveManager::SaveWorldJsonData(const AllWorldsClassForJson& data) {
     if (auto* d = profile()) {
