@@ -121,6 +121,7 @@ void GameProgress::LoadFromDisk() {
         if (!earlier) {
             Log::warning("no earlier profile version can be read; starting a new profile");
             CreateNewUserData();
+            enc.flush();  // the damaged text is kept aside; the new profile replaces it on the device at once
             return;
         }
         Log::warning("going on with the earlier profile version \"" + source + "\"");
