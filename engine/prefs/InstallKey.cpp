@@ -28,15 +28,19 @@ std::string additionalData(std::string_view name) {
     ad.append(name);
     return ad;
 }
-const unsigned char* bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* bytes(std::string_view s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
 }  // namespace
 
-InstallKey::~InstallKey() { sodium_memzero(key_.data(), key_.size()); }
+InstallKey::~InstallKey() {
+    sodium_memzero(key_.data(), key_.size());
+}
 
 bool InstallKey::readFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(key_.size());
     if (ok && (st.st_mode & 077)) {
         // Someone widened it: the key is only ours to read.
@@ -64,13 +68,15 @@ bool InstallKey::writeNew(const std::string& path) {
 
 bool InstallKey::load(const std::string& path) {
     if (sodium_init() < 0) {
-        Log::error("preference store: the crypto library failed to start; the encrypted store stays in memory");
+        Log::error(
+            "preference store: the crypto library failed to start; the encrypted store stays in memory");
         return false;
     }
     if (readFile(path)) return loaded_ = true;
     std::error_code ec;
     if (fs::exists(fs::symlink_status(path, ec))) {
-        auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+        auto now = std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::system_clock::now().time_since_epoch());
         std::string aside = path + ".unreadable-" + std::to_string(now.count());
         Log::error("preference store: the install key " + path + " cannot be read; kept as " + aside +
                    " and a new key is made (values sealed under the old key will not open)");
@@ -89,8 +95,8 @@ std::string InstallKey::seal(std::string_view name, std::string_view plain) cons
     randombytes_buf(o, kNonceBytes);
     unsigned long long clen = 0;
     const std::string ad = additionalData(name);
-    crypto_aead_xchacha20poly1305_ietf_encrypt(o + kNonceBytes, &clen, bytes(plain), plain.size(), bytes(ad), ad.size(),
-                                               nullptr, o, key_.data());
+    crypto_aead_xchacha20poly1305_ietf_encrypt(o + kNonceBytes, &clen, bytes(plain), plain.size(), bytes(ad),
+                                               ad.size(), nullptr, o, key_.data());
     return out;
 }
 
@@ -99,9 +105,9 @@ std::optional<std::string> InstallKey::open(std::string_view name, std::string_v
     std::string out(sealed.size() - kNonceBytes - kMacBytes, '\0');
     unsigned long long len = 0;
     const std::string ad = additionalData(name);
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(out.data()), &len, nullptr,
-                                                   bytes(sealed) + kNonceBytes, sealed.size() - kNonceBytes, bytes(ad),
-                                                   ad.size(), bytes(sealed), key_.data()) != 0)
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char*>(out.data()), &len, nullptr, bytes(sealed) + kNonceBytes,
+            sealed.size() - kNonceBytes, bytes(ad), ad.size(), bytes(sealed), key_.data()) != 0)
         return std::nullopt;
     out.resize(static_cast<std::size_t>(len));
     return out;

@@ -10,7 +10,7 @@ namespace engine {
 // 0600 beside the database. Values are sealed with XChaCha20-Poly1305, bound to their key name.
 // The key itself is never logged.
 class InstallKey {
-public:
+  public:
     InstallKey() = default;
     ~InstallKey();
     InstallKey(const InstallKey&) = delete;
@@ -26,7 +26,7 @@ public:
     // nullopt when the bytes were changed, or sealed under another key or name
     std::optional<std::string> open(std::string_view name, std::string_view sealed) const;
 
-private:
+  private:
     bool readFile(const std::string& path);
     bool writeNew(const std::string& path);
 

@@ -27,7 +27,8 @@ constexpr const char* kKeyFile = "install.key";
 enum class Tag : unsigned char { Int = 0, Float = 1, Text = 2 };
 
 long long nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -90,7 +91,7 @@ struct Stmt {
 
 // The open database and the install key. One per data directory in use.
 class PrefsDatabase {
-public:
+  public:
     std::string dir;
     sqlite3* db = nullptr;
     InstallKey key;
@@ -137,8 +138,8 @@ public:
                 db = nullptr;
             }
             std::string aside = dbPath() + ".unreadable-" + std::to_string(nowSeconds());
-            Log::error("preference store: " + dbPath() + " cannot be read (" + lastError + "); kept as " + aside +
-                       ", starting a new store");
+            Log::error("preference store: " + dbPath() + " cannot be read (" + lastError + "); kept as " +
+                       aside + ", starting a new store");
             fs::rename(dbPath(), aside, ec);
             fs::remove(dbPath() + "-wal", ec);
             fs::remove(dbPath() + "-shm", ec);
@@ -156,7 +157,8 @@ public:
     }
 
     bool openDatabase() {
-        if (sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK) {
             lastError = db ? sqlite3_errmsg(db) : "out of memory";
             return false;
         }
@@ -165,14 +167,17 @@ public:
         // WAL with NORMAL sync: a commit survives the process being killed at any point, and costs
         // no fsync per save (only checkpoints sync).
         return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
-               exec("CREATE TABLE IF NOT EXISTS plain(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                    "CREATE TABLE IF NOT EXISTS sealed(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;"
-                    "CREATE TABLE IF NOT EXISTS unreadable(id INTEGER PRIMARY KEY, store TEXT NOT NULL,"
-                    " key TEXT NOT NULL, value BLOB, reason TEXT NOT NULL, at INTEGER NOT NULL);") &&
+               exec(
+                   "CREATE TABLE IF NOT EXISTS plain(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                   "CREATE TABLE IF NOT EXISTS sealed(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) "
+                   "WITHOUT ROWID;"
+                   "CREATE TABLE IF NOT EXISTS unreadable(id INTEGER PRIMARY KEY, store TEXT NOT NULL,"
+                   " key TEXT NOT NULL, value BLOB, reason TEXT NOT NULL, at INTEGER NOT NULL);") &&
                exec("SELECT count(*) FROM plain");
     }
 
-    void keepAside(const char* store, const std::string& k, const void* blob, int n, const std::string& reason) {
+    void keepAside(const char* store, const std::string& k, const void* blob, int n,
+                   const std::string& reason) {
         Stmt has(db, "SELECT 1 FROM unreadable WHERE store=?1 AND key=?2 AND value=?3");
         Stmt ins(db, "INSERT INTO unreadable(store,key,value,reason,at) VALUES(?1,?2,?3,?4,?5)");
         if (!has || !ins) return;
@@ -212,7 +217,8 @@ public:
                 default:
                     break;
             }
-            Log::error("preference store: the value of \"" + k + "\" in the plain store has an unknown form; kept aside, not loaded");
+            Log::error("preference store: the value of \"" + k +
+                       "\" in the plain store has an unknown form; kept aside, not loaded");
             keepAside("plain", k, sqlite3_column_blob(q.s, 1), sqlite3_column_bytes(q.s, 1), "unknown form");
             plain.unreadable_.push_back(k);
         }
@@ -234,8 +240,9 @@ public:
                 encrypted.values_[k] = std::move(*v);
                 continue;
             }
-            Log::error("preference store: the encrypted value of \"" + k +
-                       "\" failed to open (damaged, or sealed under another install key); kept aside, not loaded");
+            Log::error(
+                "preference store: the encrypted value of \"" + k +
+                "\" failed to open (damaged, or sealed under another install key); kept aside, not loaded");
             keepAside("encrypted", k, blob, static_cast<int>(n), "failed to open");
             encrypted.unreadable_.push_back(k);
         }
@@ -260,7 +267,8 @@ public:
         }
         const char* upsert = store.encrypted_ ? "INSERT OR REPLACE INTO sealed(key,value) VALUES(?1,?2)"
                                               : "INSERT OR REPLACE INTO plain(key,value) VALUES(?1,?2)";
-        const char* remove = store.encrypted_ ? "DELETE FROM sealed WHERE key=?1" : "DELETE FROM plain WHERE key=?1";
+        const char* remove =
+            store.encrypted_ ? "DELETE FROM sealed WHERE key=?1" : "DELETE FROM plain WHERE key=?1";
         if (!exec("BEGIN IMMEDIATE")) return fail(name);
         {
             Stmt up(db, upsert), del(db, remove);
@@ -278,7 +286,8 @@ public:
                 if (v) {
                     if (store.encrypted_) {
                         sealed = seal(k, *v);
-                        sqlite3_bind_blob(s, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
+                        sqlite3_bind_blob(s, 2, sealed.data(), static_cast<int>(sealed.size()),
+                                          SQLITE_STATIC);
                     } else if (auto* i = std::get_if<std::int32_t>(&*v)) {
                         sqlite3_bind_int(s, 2, *i);
                     } else if (auto* f = std::get_if<float>(&*v)) {
@@ -341,7 +350,9 @@ PrefsDatabase& database() {
 
 // --- PrefStore ---
 
-bool PrefStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PrefStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::int32_t PrefStore::getInt(std::string_view key, std::int32_t fallback) const {
     auto it = values_.find(key);
@@ -374,9 +385,15 @@ void PrefStore::set(std::string_view key, Value v) {
         values_.emplace(std::string(key), std::move(v));
 }
 
-void PrefStore::setInt(std::string_view key, std::int32_t value) { set(key, value); }
-void PrefStore::setFloat(std::string_view key, float value) { set(key, value); }
-void PrefStore::setString(std::string_view key, std::string value) { set(key, std::move(value)); }
+void PrefStore::setInt(std::string_view key, std::int32_t value) {
+    set(key, value);
+}
+void PrefStore::setFloat(std::string_view key, float value) {
+    set(key, value);
+}
+void PrefStore::setString(std::string_view key, std::string value) {
+    set(key, std::move(value));
+}
 
 void PrefStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
@@ -385,12 +402,18 @@ void PrefStore::deleteKey(std::string_view key) {
     pending_.insert_or_assign(std::string(key), std::nullopt);
 }
 
-bool PrefStore::flush() { return database().flush(*this); }
+bool PrefStore::flush() {
+    return database().flush(*this);
+}
 
 // --- Prefs ---
 
-PrefStore& Prefs::plain() { return database().plain; }
-PrefStore& Prefs::encrypted() { return database().encrypted; }
+PrefStore& Prefs::plain() {
+    return database().plain;
+}
+PrefStore& Prefs::encrypted() {
+    return database().encrypted;
+}
 
 bool Prefs::flushAll() {
     bool a = plain().flush();
@@ -398,8 +421,12 @@ bool Prefs::flushAll() {
     return a && b;
 }
 
-std::string Prefs::databasePath() { return database().dbPath(); }
-std::string Prefs::keyPath() { return database().keyPath(); }
+std::string Prefs::databasePath() {
+    return database().dbPath();
+}
+std::string Prefs::keyPath() {
+    return database().keyPath();
+}
 
 std::vector<UnreadableEntry> Prefs::unreadableEntries() {
     std::vector<UnreadableEntry> out;

@@ -35,7 +35,9 @@ void GameData::setWorldJson(std::optional<std::string> v) {
     worldJson = std::move(v);
 }
 
-TimeSpan GameData::gameClock() { return TimeSpan::fromSeconds(engine::Time::timeAsDouble()); }
+TimeSpan GameData::gameClock() {
+    return TimeSpan::fromSeconds(engine::Time::timeAsDouble());
+}
 
 TimeSpan GameData::TotalTimeSpentInGameSinceLastSaveLoad() const {
     return gameClock() - totalTimeSpentInGameSinceLastSaveLoad;
@@ -58,7 +60,9 @@ double shortestOf(float f) {
     return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
 }
 
-ordered_json optText(const std::optional<std::string>& s) { return s ? ordered_json(*s) : ordered_json(nullptr); }
+ordered_json optText(const std::optional<std::string>& s) {
+    return s ? ordered_json(*s) : ordered_json(nullptr);
+}
 }  // namespace
 
 std::string GameData::toJson() const {

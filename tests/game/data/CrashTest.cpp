@@ -14,7 +14,7 @@ using engine::Prefs;
 namespace {
 
 class CrashTest : public testdata::PlayerDataTest {
-protected:
+  protected:
     // The saving child: starts the game, then saves coins and XP n, n+1, ... and flushes after
     // each pair, reporting every n whose flush returned.
     [[noreturn]] void saveForever(int reportFd) {
@@ -89,7 +89,8 @@ TEST_F(CrashTest, KilledWhileSavingTheStoreHoldsTheLastFlushedProfile) {
             ASSERT_EQ(d.XP(), d.TotalCoin()) << "round " << round;
         }
         ASSERT_GE(d.TotalCoin(), lastFlushed) << "round " << round << ": a flushed save was lost";
-        ASSERT_LE(d.TotalCoin(), lastFlushed + 1) << "round " << round;  // a commit may land just before its report
+        ASSERT_LE(d.TotalCoin(), lastFlushed + 1)
+            << "round " << round;  // a commit may land just before its report
         ASSERT_NO_THROW(CarsAllData::fromJson(*d.CarJson()));
         ASSERT_NO_THROW(AllWorldsClassForJson::fromJson(*d.WorldJson()));
         for (int v = 1; v <= GameProgress::kKeptVersions; ++v) {
@@ -101,8 +102,8 @@ TEST_F(CrashTest, KilledWhileSavingTheStoreHoldsTheLastFlushedProfile) {
         lastFlushed = std::max(lastFlushed, d.TotalCoin());
         Prefs::close();
     }
-    std::printf("%d kills; %d after the child had flushed saves; last flushed save %d\n", kills, roundsWithSaves,
-                lastFlushed);
+    std::printf("%d kills; %d after the child had flushed saves; last flushed save %d\n", kills,
+                roundsWithSaves, lastFlushed);
     // the kills did land in the middle of saving, not only before the first one
     EXPECT_GE(roundsWithSaves, wantedWhileSaving);
     EXPECT_GT(wantedWhileSaving, kills / 2);
