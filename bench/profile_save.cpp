@@ -123,9 +123,11 @@ int main() {
 
     auto s = stats(saveUs), l = stats(loadUs);
     std::printf("profile: 10 cars, 13 tracks x 9 game types, %zu bytes of JSON\n", bytes);
-    std::printf("save + flush: median %.0f us, p95 %.0f us, mean %.0f us over %d saves (goal < 2000 us: %s)\n", s.median,
-                s.p95, s.mean, saves, s.p95 < 2000 ? "met" : "MISSED");
-    std::printf("load (open store, decrypt, read, check records): median %.0f us, p95 %.0f us over %d loads\n", l.median,
-                l.p95, loads);
+    std::printf(
+        "save + flush: median %.0f us, p95 %.0f us, mean %.0f us over %d saves (goal < 2000 us: %s)\n",
+        s.median, s.p95, s.mean, saves, s.p95 < 2000 ? "met" : "MISSED");
+    std::printf(
+        "load (open store, decrypt, read, check records): median %.0f us, p95 %.0f us over %d loads\n",
+        l.median, l.p95, loads);
     return 0;
 }

@@ -20,7 +20,8 @@ int runProfileJson(const app::CommandLine&) {
     game::CarCatalog::load(content);
     game::WorldContainer::LoadDesign(content);
 
-    engine::SceneManager::registerScene("Startup", [content](engine::Scene&) { game::PlayerDataObjects::create(content); });
+    engine::SceneManager::registerScene(
+        "Startup", [content](engine::Scene&) { game::PlayerDataObjects::create(content); });
     engine::SceneManager::loadScene("Startup");
     auto* progress = game::GameProgress::Instance();
     if (!progress) {
@@ -34,13 +35,14 @@ int runProfileJson(const app::CommandLine&) {
     std::printf("%s\n", engine::Prefs::encrypted().getString(game::GameProgress::kKey).c_str());
     engine::Engine::reset();
     if (!flushed) {
-        std::fprintf(stderr, "gaterush: the profile could not be written to %s\n",
-                     dataDir.c_str());
+        std::fprintf(stderr, "gaterush: the profile could not be written to %s\n", dataDir.c_str());
         return 1;
     }
     return 0;
 }
 
-app::ModeRegistration reg{{"--profile-json", "--profile-json             print the stored player profile as JSON", &runProfileJson}};
+app::ModeRegistration reg{{"--profile-json",
+                           "--profile-json             print the stored player profile as JSON",
+                           &runProfileJson}};
 
 }  // namespace

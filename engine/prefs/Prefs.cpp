@@ -1,13 +1,10 @@
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/InstallKey.h"
 
-#include <fcntl.h>
 #include <sodium.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <array>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -26,23 +23,13 @@ namespace {
 
 constexpr const char* kDatabaseFile = "gaterush.db";
 constexpr const char* kKeyFile = "install.key";
-constexpr std::size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
-constexpr std::size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
-constexpr std::size_t kMacBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-// Binds a sealed value to its key name, so values moved between keys do not open.
-constexpr std::string_view kAdPrefix = "gaterush.prefs.v1:";
 
 enum class Tag : unsigned char { Int = 0, Float = 1, Text = 2 };
 
 long long nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-std::string additionalData(std::string_view key) {
-    std::string ad(kAdPrefix);
-    ad.append(key);
-    return ad;
 }
 
 std::string encode(const PrefStore::Value& v) {
@@ -104,11 +91,10 @@ struct Stmt {
 
 // The open database and the install key. One per data directory in use.
 class PrefsDatabase {
-public:
+  public:
     std::string dir;
     sqlite3* db = nullptr;
-    std::array<unsigned char, kKeyBytes> key{};
-    bool haveKey = false;
+    InstallKey key;
     PrefStore plain{false};
     PrefStore encrypted{true};
     Engine::HookId shutdownHook = 0;
@@ -116,7 +102,6 @@ public:
 
     explicit PrefsDatabase(std::string d) : dir(std::move(d)) {}
     ~PrefsDatabase() {
-        sodium_memzero(key.data(), key.size());
         if (db) sqlite3_close_v2(db);
     }
 
@@ -136,9 +121,6 @@ public:
     std::string lastError;
 
     void open() {
-        if (sodium_init() < 0) {
-            Log::error("preference store: the crypto library failed to start; the encrypted store stays in memory");
-        }
         std::error_code ec;
         if (!fs::exists(dir, ec)) {
             fs::create_directories(dir, ec);
@@ -156,8 +138,8 @@ public:
                 db = nullptr;
             }
             std::string aside = dbPath() + ".unreadable-" + std::to_string(nowSeconds());
-            Log::error("preference store: " + dbPath() + " cannot be read (" + lastError + "); kept as " + aside +
-                       ", starting a new store");
+            Log::error("preference store: " + dbPath() + " cannot be read (" + lastError + "); kept as " +
+                       aside + ", starting a new store");
             fs::rename(dbPath(), aside, ec);
             fs::remove(dbPath() + "-wal", ec);
             fs::remove(dbPath() + "-shm", ec);
@@ -169,13 +151,14 @@ public:
                 return;
             }
         }
-        loadKey();
+        key.load(keyPath());
         loadPlain();
         loadSealed();
     }
 
     bool openDatabase() {
-        if (sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK) {
             lastError = db ? sqlite3_errmsg(db) : "out of memory";
             return false;
         }
@@ -184,65 +167,17 @@ public:
         // WAL with NORMAL sync: a commit survives the process being killed at any point, and costs
         // no fsync per save (only checkpoints sync).
         return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
-               exec("CREATE TABLE IF NOT EXISTS plain(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                    "CREATE TABLE IF NOT EXISTS sealed(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;"
-                    "CREATE TABLE IF NOT EXISTS unreadable(id INTEGER PRIMARY KEY, store TEXT NOT NULL,"
-                    " key TEXT NOT NULL, value BLOB, reason TEXT NOT NULL, at INTEGER NOT NULL);") &&
+               exec(
+                   "CREATE TABLE IF NOT EXISTS plain(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                   "CREATE TABLE IF NOT EXISTS sealed(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) "
+                   "WITHOUT ROWID;"
+                   "CREATE TABLE IF NOT EXISTS unreadable(id INTEGER PRIMARY KEY, store TEXT NOT NULL,"
+                   " key TEXT NOT NULL, value BLOB, reason TEXT NOT NULL, at INTEGER NOT NULL);") &&
                exec("SELECT count(*) FROM plain");
     }
 
-    bool readKeyFile(const std::string& path) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat st{};
-        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kKeyBytes);
-        if (ok && (st.st_mode & 077)) {
-            // Someone widened it: the key is only ours to read.
-            ::fchmod(fd, 0600);
-            Log::warning("preference store: the install key file was readable by others; set back to 0600");
-        }
-        if (ok) ok = ::read(fd, key.data(), kKeyBytes) == static_cast<ssize_t>(kKeyBytes);
-        ::close(fd);
-        return ok;
-    }
-
-    bool writeNewKey(const std::string& path) {
-        randombytes_buf(key.data(), key.size());
-        std::string tmp = path + ".new-" + std::to_string(::getpid());
-        ::unlink(tmp.c_str());
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) return false;
-        bool ok = ::write(fd, key.data(), kKeyBytes) == static_cast<ssize_t>(kKeyBytes) && ::fsync(fd) == 0;
-        ::close(fd);
-        // link() never replaces an existing key; the file appears whole or not at all.
-        ok = ok && ::link(tmp.c_str(), path.c_str()) == 0;
-        ::unlink(tmp.c_str());
-        return ok;
-    }
-
-    void loadKey() {
-        const std::string path = keyPath();
-        if (readKeyFile(path)) {
-            haveKey = true;
-            return;
-        }
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(path, ec))) {
-            std::string aside = path + ".unreadable-" + std::to_string(nowSeconds());
-            Log::error("preference store: the install key " + path + " cannot be read; kept as " + aside +
-                       " and a new key is made (values sealed under the old key will not open)");
-            fs::rename(path, aside, ec);
-        }
-        if (writeNewKey(path) || readKeyFile(path)) {
-            haveKey = true;
-        } else {
-            Log::error("preference store: cannot write the install key " + path + " (" + std::strerror(errno) +
-                       "); the encrypted store stays in memory");
-            sodium_memzero(key.data(), key.size());
-        }
-    }
-
-    void keepAside(const char* store, const std::string& k, const void* blob, int n, const std::string& reason) {
+    void keepAside(const char* store, const std::string& k, const void* blob, int n,
+                   const std::string& reason) {
         Stmt has(db, "SELECT 1 FROM unreadable WHERE store=?1 AND key=?2 AND value=?3");
         Stmt ins(db, "INSERT INTO unreadable(store,key,value,reason,at) VALUES(?1,?2,?3,?4,?5)");
         if (!has || !ins) return;
@@ -282,7 +217,8 @@ public:
                 default:
                     break;
             }
-            Log::error("preference store: the value of \"" + k + "\" in the plain store has an unknown form; kept aside, not loaded");
+            Log::error("preference store: the value of \"" + k +
+                       "\" in the plain store has an unknown form; kept aside, not loaded");
             keepAside("plain", k, sqlite3_column_blob(q.s, 1), sqlite3_column_bytes(q.s, 1), "unknown form");
             plain.unreadable_.push_back(k);
         }
@@ -291,44 +227,30 @@ public:
     void loadSealed() {
         Stmt q(db, "SELECT key, value FROM sealed");
         if (!q) return;
-        std::vector<unsigned char> out;
         while (sqlite3_step(q.s) == SQLITE_ROW) {
             std::string k(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
             auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(q.s, 1));
             auto n = static_cast<std::size_t>(sqlite3_column_bytes(q.s, 1));
             std::optional<PrefStore::Value> v;
-            if (haveKey && n >= kNonceBytes + kMacBytes + 1) {
-                out.resize(n - kNonceBytes - kMacBytes);
-                unsigned long long outLen = 0;
-                std::string ad = additionalData(k);
-                if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-                        out.data(), &outLen, nullptr, blob + kNonceBytes, n - kNonceBytes, reinterpret_cast<const unsigned char*>(ad.data()),
-                        ad.size(), blob, key.data()) == 0)
-                    v = decode(out.data(), static_cast<std::size_t>(outLen));
-                sodium_memzero(out.data(), out.size());
+            if (auto plainText = key.open(k, std::string_view(reinterpret_cast<const char*>(blob), n))) {
+                v = decode(reinterpret_cast<const unsigned char*>(plainText->data()), plainText->size());
+                sodium_memzero(plainText->data(), plainText->size());
             }
             if (v) {
                 encrypted.values_[k] = std::move(*v);
                 continue;
             }
-            Log::error("preference store: the encrypted value of \"" + k +
-                       "\" failed to open (damaged, or sealed under another install key); kept aside, not loaded");
+            Log::error(
+                "preference store: the encrypted value of \"" + k +
+                "\" failed to open (damaged, or sealed under another install key); kept aside, not loaded");
             keepAside("encrypted", k, blob, static_cast<int>(n), "failed to open");
             encrypted.unreadable_.push_back(k);
         }
     }
 
-    std::optional<std::string> seal(const std::string& k, const PrefStore::Value& v) {
-        if (!haveKey) return std::nullopt;
+    std::string seal(const std::string& k, const PrefStore::Value& v) {
         std::string plainText = encode(v);
-        std::string out(kNonceBytes + plainText.size() + kMacBytes, '\0');
-        auto* o = reinterpret_cast<unsigned char*>(out.data());
-        randombytes_buf(o, kNonceBytes);
-        unsigned long long clen = 0;
-        std::string ad = additionalData(k);
-        crypto_aead_xchacha20poly1305_ietf_encrypt(o + kNonceBytes, &clen, reinterpret_cast<const unsigned char*>(plainText.data()),
-                                                   plainText.size(), reinterpret_cast<const unsigned char*>(ad.data()), ad.size(),
-                                                   nullptr, o, key.data());
+        std::string out = key.seal(k, plainText);
         sodium_memzero(plainText.data(), plainText.size());
         return out;
     }
@@ -336,7 +258,7 @@ public:
     bool flush(PrefStore& store) {
         if (store.pending_.empty()) return true;
         const char* name = store.encrypted_ ? "encrypted" : "plain";
-        if (!db || (store.encrypted_ && !haveKey)) {
+        if (!db || (store.encrypted_ && !key.loaded())) {
             // said once per store: every later save would only repeat it
             if (std::exchange(store.encrypted_ ? toldEncrypted : toldPlain, true)) return false;
             Log::error(std::string("preference store: the ") + name + " store cannot be written to " + dir +
@@ -345,7 +267,8 @@ public:
         }
         const char* upsert = store.encrypted_ ? "INSERT OR REPLACE INTO sealed(key,value) VALUES(?1,?2)"
                                               : "INSERT OR REPLACE INTO plain(key,value) VALUES(?1,?2)";
-        const char* remove = store.encrypted_ ? "DELETE FROM sealed WHERE key=?1" : "DELETE FROM plain WHERE key=?1";
+        const char* remove =
+            store.encrypted_ ? "DELETE FROM sealed WHERE key=?1" : "DELETE FROM plain WHERE key=?1";
         if (!exec("BEGIN IMMEDIATE")) return fail(name);
         {
             Stmt up(db, upsert), del(db, remove);
@@ -362,8 +285,9 @@ public:
                 std::string sealed;
                 if (v) {
                     if (store.encrypted_) {
-                        sealed = *seal(k, *v);
-                        sqlite3_bind_blob(s, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
+                        sealed = seal(k, *v);
+                        sqlite3_bind_blob(s, 2, sealed.data(), static_cast<int>(sealed.size()),
+                                          SQLITE_STATIC);
                     } else if (auto* i = std::get_if<std::int32_t>(&*v)) {
                         sqlite3_bind_int(s, 2, *i);
                     } else if (auto* f = std::get_if<float>(&*v)) {
@@ -426,7 +350,9 @@ PrefsDatabase& database() {
 
 // --- PrefStore ---
 
-bool PrefStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PrefStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::int32_t PrefStore::getInt(std::string_view key, std::int32_t fallback) const {
     auto it = values_.find(key);
@@ -459,9 +385,15 @@ void PrefStore::set(std::string_view key, Value v) {
         values_.emplace(std::string(key), std::move(v));
 }
 
-void PrefStore::setInt(std::string_view key, std::int32_t value) { set(key, value); }
-void PrefStore::setFloat(std::string_view key, float value) { set(key, value); }
-void PrefStore::setString(std::string_view key, std::string value) { set(key, std::move(value)); }
+void PrefStore::setInt(std::string_view key, std::int32_t value) {
+    set(key, value);
+}
+void PrefStore::setFloat(std::string_view key, float value) {
+    set(key, value);
+}
+void PrefStore::setString(std::string_view key, std::string value) {
+    set(key, std::move(value));
+}
 
 void PrefStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
@@ -470,12 +402,18 @@ void PrefStore::deleteKey(std::string_view key) {
     pending_.insert_or_assign(std::string(key), std::nullopt);
 }
 
-bool PrefStore::flush() { return database().flush(*this); }
+bool PrefStore::flush() {
+    return database().flush(*this);
+}
 
 // --- Prefs ---
 
-PrefStore& Prefs::plain() { return database().plain; }
-PrefStore& Prefs::encrypted() { return database().encrypted; }
+PrefStore& Prefs::plain() {
+    return database().plain;
+}
+PrefStore& Prefs::encrypted() {
+    return database().encrypted;
+}
 
 bool Prefs::flushAll() {
     bool a = plain().flush();
@@ -483,8 +421,12 @@ bool Prefs::flushAll() {
     return a && b;
 }
 
-std::string Prefs::databasePath() { return database().dbPath(); }
-std::string Prefs::keyPath() { return database().keyPath(); }
+std::string Prefs::databasePath() {
+    return database().dbPath();
+}
+std::string Prefs::keyPath() {
+    return database().keyPath();
+}
 
 std::vector<UnreadableEntry> Prefs::unreadableEntries() {
     std::vector<UnreadableEntry> out;

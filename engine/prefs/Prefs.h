@@ -16,7 +16,7 @@ class PrefsDatabase;
 // the last flush to the device in one transaction, so a crash leaves either all of it or none.
 // A get of a missing key, or of a key holding another type, returns the fallback.
 class PrefStore {
-public:
+  public:
     using Value = std::variant<std::int32_t, float, std::string>;
 
     bool hasKey(std::string_view key) const;
@@ -39,7 +39,7 @@ public:
     const std::vector<std::string>& unreadableKeys() const { return unreadable_; }
     bool isEncrypted() const { return encrypted_; }
 
-private:
+  private:
     friend class Prefs;
     friend class PrefsDatabase;
     explicit PrefStore(bool encrypted) : encrypted_(encrypted) {}
@@ -65,7 +65,7 @@ struct UnreadableEntry {
 // XChaCha20-Poly1305 under a key made once per install and kept in "install.key" (mode 0600).
 // Opened on first use; the fixture's engine reset closes them without flushing.
 class Prefs {
-public:
+  public:
     static PrefStore& plain();
     static PrefStore& encrypted();
     // Plain store first, then the encrypted one.

@@ -55,6 +55,10 @@ std::vector<Line> layoutLines(const std::u32string& text, const Sizer& z, float 
             break;
         }
         char32_t c = text[i];
+        if (c == U'\r') {  // Windows line ends
+            ++i;
+            continue;
+        }
         if (c == U'\n') {
             flush();
             ++i;
@@ -104,16 +108,25 @@ Sizer sizerFor(int fontSize, float scale) {
 
 }  // namespace
 
+namespace {
+std::u32string prepared(const std::string& s) {
+    std::u32string u = decodeUtf8(s);
+    for (auto& c : u)
+        if (c == U'\t') c = U' ';
+    return u;
+}
+}  // namespace
+
 float Text::preferredWidth() const {
     Sizer z = sizerFor(fontSize, 1.0f);
     float w = 0;
-    for (auto& l : layoutLines(decodeUtf8(text), z, 0)) w = std::max(w, l.width);
+    for (auto& l : layoutLines(prepared(text), z, 0)) w = std::max(w, l.width);
     return w;
 }
 
 float Text::preferredHeight() const {
     Sizer z = sizerFor(fontSize, 1.0f);
-    auto lines = layoutLines(decodeUtf8(text), z, 0);
+    auto lines = layoutLines(prepared(text), z, 0);
     return lines.size() * z.lineHeight() * lineSpacing;
 }
 
@@ -130,7 +143,7 @@ void Text::populate(DrawListBuilder& out, const Affine& toScreen, const Rect& re
                 L.rect.y == rect.y && L.rect.width == rect.width && L.rect.height == rect.height && L.text == text;
     if (!same) {
         L.quads.clear();
-        auto lines = layoutLines(decodeUtf8(text), z, wrap ? rect.width : 0);
+        auto lines = layoutLines(prepared(text), z, wrap ? rect.width : 0);
         float lh = z.lineHeight() * lineSpacing;
         float total = lines.size() * lh;
         int a = static_cast<int>(alignment);

@@ -39,9 +39,9 @@ CarCatalog read(const json& root, const std::string& label) {
         const json& cats = r.object(r.member(c, "catalogues", p), cp);
         for (auto& [k, v] : cats.items())
             if (!parseEnum<tuneTypeEnum>(k)) r.fail(cp + "." + k, "not a tune type");
-        for (auto type : {tuneTypeEnum::Engine, tuneTypeEnum::Transmision, tuneTypeEnum::Brake, tuneTypeEnum::Color,
-                          tuneTypeEnum::Wheel, tuneTypeEnum::Decal, tuneTypeEnum::Nitro, tuneTypeEnum::FrontDecal,
-                          tuneTypeEnum::Control}) {
+        for (auto type : {tuneTypeEnum::Engine, tuneTypeEnum::Transmision, tuneTypeEnum::Brake,
+                          tuneTypeEnum::Color, tuneTypeEnum::Wheel, tuneTypeEnum::Decal, tuneTypeEnum::Nitro,
+                          tuneTypeEnum::FrontDecal, tuneTypeEnum::Control}) {
             const std::string name(enumName(type));
             const std::string tp = cp + "." + name;
             const json& items = r.array(r.member(cats, name, cp), tp);
@@ -52,7 +52,8 @@ CarCatalog read(const json& root, const std::string& label) {
                 ShippedTuneItem item;
                 item.price = r.int32(r.member(it, "price", ip), ip + ".price", 0);
                 item.unlocked = r.int32(r.member(it, "unlocked", ip), ip + ".unlocked", 0, 1);
-                if (auto* lv = r.optional(it, "unlockAtLevel")) item.unlockAtLevel = r.int32(*lv, ip + ".unlockAtLevel", 0, 20);
+                if (auto* lv = r.optional(it, "unlockAtLevel"))
+                    item.unlockAtLevel = r.int32(*lv, ip + ".unlockAtLevel", 0, 20);
                 item.bonus = readBonus(r, it, ip);
                 car.catalogue(type).push_back(item);
             }

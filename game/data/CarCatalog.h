@@ -26,7 +26,9 @@ struct ShippedCar {
     Bonuses bonus;
     std::array<std::vector<ShippedTuneItem>, 9> catalogues;  // indexed by tuneTypeEnum value
 
-    std::vector<ShippedTuneItem>& catalogue(tuneTypeEnum t) { return catalogues[static_cast<std::size_t>(t)]; }
+    std::vector<ShippedTuneItem>& catalogue(tuneTypeEnum t) {
+        return catalogues[static_cast<std::size_t>(t)];
+    }
     const std::vector<ShippedTuneItem>& catalogue(tuneTypeEnum t) const {
         return catalogues[static_cast<std::size_t>(t)];
     }

@@ -93,7 +93,8 @@ std::array<std::string, 2> CarJsonManager::AddNewItemsToSavedCarJson(const std::
             const auto& items = car.catalogue(type);
             const std::string typeName(enumName(type));
             for (std::size_t k = owned.size(); k < items.size(); ++k) {
-                Log::warning("Update sonrası mevcut " + car.name + " aracına eklenen " + typeName + " özelliği:");
+                Log::warning("Update sonrası mevcut " + car.name + " aracına eklenen " + typeName +
+                             " özelliği:");
                 owned.push_back(items[k].unlocked);
                 if (unseen.size() == k) unseen.push_back(1);
                 Log::error(typeName + std::to_string(k));

@@ -11,7 +11,7 @@ namespace game {
 // Builds the car records and the unclicked-items record from the cars as shipped, and grows
 // stored records with cars and items an update adds. On the object "VehicleList".
 class CarJsonManager : public engine::Component {
-public:
+  public:
     CarCatalog catalog;  // design data; loaded from content/ when left empty
 
     const CarCatalog& Catalog();

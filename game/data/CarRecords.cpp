@@ -37,7 +37,8 @@ void readLists(TuneTypeDictForJson& d, const ordered_json& car, const std::strin
         std::vector<std::int32_t> list;
         if (!v.is_null()) {
             std::size_t i = 0;
-            for (auto& e : array(v, p + "." + k)) list.push_back(int32(e, p + "." + k + "[" + std::to_string(i++) + "]"));
+            for (auto& e : array(v, p + "." + k))
+                list.push_back(int32(e, p + "." + k + "[" + std::to_string(i++) + "]"));
         }
         d.tuneTypeDict[type] = std::move(list);
     }
@@ -71,7 +72,8 @@ CarsAllData CarsAllData::fromJson(const std::string& text) {
         object(c, p);
         CarData d;
         if (c.contains("name")) d.name = recordjson::text(c["name"], p + ".name");
-        if (c.contains("carUnlockValue")) d.carUnlockValue = int32(c["carUnlockValue"], p + ".carUnlockValue");
+        if (c.contains("carUnlockValue"))
+            d.carUnlockValue = int32(c["carUnlockValue"], p + ".carUnlockValue");
         if (c.contains("price")) d.price = int32(c["price"], p + ".price");
         if (c.contains("selectedItemsDict") && !c["selectedItemsDict"].is_null()) {
             const std::string sp = p + ".selectedItemsDict";

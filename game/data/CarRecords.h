@@ -11,28 +11,32 @@ namespace game {
 
 // The nine tune types in the order the stored maps list them.
 inline constexpr tuneTypeEnum kTuneTypeDictOrder[] = {
-    tuneTypeEnum::Color,       tuneTypeEnum::Wheel, tuneTypeEnum::Decal,      tuneTypeEnum::Engine,  tuneTypeEnum::Transmision,
-    tuneTypeEnum::Brake,       tuneTypeEnum::Nitro, tuneTypeEnum::FrontDecal, tuneTypeEnum::Control,
+    tuneTypeEnum::Color,  tuneTypeEnum::Wheel,       tuneTypeEnum::Decal,
+    tuneTypeEnum::Engine, tuneTypeEnum::Transmision, tuneTypeEnum::Brake,
+    tuneTypeEnum::Nitro,  tuneTypeEnum::FrontDecal,  tuneTypeEnum::Control,
 };
 // The nine in enumeration order (Engine to Control), the order records are filled in.
 inline constexpr tuneTypeEnum kTuneTypesInEnumOrder[] = {
-    tuneTypeEnum::Engine, tuneTypeEnum::Transmision, tuneTypeEnum::Brake,      tuneTypeEnum::Color,   tuneTypeEnum::Wheel,
-    tuneTypeEnum::Decal,  tuneTypeEnum::Nitro,       tuneTypeEnum::FrontDecal, tuneTypeEnum::Control,
+    tuneTypeEnum::Engine, tuneTypeEnum::Transmision, tuneTypeEnum::Brake,
+    tuneTypeEnum::Color,  tuneTypeEnum::Wheel,       tuneTypeEnum::Decal,
+    tuneTypeEnum::Nitro,  tuneTypeEnum::FrontDecal,  tuneTypeEnum::Control,
 };
 
 // Per tune type, one entry per catalogue item, in catalogue order.
 class TuneTypeDictForJson {
-public:
+  public:
     OrderedMap<tuneTypeEnum, std::vector<std::int32_t>> tuneTypeDict;
 
     TuneTypeDictForJson();
     std::vector<std::int32_t>& GetTuneTypeDict(tuneTypeEnum type) { return tuneTypeDict[type]; }
-    const std::vector<std::int32_t>& GetTuneTypeDict(tuneTypeEnum type) const { return tuneTypeDict.at(type); }
+    const std::vector<std::int32_t>& GetTuneTypeDict(tuneTypeEnum type) const {
+        return tuneTypeDict.at(type);
+    }
 };
 
 // What the player owns and has fitted on one car. tuneTypeDict: 1 owned, 0 not owned.
 class CarData : public TuneTypeDictForJson {
-public:
+  public:
     std::string name;
     std::int32_t carUnlockValue = 0;
     std::int32_t price = 0;  // written, never used
@@ -42,7 +46,7 @@ public:
 };
 
 class CarsAllData {
-public:
+  public:
     std::vector<CarData> cars;
 
     std::string toJson() const;
@@ -51,13 +55,13 @@ public:
 
 // Items and cars the player has not looked at yet. tuneTypeDict: 1 not yet tapped.
 class CarsUnclickedTuneItemData : public TuneTypeDictForJson {
-public:
+  public:
     std::string name;
     std::int32_t isCarSeen = 0;
 };
 
 class AllCarsUnclickedTuneItemData {
-public:
+  public:
     std::vector<CarsUnclickedTuneItemData> carListForUnclickedItems;
 
     std::string toJson() const;

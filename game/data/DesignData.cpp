@@ -31,12 +31,14 @@ const json* Reader::optional(const json& obj, const std::string& key) const {
     return it == obj.end() ? nullptr : &*it;
 }
 
-std::int32_t Reader::int32(const json& v, const std::string& where, std::int64_t min, std::int64_t max) const {
+std::int32_t Reader::int32(const json& v, const std::string& where, std::int64_t min,
+                           std::int64_t max) const {
     if (!v.is_number_integer()) fail(where, "expected a whole number");
     if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
         fail(where, "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
     auto i = v.get<std::int64_t>();
-    if (i < min || i > max) fail(where, "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
+    if (i < min || i > max)
+        fail(where, "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
     return static_cast<std::int32_t>(i);
 }
 

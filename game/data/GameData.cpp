@@ -1,6 +1,7 @@
 #include "game/data/GameData.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -34,7 +35,9 @@ void GameData::setWorldJson(std::optional<std::string> v) {
     worldJson = std::move(v);
 }
 
-TimeSpan GameData::gameClock() { return TimeSpan::fromSeconds(engine::Time::timeAsDouble()); }
+TimeSpan GameData::gameClock() {
+    return TimeSpan::fromSeconds(engine::Time::timeAsDouble());
+}
 
 TimeSpan GameData::TotalTimeSpentInGameSinceLastSaveLoad() const {
     return gameClock() - totalTimeSpentInGameSinceLastSaveLoad;
@@ -50,12 +53,21 @@ TimeSpan GameData::computeTotalPlayingTime() {
 }
 
 namespace {
-ordered_json optText(const std::optional<std::string>& s) { return s ? ordered_json(*s) : ordered_json(nullptr); }
+// A float written with its own shortest digits (0.1f as 0.1, not as the double next to it).
+double shortestOf(float f) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+}
+
+ordered_json optText(const std::optional<std::string>& s) {
+    return s ? ordered_json(*s) : ordered_json(nullptr);
+}
 }  // namespace
 
 std::string GameData::toJson() const {
     ordered_json j;
-    j["timeAdjust"] = timeAdjust;
+    j["timeAdjust"] = shortestOf(timeAdjust);
     j["XP"] = xp;
     j["TotalPlayingTime"] = totalPlayingTime.toString();
     j["LastTotalPlayingTimeSinceLastSaveLoad"] = lastTotalPlayingTimeSinceLastSaveLoad.toString();

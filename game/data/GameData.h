@@ -15,7 +15,7 @@ struct ProfileFormatError : std::runtime_error {
 
 // The player profile. Fields keep the stored names; the properties carry the dirty rules.
 class GameData {
-public:
+  public:
     std::int32_t pilotLevel = 1;
     std::int32_t xp = 0;
     std::int32_t totalCoin = 0;

@@ -38,15 +38,21 @@ Statics& st() {
     return s;
 }
 
-std::string versionKey(int n) { return std::string(GameProgress::kKey) + "." + std::to_string(n); }
+std::string versionKey(int n) {
+    return std::string(GameProgress::kKey) + "." + std::to_string(n);
+}
 
 bool contains(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
 }  // namespace
 
-GameProgress* GameProgress::Instance() { return st().instance; }
-std::function<void()>& GameProgress::allStarsAchievement() { return st().allStars; }
+GameProgress* GameProgress::Instance() {
+    return st().instance;
+}
+std::function<void()>& GameProgress::allStarsAchievement() {
+    return st().allStars;
+}
 void GameProgress::ResetStatics() {
     st().instance = nullptr;
     st().lastGoodText.reset();
@@ -59,19 +65,25 @@ void GameProgress::awake() {
         auto* gp = GameProgress::Instance();
         return gp ? gp->Data().PilotLevel() : 1;
     });
-    if (auto* vl = engine::GameObject::find("VehicleList")) carJsonManager = vl->getComponent<CarJsonManager>();
-    if (auto* wc = engine::GameObject::find("WorldContainer")) worldJsonManager = wc->getComponent<WorldJsonManager>();
+    if (auto* vl = engine::GameObject::find("VehicleList"))
+        carJsonManager = vl->getComponent<CarJsonManager>();
+    if (auto* wc = engine::GameObject::find("WorldContainer"))
+        worldJsonManager = wc->getComponent<WorldJsonManager>();
     if (!carJsonManager) Log::error("GameProgress: no CarJsonManager on an object named \"VehicleList\"");
-    if (!worldJsonManager) Log::error("GameProgress: no WorldJsonManager on an object named \"WorldContainer\"");
+    if (!worldJsonManager)
+        Log::error("GameProgress: no WorldJsonManager on an object named \"WorldContainer\"");
 }
 
 void GameProgress::onDestroy() {
     if (st().instance == this) st().instance = nullptr;
 }
 
-bool GameProgress::deviceHasUserInfo() const { return Prefs::encrypted().hasKey(kKey); }
+bool GameProgress::deviceHasUserInfo() const {
+    return Prefs::encrypted().hasKey(kKey);
+}
 
-std::string GameProgress::keepUnreadable(const std::string& label, const std::string& text, const std::string& reason) {
+std::string GameProgress::keepUnreadable(const std::string& label, const std::string& text,
+                                         const std::string& reason) {
     auto& enc = Prefs::encrypted();
     std::string key;
     for (int n = 1;; ++n) {
@@ -89,8 +101,11 @@ std::optional<GameData> GameProgress::readCandidate(const std::string& key, bool
     try {
         return GameData::fromJson(text);
     } catch (const ProfileFormatError& e) {
-        if (keepIfBad) keepUnreadable(key, text, e.what());
-        else Log::warning("the earlier profile version \"" + key + "\" cannot be read either (" + e.what() + ")");
+        if (keepIfBad)
+            keepUnreadable(key, text, e.what());
+        else
+            Log::warning("the earlier profile version \"" + key + "\" cannot be read either (" + e.what() +
+                         ")");
         return std::nullopt;
     }
 }
@@ -108,22 +123,24 @@ void GameProgress::LoadFromDisk() {
     for (int n = 1; n <= kKeptVersions; ++n)
         if (enc.hasKey(versionKey(n))) backups.push_back(versionKey(n));
     if (loaded) {
-        data = FromString(enc.getString(kKey));
+        data = startedFrom(std::move(*loaded));
         st().lastGoodText = enc.getString(kKey);
     } else {
+        std::optional<GameData> earlier;
         std::string source;
         for (auto& key : backups)
-            if (auto candidate = readCandidate(key, false)) {
+            if ((earlier = readCandidate(key, false))) {
                 source = key;
                 break;
             }
-        if (source.empty()) {
+        if (!earlier) {
             Log::warning("no earlier profile version can be read; starting a new profile");
             CreateNewUserData();
+            enc.flush();  // the damaged text is kept aside; the new profile replaces it on the device at once
             return;
         }
         Log::warning("going on with the earlier profile version \"" + source + "\"");
-        data = FromString(enc.getString(source));
+        data = startedFrom(std::move(*earlier));
         st().lastGoodText.reset();  // what stood under the key was not a good version
         backups.erase(backups.begin(), std::find(backups.begin(), backups.end(), source) + 1);
     }
@@ -141,8 +158,10 @@ void GameProgress::repairNestedRecords(const std::vector<std::string>& backupKey
                 return false;
             }
             try {
-                if (isCar) CarsAllData::fromJson(*t);
-                else AllWorldsClassForJson::fromJson(*t);
+                if (isCar)
+                    CarsAllData::fromJson(*t);
+                else
+                    AllWorldsClassForJson::fromJson(*t);
                 return true;
             } catch (const RecordFormatError& e) {
                 if (why) *why = e.what();
@@ -152,8 +171,10 @@ void GameProgress::repairNestedRecords(const std::vector<std::string>& backupKey
         const std::optional<std::string>& current = isCar ? data.CarJson() : data.WorldJson();
         std::string why;
         if (readable(current, &why)) return;
-        if (current) keepUnreadable(label, *current, why);
-        else Log::error(std::string(label) + " could not be read (" + why + ")");
+        if (current)
+            keepUnreadable(label, *current, why);
+        else
+            Log::error(std::string(label) + " could not be read (" + why + ")");
         std::optional<std::string> replacement;
         for (auto& key : backupKeys) {
             try {
@@ -168,12 +189,15 @@ void GameProgress::repairNestedRecords(const std::vector<std::string>& backupKey
             }
         }
         if (!replacement) {
-            Log::warning(std::string(label) + ": no earlier version is readable; starting from the records as shipped");
+            Log::warning(std::string(label) +
+                         ": no earlier version is readable; starting from the records as shipped");
             if (isCar && carJsonManager) replacement = carJsonManager->GetNewUserCarJson();
             if (!isCar && worldJsonManager) replacement = worldJsonManager->GetNewUserWorldJson();
         }
-        if (isCar) data.setCarJson(replacement);
-        else data.setWorldJson(replacement);
+        if (isCar)
+            data.setCarJson(replacement);
+        else
+            data.setWorldJson(replacement);
         repaired = true;
     };
     fix(true);
@@ -190,7 +214,10 @@ std::string GameProgress::ToString() {
 }
 
 GameData GameProgress::FromString(const std::string& s) {
-    GameData d = GameData::fromJson(s);
+    return startedFrom(GameData::fromJson(s));
+}
+
+GameData GameProgress::startedFrom(GameData d) {
     d.setLastTotalPlayingTimeSinceLastSaveLoad(d.TotalPlayingTime());
     d.setTotalTimeSpentInGameSinceLastSaveLoad({});
     Log::info("gp.TotalPlayingTime=" + d.TotalPlayingTime().toString());
@@ -202,7 +229,9 @@ std::vector<std::uint8_t> GameProgress::ToBytes() {
     return {s.begin(), s.end()};
 }
 
-GameData GameProgress::FromBytes(const std::vector<std::uint8_t>& b) { return FromString(std::string(b.begin(), b.end())); }
+GameData GameProgress::FromBytes(const std::vector<std::uint8_t>& b) {
+    return FromString(std::string(b.begin(), b.end()));
+}
 
 void GameProgress::SaveToDisk() {
     TimeSpan total = data.computeTotalPlayingTime();
@@ -244,7 +273,8 @@ void GameProgress::HandleGameUpdate() {
     if (carJsonManager) {
         auto cars = carJsonManager->AddNewItemsToSavedCarJson(data.CarJson().value_or(""));
         data.setCarJson(cars[0]);
-        if (worldJsonManager) data.setWorldJson(worldJsonManager->AddNewWorldsToSavedWorldJson(data.WorldJson().value_or("")));
+        if (worldJsonManager)
+            data.setWorldJson(worldJsonManager->AddNewWorldsToSavedWorldJson(data.WorldJson().value_or("")));
         SaveManager::SaveUnclickedTuneItems(cars[1]);
     } else if (worldJsonManager) {
         data.setWorldJson(worldJsonManager->AddNewWorldsToSavedWorldJson(data.WorldJson().value_or("")));
@@ -263,10 +293,12 @@ void GameProgress::CalculateStarInfo(const AllWorldsClassForJson& records) {
             for (std::size_t k = 0; k < records.wrlds[i].trcks[j].gmtyps.size(); ++k) {
                 allEarnedStars += records.wrlds[i].trcks[j].gmtyps[k].st;
                 bool challenging = false;
-                if (design && i < design->worldContainer.size() && j < design->worldContainer[i].trackContainer.size() &&
+                if (design && i < design->worldContainer.size() &&
+                    j < design->worldContainer[i].trackContainer.size() &&
                     k < design->worldContainer[i].trackContainer[j].gameTypeContainer.size())
-                    challenging = design->worldContainer[i].trackContainer[j].gameTypeContainer[k].difficulty ==
-                                  Difficulty::Challenging;
+                    challenging =
+                        design->worldContainer[i].trackContainer[j].gameTypeContainer[k].difficulty ==
+                        Difficulty::Challenging;
                 if (!challenging) allStarsCount += 3;
                 allStarsWithChallengingCount += 3;
             }
@@ -324,7 +356,9 @@ AllWorldsClassForJson GameProgress::readWorldRecords() {
         AllWorldsClassForJson empty;
         for (auto& w : worldJsonManager->Container()->worldContainer) {
             WorldClassForJson wr;
-            for (auto& tr : w.trackContainer) wr.trcks.push_back(TrackClassForJson{std::vector<GameTypeClassForJson>(tr.gameTypeContainer.size())});
+            for (auto& tr : w.trackContainer)
+                wr.trcks.push_back(
+                    TrackClassForJson{std::vector<GameTypeClassForJson>(tr.gameTypeContainer.size())});
             empty.wrlds.push_back(std::move(wr));
         }
         return empty;

@@ -21,7 +21,7 @@ class WorldContainer;
 // Unreadable stored data is never destroyed: it is kept as a backup entry, reported once, and the
 // game goes on with the last good profile (the previous saves are kept) or a new one.
 class GameProgress : public engine::Component {
-public:
+  public:
     static constexpr const char* kKey = "GameDataPrefs";
     static constexpr int kKeptVersions = 3;  // previous saves kept as "GameDataPrefs.1" .. ".3"
 
@@ -66,14 +66,17 @@ public:
 
     // Stores unreadable text under "<label>.unreadable.<n>" in the encrypted store and logs one
     // error naming what failed; returns the key used.
-    static std::string keepUnreadable(const std::string& label, const std::string& text, const std::string& reason);
+    static std::string keepUnreadable(const std::string& label, const std::string& text,
+                                      const std::string& reason);
 
     // The quests component reports the all-stars achievement through this.
     static std::function<void()>& allStarsAchievement();
 
     static void ResetStatics();
 
-private:
+  private:
+    // The play-time bookkeeping starts from a profile just read.
+    static GameData startedFrom(GameData d);
     std::optional<GameData> readCandidate(const std::string& key, bool keepIfBad);
     void repairNestedRecords(const std::vector<std::string>& backupKeys);
 };

@@ -44,6 +44,8 @@ const ordered_json& object(const ordered_json& v, const std::string& where) {
     return v;
 }
 
-std::string dump(const ordered_json& j) { return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace); }
+std::string dump(const ordered_json& j) {
+    return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
 
 }  // namespace game::recordjson

@@ -25,8 +25,12 @@ SaveManager*& instanceSlot() {
     return instance;
 }
 
-engine::PrefStore& plain() { return Prefs::plain(); }
-engine::PrefStore& secure() { return Prefs::encrypted(); }
+engine::PrefStore& plain() {
+    return Prefs::plain();
+}
+engine::PrefStore& secure() {
+    return Prefs::encrypted();
+}
 
 GameData* profile() {
     if (auto* gp = GameProgress::Instance()) return &gp->Data();
@@ -38,8 +42,12 @@ void saveProfile() {
 }
 }  // namespace
 
-SaveManager* SaveManager::Instance() { return instanceSlot(); }
-void SaveManager::ResetStatics() { instanceSlot() = nullptr; }
+SaveManager* SaveManager::Instance() {
+    return instanceSlot();
+}
+void SaveManager::ResetStatics() {
+    instanceSlot() = nullptr;
+}
 
 void SaveManager::awake() {
     engine::Application::setTargetFrameRate(40);
@@ -69,35 +77,82 @@ void SaveManager::onDestroy() {
 }
 
 // --- plain store ---
-void SaveManager::SaveMusicVolume(float v) { plain().setFloat("MusicVolume", v); }
-float SaveManager::GetMusicVolume() { return plain().getFloat("MusicVolume"); }
-void SaveManager::SaveEffectVolume(float v) { plain().setFloat("EffectVolume", v); }
-float SaveManager::GetEffectVolume() { return plain().getFloat("EffectVolume"); }
-void SaveManager::SaveCarVolume(float v) { plain().setFloat("CarVolume", v); }
-float SaveManager::GetCarVolume() { return plain().getFloat("CarVolume"); }
-void SaveManager::SaveShadowSetting(int v) { plain().setInt("Shadow", v); }
-int SaveManager::GetShadowSetting() { return plain().getInt("Shadow"); }
-void SaveManager::SaveAntiAliasSetting(int v) { plain().setInt("AntiAlias", v); }
-int SaveManager::GetAntiAliasSetting() { return plain().getInt("AntiAlias"); }
-void SaveManager::SaveSmokeSetting(int v) { plain().setInt("Smoke", v); }
-bool SaveManager::GetSmokeSetting() { return plain().getInt("Smoke") == 1; }
-void SaveManager::SaveMinimapSetting(int v) { plain().setInt("Minimap", v); }
-bool SaveManager::GetMinimapSetting() { return plain().getInt("Minimap") == 1; }
-void SaveManager::SaveReflectionSetting(int v) { plain().setInt("Reflection", v); }
-bool SaveManager::GetReflectionSetting() { return plain().getInt("Reflection") == 1; }
-void SaveManager::SaveSkidmarskSetting(int v) { plain().setInt("SkidmarkEnabled", v); }
-bool SaveManager::GetSkidmarskSetting() { return plain().getInt("SkidmarkEnabled") == 1; }
-void SaveManager::SaveCarControlSetting(int v) { plain().setInt("CarControlType", v); }
-int SaveManager::GetCarControlSetting() { return plain().getInt("CarControlType"); }
-void SaveManager::SetNewLevelUp(int v) { plain().setInt("NewLevelUp", v); }
-bool SaveManager::GetNewLevelUp() { return plain().getInt("NewLevelUp") == 1; }
+void SaveManager::SaveMusicVolume(float v) {
+    plain().setFloat("MusicVolume", v);
+}
+float SaveManager::GetMusicVolume() {
+    return plain().getFloat("MusicVolume");
+}
+void SaveManager::SaveEffectVolume(float v) {
+    plain().setFloat("EffectVolume", v);
+}
+float SaveManager::GetEffectVolume() {
+    return plain().getFloat("EffectVolume");
+}
+void SaveManager::SaveCarVolume(float v) {
+    plain().setFloat("CarVolume", v);
+}
+float SaveManager::GetCarVolume() {
+    return plain().getFloat("CarVolume");
+}
+void SaveManager::SaveShadowSetting(int v) {
+    plain().setInt("Shadow", v);
+}
+int SaveManager::GetShadowSetting() {
+    return plain().getInt("Shadow");
+}
+void SaveManager::SaveAntiAliasSetting(int v) {
+    plain().setInt("AntiAlias", v);
+}
+int SaveManager::GetAntiAliasSetting() {
+    return plain().getInt("AntiAlias");
+}
+void SaveManager::SaveSmokeSetting(int v) {
+    plain().setInt("Smoke", v);
+}
+bool SaveManager::GetSmokeSetting() {
+    return plain().getInt("Smoke") == 1;
+}
+void SaveManager::SaveMinimapSetting(int v) {
+    plain().setInt("Minimap", v);
+}
+bool SaveManager::GetMinimapSetting() {
+    return plain().getInt("Minimap") == 1;
+}
+void SaveManager::SaveReflectionSetting(int v) {
+    plain().setInt("Reflection", v);
+}
+bool SaveManager::GetReflectionSetting() {
+    return plain().getInt("Reflection") == 1;
+}
+void SaveManager::SaveSkidmarskSetting(int v) {
+    plain().setInt("SkidmarkEnabled", v);
+}
+bool SaveManager::GetSkidmarskSetting() {
+    return plain().getInt("SkidmarkEnabled") == 1;
+}
+void SaveManager::SaveCarControlSetting(int v) {
+    plain().setInt("CarControlType", v);
+}
+int SaveManager::GetCarControlSetting() {
+    return plain().getInt("CarControlType");
+}
+void SaveManager::SetNewLevelUp(int v) {
+    plain().setInt("NewLevelUp", v);
+}
+bool SaveManager::GetNewLevelUp() {
+    return plain().getInt("NewLevelUp") == 1;
+}
 
 namespace {
 const char* firstTimeKey(GameTypes t) {
     switch (t) {
-        case GameTypes::TimeChallange: return "firstTimeCh";
-        case GameTypes::SpeedTrap: return "firstSpeedTrap";
-        case GameTypes::AIRace: return "firstSprint";
+        case GameTypes::TimeChallange:
+            return "firstTimeCh";
+        case GameTypes::SpeedTrap:
+            return "firstSpeedTrap";
+        case GameTypes::AIRace:
+            return "firstSprint";
     }
     return nullptr;
 }
@@ -111,7 +166,9 @@ bool SaveManager::GetFirstTimeGameTypePlay(GameTypes t) {
     return k && plain().getInt(k) == 1;
 }
 
-void SaveManager::SaveUnseenMapJsonData(const AllUnseenMapsData& d) { plain().setString("UnseenMaps", d.toJson()); }
+void SaveManager::SaveUnseenMapJsonData(const AllUnseenMapsData& d) {
+    plain().setString("UnseenMaps", d.toJson());
+}
 AllUnseenMapsData SaveManager::GetUnseenMapJsonData() {
     std::string text = plain().getString("UnseenMaps");
     if (text.empty()) return {};
@@ -125,36 +182,70 @@ AllUnseenMapsData SaveManager::GetUnseenMapJsonData() {
 }
 
 // --- encrypted store ---
-void SaveManager::SaveIsKm(int v) { secure().setInt("KmOrMPH", v); }
-int SaveManager::GetIsKm() { return secure().getInt("KmOrMPH"); }
-void SaveManager::SaveHeadlightSetting(bool v) { secure().setString("HeadlightEnabled", v ? "true" : "false"); }
-bool SaveManager::GetHeadlightSetting() { return secure().getString("HeadlightEnabled") == "true"; }
+void SaveManager::SaveIsKm(int v) {
+    secure().setInt("KmOrMPH", v);
+}
+int SaveManager::GetIsKm() {
+    return secure().getInt("KmOrMPH");
+}
+void SaveManager::SaveHeadlightSetting(bool v) {
+    secure().setString("HeadlightEnabled", v ? "true" : "false");
+}
+bool SaveManager::GetHeadlightSetting() {
+    return secure().getString("HeadlightEnabled") == "true";
+}
 void SaveManager::SaveLastPlayedCar(int v) {
     secure().setInt("LastPlayedCar", v);
     secure().flush();
 }
-int SaveManager::GetLastPlayedCar() { return secure().getInt("LastPlayedCar"); }
+int SaveManager::GetLastPlayedCar() {
+    return secure().getInt("LastPlayedCar");
+}
 void SaveManager::SaveLastPlayedMap(int v) {
     secure().setInt("LastPlayedWorld", v);
     secure().flush();
 }
-int SaveManager::GetLastPlayedMap() { return secure().getInt("LastPlayedWorld"); }
+int SaveManager::GetLastPlayedMap() {
+    return secure().getInt("LastPlayedWorld");
+}
 void SaveManager::SetOldUser(int v) {
     secure().setInt("OldUser", v);
     secure().flush();
 }
-int SaveManager::GetOldUser() { return secure().getInt("OldUser"); }
-void SaveManager::SaveEarnedStars(int v) { secure().setInt("EarnedStars", v); }
-int SaveManager::GetEarnedStars() { return secure().getInt("EarnedStars"); }
-void SaveManager::SaveTotalStars(int v) { secure().setInt("TotalStars", v); }
-int SaveManager::GetTotalStars() { return secure().getInt("TotalStars"); }
-void SaveManager::SaveTotalStarsWithChallenging(int v) { secure().setInt("TotalStarsWithChallenging", v); }
-int SaveManager::GetTotalStarsWithChallenging() { return secure().getInt("TotalStarsWithChallenging"); }
-void SaveManager::SaveChallengingUnlockState(int v) { secure().setInt("IsChallengingUnlocked", v); }
-int SaveManager::GetChallengingUnlockState() { return secure().getInt("IsChallengingUnlocked"); }
+int SaveManager::GetOldUser() {
+    return secure().getInt("OldUser");
+}
+void SaveManager::SaveEarnedStars(int v) {
+    secure().setInt("EarnedStars", v);
+}
+int SaveManager::GetEarnedStars() {
+    return secure().getInt("EarnedStars");
+}
+void SaveManager::SaveTotalStars(int v) {
+    secure().setInt("TotalStars", v);
+}
+int SaveManager::GetTotalStars() {
+    return secure().getInt("TotalStars");
+}
+void SaveManager::SaveTotalStarsWithChallenging(int v) {
+    secure().setInt("TotalStarsWithChallenging", v);
+}
+int SaveManager::GetTotalStarsWithChallenging() {
+    return secure().getInt("TotalStarsWithChallenging");
+}
+void SaveManager::SaveChallengingUnlockState(int v) {
+    secure().setInt("IsChallengingUnlocked", v);
+}
+int SaveManager::GetChallengingUnlockState() {
+    return secure().getInt("IsChallengingUnlocked");
+}
 
-void SaveManager::SaveUnclickedTuneItems(const AllCarsUnclickedTuneItemData& d) { SaveUnclickedTuneItems(d.toJson()); }
-void SaveManager::SaveUnclickedTuneItems(const std::string& json) { secure().setString("unclickedItems", json); }
+void SaveManager::SaveUnclickedTuneItems(const AllCarsUnclickedTuneItemData& d) {
+    SaveUnclickedTuneItems(d.toJson());
+}
+void SaveManager::SaveUnclickedTuneItems(const std::string& json) {
+    secure().setString("unclickedItems", json);
+}
 
 AllCarsUnclickedTuneItemData SaveManager::GetUnclickedTuneItems() {
     std::string text = secure().getString("unclickedItems");
@@ -178,7 +269,9 @@ void SaveManager::SaveUserEUState(EUState v) {
     secure().setInt("EUState", toInt(v));
     secure().flush();
 }
-EUState SaveManager::GetUserEUState() { return static_cast<EUState>(secure().getInt("EUState")); }
+EUState SaveManager::GetUserEUState() {
+    return static_cast<EUState>(secure().getInt("EUState"));
+}
 void SaveManager::SaveConsentApprovalState(ConsentState v) {
     secure().setInt("ConsentApprovalState", toInt(v));
     secure().flush();
@@ -190,12 +283,16 @@ void SaveManager::SaveTermOfUseState(int v) {
     secure().setInt("TermsOfUse", v);
     secure().flush();
 }
-int SaveManager::GetTermOfUseState() { return secure().getInt("TermsOfUse"); }
+int SaveManager::GetTermOfUseState() {
+    return secure().getInt("TermsOfUse");
+}
 void SaveManager::SaveWrittenOnIubendaServer(int v) {
     secure().setInt("Iubenda", v);
     secure().flush();
 }
-int SaveManager::GetWrittenOnIubendaServer() { return secure().getInt("Iubenda"); }
+int SaveManager::GetWrittenOnIubendaServer() {
+    return secure().getInt("Iubenda");
+}
 
 void SaveManager::SetMapName(const std::string& levelName, const std::string& mapName) {
     const std::string key = levelName + "Name";
@@ -203,7 +300,9 @@ void SaveManager::SetMapName(const std::string& levelName, const std::string& ma
     secure().setString(key, mapName);
     secure().flush();
 }
-std::string SaveManager::GetMapName(const std::string& levelName) { return secure().getString(levelName + "Name"); }
+std::string SaveManager::GetMapName(const std::string& levelName) {
+    return secure().getString(levelName + "Name");
+}
 void SaveManager::SaveMapBestTime(const std::string& levelName, float bestTime) {
     secure().setFloat(levelName + "BestScore", bestTime);
     secure().flush();
@@ -212,12 +311,24 @@ float SaveManager::GetMapBestTime(const std::string& levelName) {
     return secure().getFloat(levelName + "BestScore", kNoBestTime);
 }
 
-void SaveManager::SetInt(const std::string& n, int v) { plain().setInt(n, v); }
-void SaveManager::SetFloat(const std::string& n, float v) { plain().setFloat(n, v); }
-void SaveManager::SetString(const std::string& n, const std::string& v) { plain().setString(n, v); }
-int SaveManager::GetInt(const std::string& n) { return plain().getInt(n); }
-float SaveManager::GetFloat(const std::string& n) { return plain().getFloat(n); }
-std::string SaveManager::GetString(const std::string& n) { return plain().getString(n); }
+void SaveManager::SetInt(const std::string& n, int v) {
+    plain().setInt(n, v);
+}
+void SaveManager::SetFloat(const std::string& n, float v) {
+    plain().setFloat(n, v);
+}
+void SaveManager::SetString(const std::string& n, const std::string& v) {
+    plain().setString(n, v);
+}
+int SaveManager::GetInt(const std::string& n) {
+    return plain().getInt(n);
+}
+float SaveManager::GetFloat(const std::string& n) {
+    return plain().getFloat(n);
+}
+std::string SaveManager::GetString(const std::string& n) {
+    return plain().getString(n);
+}
 
 void SaveManager::SaveAll() {
     plain().flush();
@@ -268,9 +379,8 @@ std::string SaveManager::GetVersion() {
 }
 
 CarsAllData SaveManager::GetCarJsonData() {
-    auto* gp = GameProgress::Instance();
-    if (!gp) return profile(), CarsAllData{};
-    return gp->readCarRecords();
+    if (!profile()) return {};
+    return GameProgress::Instance()->readCarRecords();
 }
 void SaveManager::SaveCarJsonData(const CarsAllData& data) {
     if (auto* d = profile()) {
@@ -291,9 +401,8 @@ void SaveManager::SaveCarJsonData(const std::string& text) {
     }
 }
 AllWorldsClassForJson SaveManager::GetWorldJsonData() {
-    auto* gp = GameProgress::Instance();
-    if (!gp) return profile(), AllWorldsClassForJson{};
-    return gp->readWorldRecords();
+    if (!profile()) return {};
+    return GameProgress::Instance()->readWorldRecords();
 }
 void SaveManager::SaveWorldJsonData(const AllWorldsClassForJson& data) {
     if (auto* d = profile()) {

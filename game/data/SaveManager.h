@@ -12,7 +12,7 @@ namespace game {
 // The one place that knows the preference keys. Every operation is static; the component only
 // writes the first-run values when it is created.
 class SaveManager : public engine::Component {
-public:
+  public:
     static SaveManager* Instance();
     void awake() override;
     void onDestroy() override;

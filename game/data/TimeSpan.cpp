@@ -16,7 +16,8 @@ TimeSpan TimeSpan::fromSeconds(double seconds) {
 
 std::string TimeSpan::toString() const {
     // magnitude in unsigned so the most negative span prints too
-    std::uint64_t t = ticks < 0 ? 0ull - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
+    std::uint64_t t =
+        ticks < 0 ? 0ull - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
     std::uint64_t days = t / TicksPerDay;
     t %= TicksPerDay;
     unsigned h = static_cast<unsigned>(t / (3600ull * TicksPerSecond));
@@ -101,7 +102,8 @@ std::optional<TimeSpan> TimeSpan::parse(std::string_view text) {
     }
     if (days > 10'675'199) return std::nullopt;  // beyond the tick range
     std::int64_t t = static_cast<std::int64_t>(days) * TicksPerDay +
-                     static_cast<std::int64_t>(((h * 60 + m) * 60 + sec)) * TicksPerSecond + static_cast<std::int64_t>(frac);
+                     static_cast<std::int64_t>(((h * 60 + m) * 60 + sec)) * TicksPerSecond +
+                     static_cast<std::int64_t>(frac);
     return TimeSpan{negative ? -t : t};
 }
 

@@ -26,19 +26,23 @@ std::vector<World> read(const json& root, const std::string& label) {
         World world;
         world.worldName = r.text(r.member(w, "worldName", p), p + ".worldName", false);
         world.starsToUnlock = r.int32(r.member(w, "starsToUnlock", p), p + ".starsToUnlock", 0);
-        world.aiLevelCap = r.int32(r.member(w, "aiLevelCap", p), p + ".aiLevelCap", 1, GameConstants::maxLevel);
+        world.aiLevelCap =
+            r.int32(r.member(w, "aiLevelCap", p), p + ".aiLevelCap", 1, GameConstants::maxLevel);
         if (auto* b = r.optional(w, "background")) world.background = r.text(*b, p + ".background");
         if (auto* l = r.optional(w, "unlockAtLevel"))
-            world.prerequirements.unlockAtLevel = r.int32(*l, p + ".unlockAtLevel", 0, GameConstants::maxLevel);
+            world.prerequirements.unlockAtLevel =
+                r.int32(*l, p + ".unlockAtLevel", 0, GameConstants::maxLevel);
         const auto& tracks = r.array(r.member(w, "tracks", p), p + ".tracks");
         for (std::size_t j = 0; j < tracks.size(); ++j) {
             const std::string tp = p + ".tracks[" + std::to_string(j) + "]";
             const json& t = r.object(tracks[j], tp);
             Track track;
             track.trackName = r.text(r.member(t, "trackName", tp), tp + ".trackName", false);
-            track.sceneNameToLoad = r.text(r.member(t, "sceneNameToLoad", tp), tp + ".sceneNameToLoad", false);
+            track.sceneNameToLoad =
+                r.text(r.member(t, "sceneNameToLoad", tp), tp + ".sceneNameToLoad", false);
             if (auto* m = r.optional(t, "miniMap")) track.miniMap = r.text(*m, tp + ".miniMap");
-            if (auto* b = r.optional(t, "trackBannerSprite")) track.trackBannerSprite = r.text(*b, tp + ".trackBannerSprite");
+            if (auto* b = r.optional(t, "trackBannerSprite"))
+                track.trackBannerSprite = r.text(*b, tp + ".trackBannerSprite");
             track.lengthKm = r.number(r.member(t, "lengthKm", tp), tp + ".lengthKm");
             if (!(track.lengthKm >= 0)) r.fail(tp + ".lengthKm", "must not be negative");
             const std::string lb = r.text(r.member(t, "leaderboardName", tp), tp + ".leaderboardName");
@@ -57,9 +61,12 @@ std::vector<World> read(const json& root, const std::string& label) {
                 const std::string kind = r.text(r.member(g, "gameType", gp), gp + ".gameType");
                 const std::string diff = r.text(r.member(g, "difficulty", gp), gp + ".difficulty");
                 auto kv = parseEnum<GameTypes>(kind);
-                if (!kv) r.fail(gp + ".gameType", "expected TimeChallange, SpeedTrap or AIRace, not \"" + kind + "\"");
+                if (!kv)
+                    r.fail(gp + ".gameType",
+                           "expected TimeChallange, SpeedTrap or AIRace, not \"" + kind + "\"");
                 auto dv = parseEnum<Difficulty>(diff);
-                if (!dv) r.fail(gp + ".difficulty", "expected Normal, Hard or Challenging, not \"" + diff + "\"");
+                if (!dv)
+                    r.fail(gp + ".difficulty", "expected Normal, Hard or Challenging, not \"" + diff + "\"");
                 gt.gameType = *kv;
                 gt.difficulty = *dv;
                 track.gameTypeContainer.push_back(gt);

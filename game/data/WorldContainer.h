@@ -10,8 +10,19 @@ namespace game {
 
 // The track's best-time leaderboard.
 enum class LeaderboardNamesEnum : std::int32_t {
-    RacePark_1 = 0, RacePark_2 = 1, RacePark_3 = 2, LakeShore_1 = 3, LakeShore_2 = 4, LakeShore_3 = 5,
-    Desert_1 = 6, Desert_2 = 7, Desert_3 = 8, Airport_1 = 9, Airport_2 = 10, Canal_1 = 11, Canal_2 = 12,
+    RacePark_1 = 0,
+    RacePark_2 = 1,
+    RacePark_3 = 2,
+    LakeShore_1 = 3,
+    LakeShore_2 = 4,
+    LakeShore_3 = 5,
+    Desert_1 = 6,
+    Desert_2 = 7,
+    Desert_3 = 8,
+    Airport_1 = 9,
+    Airport_2 = 10,
+    Canal_1 = 11,
+    Canal_2 = 12,
 };
 std::string_view leaderboardName(LeaderboardNamesEnum v);
 
@@ -48,7 +59,7 @@ struct World {
 // The design tree of worlds, tracks and game types, on the object "WorldContainer". A position in
 // each list is the index used everywhere.
 class WorldContainer : public engine::Component {
-public:
+  public:
     std::vector<World> worldContainer;
 
     void awake() override { SetWorldIndexes(); }

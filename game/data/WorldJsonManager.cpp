@@ -8,17 +8,21 @@
 
 namespace game {
 
-void WorldJsonManager::awake() { Container(); }
+void WorldJsonManager::awake() {
+    Container();
+}
 
 WorldContainer* WorldJsonManager::Container() {
     if (!worldContainer) worldContainer = gameObject().getComponent<WorldContainer>();
     return worldContainer;
 }
 
-AllUnseenMapsData WorldJsonManager::DealWithCurrentUnseenMapsJson() { return SaveManager::GetUnseenMapJsonData(); }
+AllUnseenMapsData WorldJsonManager::DealWithCurrentUnseenMapsJson() {
+    return SaveManager::GetUnseenMapJsonData();
+}
 
-AllWorldsClassForJson WorldJsonManager::WorldListToAllWorldsClassForJsonBuffer(const std::vector<World>& worlds,
-                                                                             const AllWorldsClassForJson& current) {
+AllWorldsClassForJson WorldJsonManager::WorldListToAllWorldsClassForJsonBuffer(
+    const std::vector<World>& worlds, const AllWorldsClassForJson& current) {
     AllWorldsClassForJson result;
     const std::size_t W = current.wrlds.size();
     AllUnseenMapsData unseen = DealWithCurrentUnseenMapsJson();

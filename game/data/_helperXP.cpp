@@ -27,7 +27,8 @@ void _helperXP::update() {
     TimeSpan total = d.computeTotalPlayingTime();
     if (auto* t = playTimeText.get()) t->text = "Total Play Time: " + total.toString();
     if (auto* t = timeTimeText.get())
-        t->text = "TotalTimeSpentInGameSinceLastSaveLoad:\n " + d.TotalTimeSpentInGameSinceLastSaveLoad().toString();
+        t->text = "TotalTimeSpentInGameSinceLastSaveLoad:\n " +
+                  d.TotalTimeSpentInGameSinceLastSaveLoad().toString();
 }
 
 }  // namespace game

@@ -12,7 +12,7 @@ class GameProgress;
 
 // Developer info panel: XP, signed-in user, total play time and time since the last save or load.
 class _helperXP : public engine::Component {
-public:
+  public:
     engine::WeakRef<engine::ui::Text> xpText, userNameText, playTimeText, timeTimeText;
     GameProgress* gameProgress = nullptr;  // found through GameProgress::Instance() when left empty
 

@@ -27,8 +27,12 @@ engine::ui::Text* findTopBar() {
 }
 }  // namespace
 
-CoinManager* CoinManager::Instance() { return slot(); }
-void CoinManager::ResetStatics() { slot() = nullptr; }
+CoinManager* CoinManager::Instance() {
+    return slot();
+}
+void CoinManager::ResetStatics() {
+    slot() = nullptr;
+}
 
 void CoinManager::awake() {
     if (!slot()) slot() = this;
@@ -36,7 +40,8 @@ void CoinManager::awake() {
 
 void CoinManager::start() {
     oldCoin = SaveManager::GetTotalCoin();
-    sceneLoaded_ = engine::SceneManager::sceneLoaded().subscribe([this](engine::Scene& s) { handleSceneLoaded(s); });
+    sceneLoaded_ =
+        engine::SceneManager::sceneLoaded().subscribe([this](engine::Scene& s) { handleSceneLoaded(s); });
 }
 
 void CoinManager::onDestroy() {
@@ -59,12 +64,17 @@ void CoinManager::Buy(int coinsNeededForPurchase) {
     setTotalCoinText();
 }
 
-bool CoinManager::isItemBuyable(int price) const { return SaveManager::GetTotalCoin() >= price; }
-bool CoinManager::isCoinsSufficientToBuy(int price) const { return SaveManager::GetTotalCoin() >= price; }
+bool CoinManager::isItemBuyable(int price) const {
+    return SaveManager::GetTotalCoin() >= price;
+}
+bool CoinManager::isCoinsSufficientToBuy(int price) const {
+    return SaveManager::GetTotalCoin() >= price;
+}
 
 void CoinManager::setTotalCoinText() {
     auto* t = totalCoinText.get();
-    engine::Log::info(std::string("totalCoinText=") + (t ? t->text : std::string()));
+    // the widget's own text form: its object and type, as the engine names them
+    engine::Log::info(std::string("totalCoinText=") + (t ? t->gameObject().name + " (Text)" : std::string()));
     if (t) startRoutine(countTopBar());
 }
 
@@ -80,7 +90,8 @@ engine::Routine CoinManager::countTopBar() {
             step = 100.0f;
             continue;
         }
-        float v = engine::math::lerp(static_cast<float>(from), static_cast<float>(target), std::min(step / span, 1.0f));
+        float v = engine::math::lerp(static_cast<float>(from), static_cast<float>(target),
+                                     std::min(step / span, 1.0f));
         t->text = Strings::Format(Strings::coinFormat, v);
         step += 0.02f;
         co_await engine::nextFrame();

@@ -16,7 +16,7 @@ namespace game {
 // Earning, spending and affording coins; the balance lives in the profile. Also counts the
 // main menu's top-bar balance from the old to the new value. On the object "GameManager".
 class CoinManager : public engine::Component {
-public:
+  public:
     static constexpr const char* kTopBarPath = "MenuCanvas/Top Menu/Top Left Panel/TotalCoin";
     static inline std::int32_t startingCoin = 0;  // a new profile's coins
 
@@ -43,7 +43,7 @@ public:
 
     static void ResetStatics();
 
-private:
+  private:
     engine::Routine countTopBar();
     void handleSceneLoaded(engine::Scene& scene);
     engine::Signal<engine::Scene&>::Subscription sceneLoaded_;

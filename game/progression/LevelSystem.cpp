@@ -14,8 +14,12 @@ int LevelSystem::MaxXPForLevel(int level) {
     return 4500 + 3000 * (std::min(level, kTopLevel) - 3);
 }
 
-LevelSystem::LevelSystem() { fillTable(); }
-void LevelSystem::awake() { fillTable(); }
+LevelSystem::LevelSystem() {
+    fillTable();
+}
+void LevelSystem::awake() {
+    fillTable();
+}
 
 void LevelSystem::fillTable() {
     level_X_maxXpDict.clear();
@@ -37,12 +41,14 @@ int LevelSystem::GetMaxXPForCurrentLevel() const {
     return it != level_X_maxXpDict.end() ? it->second : MaxXPForLevel(currentLevel);
 }
 
-std::map<int, std::vector<FromTo>> LevelSystem::DealWithGameOverXP(const std::vector<XPCircleAttribute>& sources) {
+std::map<int, std::vector<FromTo>> LevelSystem::DealWithGameOverXP(
+    const std::vector<XPCircleAttribute>& sources) {
     std::map<int, std::vector<FromTo>> out;
     std::int64_t a = SaveManager::GetXP();
     currentLevel = SaveManager::GetLevel();
     if (currentLevel < 1 || currentLevel > kTopLevel) {
-        engine::Log::error("pilot level " + std::to_string(currentLevel) + " is outside 1 to 20; counted as " +
+        engine::Log::error("pilot level " + std::to_string(currentLevel) +
+                           " is outside 1 to 20; counted as " +
                            std::to_string(std::clamp(currentLevel, 1, kTopLevel)));
         currentLevel = std::clamp(currentLevel, 1, kTopLevel);
     }

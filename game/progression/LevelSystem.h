@@ -26,7 +26,7 @@ struct XPCircleAttribute {
 // Pilot levels 1 to 20 and the cutting of a race's XP into level segments. The ring and level-up
 // animations belong to the results screen; this holds the rules they animate.
 class LevelSystem : public engine::Component {
-public:
+  public:
     static constexpr int kTopLevel = 20;
 
     std::map<int, int> level_X_maxXpDict;  // XP that fills each level, counted from 0
@@ -45,7 +45,7 @@ public:
     // Analytics plugs its level-up report in here (called with the new level).
     static std::function<void(int)>& levelUpAnalytics();
 
-private:
+  private:
     void fillTable();
 };
 

@@ -22,7 +22,7 @@ std::string readFile(const std::string& path) {
 }
 
 class PrefsTest : public testsupport::EngineTest {
-protected:
+  protected:
     std::string dir;
     void SetUp() override {
         EngineTest::SetUp();
@@ -114,7 +114,7 @@ TEST_F(PrefsTest, EncryptedValuesAndKeyAreNotReadableOnDisk) {
     EXPECT_EQ(bytes.find("PilotLevel"), std::string::npos);
     EXPECT_EQ(bytes.find("987654"), std::string::npos);
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir + "/install.key").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_size, 32);
@@ -148,10 +148,12 @@ TEST_F(PrefsTest, ADamagedEncryptedValueIsReportedKeptAsideAndNotLoaded) {
     EXPECT_FALSE(enc.hasKey("GameDataPrefs"));
     EXPECT_EQ(enc.getInt("KmOrMPH"), 1);
     ASSERT_EQ(enc.unreadableKeys(), std::vector<std::string>{"GameDataPrefs"});
-    EXPECT_EQ(countLog(engine::LogLevel::Error,
-                       "preference store: the encrypted value of \"GameDataPrefs\" failed to open (damaged, or sealed "
-                       "under another install key); kept aside, not loaded"),
-              1);
+    EXPECT_EQ(
+        countLog(
+            engine::LogLevel::Error,
+            "preference store: the encrypted value of \"GameDataPrefs\" failed to open (damaged, or sealed "
+            "under another install key); kept aside, not loaded"),
+        1);
     auto aside = Prefs::unreadableEntries();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(aside[0].key, "GameDataPrefs");
@@ -164,6 +166,25 @@ TEST_F(PrefsTest, ADamagedEncryptedValueIsReportedKeptAsideAndNotLoaded) {
     reopen();
     EXPECT_EQ(Prefs::encrypted().getString("GameDataPrefs"), "fresh");
     EXPECT_EQ(Prefs::unreadableEntries().size(), 1u);
+}
+
+TEST_F(PrefsTest, ASealedValueMovedToAnotherKeyDoesNotOpen) {
+    Prefs::encrypted().setInt("TotalStars", 3);
+    Prefs::encrypted().setInt("EarnedStars", 999);
+    Prefs::flushAll();
+    Prefs::close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/gaterush.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE sealed SET value=(SELECT value FROM sealed WHERE key='EarnedStars') WHERE "
+                           "key='TotalStars'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    engine::Application::setPersistentDataPath(dir);
+    EXPECT_FALSE(Prefs::encrypted().hasKey("TotalStars"));
+    EXPECT_EQ(Prefs::encrypted().getInt("EarnedStars"), 999);
+    EXPECT_EQ(Prefs::encrypted().unreadableKeys(), std::vector<std::string>{"TotalStars"});
 }
 
 TEST_F(PrefsTest, ALostInstallKeyLeavesOldValuesUnopenedButKept) {
@@ -184,7 +205,7 @@ TEST_F(PrefsTest, AWidenedKeyFileIsSetBackTo0600) {
     ::chmod((dir + "/install.key").c_str(), 0644);
     engine::Application::setPersistentDataPath(dir);
     EXPECT_EQ(Prefs::encrypted().getInt("X"), 1);
-    struct stat st{};
+    struct stat st {};
     ::stat((dir + "/install.key").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_TRUE(logged("install key file was readable by others"));

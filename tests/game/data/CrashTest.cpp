@@ -14,7 +14,7 @@ using engine::Prefs;
 namespace {
 
 class CrashTest : public testdata::PlayerDataTest {
-protected:
+  protected:
     // The saving child: starts the game, then saves coins and XP n, n+1, ... and flushes after
     // each pair, reporting every n whose flush returned.
     [[noreturn]] void saveForever(int reportFd) {
@@ -37,9 +37,10 @@ TEST_F(CrashTest, KilledWhileSavingTheStoreHoldsTheLastFlushedProfile) {
     int kills = 1000;
     if (const char* k = std::getenv("GATERUSH_CRASH_KILLS")) kills = std::atoi(k);
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> delayUs(0, 4000);
+    std::uniform_int_distribution<int> delayUs(0, 2000);
+    std::uniform_int_distribution<int> percent(0, 99);
     int lastFlushed = 0;  // highest n any child reported as flushed
-    int sawSaves = 0;
+    int roundsWithSaves = 0, wantedWhileSaving = 0;
     Prefs::close();
     for (int round = 0; round < kills; ++round) {
         int fds[2];
@@ -51,13 +52,26 @@ TEST_F(CrashTest, KilledWhileSavingTheStoreHoldsTheLastFlushedProfile) {
             saveForever(fds[1]);
         }
         ::close(fds[1]);
+        int n = 0;
+        bool saved = false;
+        // Most kills land while saving (after the child's first flush, at a random moment); the
+        // others while the game is still starting and opening the store.
+        const bool whileSaving = percent(rng) >= 10;
+        if (whileSaving && ::read(fds[0], &n, sizeof n) == sizeof n) {
+            lastFlushed = std::max(lastFlushed, n);
+            saved = true;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself, status " << status;
-        int n = 0;
-        while (::read(fds[0], &n, sizeof n) == sizeof n) lastFlushed = std::max(lastFlushed, n);
+        while (::read(fds[0], &n, sizeof n) == sizeof n) {
+            lastFlushed = std::max(lastFlushed, n);
+            saved = true;
+        }
+        roundsWithSaves += saved;
+        wantedWhileSaving += whileSaving;
         ::close(fds[0]);
 
         // What the next start finds
@@ -75,7 +89,8 @@ TEST_F(CrashTest, KilledWhileSavingTheStoreHoldsTheLastFlushedProfile) {
             ASSERT_EQ(d.XP(), d.TotalCoin()) << "round " << round;
         }
         ASSERT_GE(d.TotalCoin(), lastFlushed) << "round " << round << ": a flushed save was lost";
-        ASSERT_LE(d.TotalCoin(), lastFlushed + 1) << "round " << round;  // a commit may land just before its report
+        ASSERT_LE(d.TotalCoin(), lastFlushed + 1)
+            << "round " << round;  // a commit may land just before its report
         ASSERT_NO_THROW(CarsAllData::fromJson(*d.CarJson()));
         ASSERT_NO_THROW(AllWorldsClassForJson::fromJson(*d.WorldJson()));
         for (int v = 1; v <= GameProgress::kKeptVersions; ++v) {
@@ -85,13 +100,13 @@ TEST_F(CrashTest, KilledWhileSavingTheStoreHoldsTheLastFlushedProfile) {
             }
         }
         lastFlushed = std::max(lastFlushed, d.TotalCoin());
-        sawSaves += d.TotalCoin() > 0;
         Prefs::close();
     }
-    std::printf("%d kills; %d landed after the first save; last flushed save %d\n", kills, sawSaves, lastFlushed);
+    std::printf("%d kills; %d after the child had flushed saves; last flushed save %d\n", kills,
+                roundsWithSaves, lastFlushed);
     // the kills did land in the middle of saving, not only before the first one
-    EXPECT_GT(lastFlushed, kills);
-    EXPECT_GT(sawSaves, kills / 2);
+    EXPECT_GE(roundsWithSaves, wantedWhileSaving);
+    EXPECT_GT(wantedWhileSaving, kills / 2);
 }
 
 }  // namespace

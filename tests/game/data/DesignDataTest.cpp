@@ -63,9 +63,11 @@ TEST_F(DesignDataTest, TheContainerIndexesItsTree) {
 }
 
 TEST_F(DesignDataTest, ABadFileNamesTheFileAndTheField) {
-    const std::string car = R"({"name":"Hatch","isCarFree":1,"coinsToUnlock":0,"unlockAtLevel":1,"catalogues":{CATS}})";
+    const std::string car =
+        R"({"name":"Hatch","isCarFree":1,"coinsToUnlock":0,"unlockAtLevel":1,"catalogues":{CATS}})";
     std::string cats;
-    for (const char* t : {"Engine", "Transmision", "Brake", "Color", "Wheel", "Decal", "Nitro", "FrontDecal", "Control"})
+    for (const char* t :
+         {"Engine", "Transmision", "Brake", "Color", "Wheel", "Decal", "Nitro", "FrontDecal", "Control"})
         cats += std::string(cats.empty() ? "" : ",") + "\"" + t + "\":[{\"price\":0,\"unlocked\":1}]";
     auto carsWith = [&](std::string c) {
         c.replace(c.find("CATS"), 4, cats);
@@ -78,14 +80,17 @@ TEST_F(DesignDataTest, ABadFileNamesTheFileAndTheField) {
         {"{\"cars\":[", "garage/cars.json: not valid JSON"},
         {"{}", "garage/cars.json: cars: missing"},
         {R"({"cars":[]})", "garage/cars.json: cars: the garage needs at least one car"},
-        {carsWith(R"({"isCarFree":1,"coinsToUnlock":0,"unlockAtLevel":1,"catalogues":{CATS}})"), "garage/cars.json: cars[0].name: missing"},
+        {carsWith(R"({"isCarFree":1,"coinsToUnlock":0,"unlockAtLevel":1,"catalogues":{CATS}})"),
+         "garage/cars.json: cars[0].name: missing"},
         {carsWith(R"({"name":"H","isCarFree":2,"coinsToUnlock":0,"unlockAtLevel":1,"catalogues":{CATS}})"),
          "garage/cars.json: cars[0].isCarFree: expected a number from 0 to 1"},
         {carsWith(R"({"name":"H","isCarFree":1,"coinsToUnlock":-5,"unlockAtLevel":1,"catalogues":{CATS}})"),
          "garage/cars.json: cars[0].coinsToUnlock: expected a number from 0 to 2147483647"},
-        {carsWith(R"({"name":"H","isCarFree":1,"coinsToUnlock":0,"unlockAtLevel":1,"catalogues":{"Turbo":[],CATS}})"),
+        {carsWith(
+             R"({"name":"H","isCarFree":1,"coinsToUnlock":0,"unlockAtLevel":1,"catalogues":{"Turbo":[],CATS}})"),
          "garage/cars.json: cars[0].catalogues.Turbo: not a tune type"},
-        {carsWith(R"({"name":"H","isCarFree":1,"coinsToUnlock":0,"unlockAtLevel":1,"bonus":{"gold":1,"xp":1},"catalogues":{CATS}})"),
+        {carsWith(
+             R"({"name":"H","isCarFree":1,"coinsToUnlock":0,"unlockAtLevel":1,"bonus":{"gold":1,"xp":1},"catalogues":{CATS}})"),
          "garage/cars.json: cars[0].bonus: only one of gold and xp may be above 0"},
     };
     for (auto& c : carCases) {
@@ -99,18 +104,23 @@ TEST_F(DesignDataTest, ABadFileNamesTheFileAndTheField) {
     auto world = [](const std::string& track) {
         return R"({"worlds":[{"worldName":"A","starsToUnlock":0,"aiLevelCap":20,"tracks":[)" + track + "]}]}";
     };
-    const std::string goodTrack = R"({"trackName":"T","sceneNameToLoad":"S","lengthKm":1,"leaderboardName":"RacePark_1","gameTypes":[]})";
+    const std::string goodTrack =
+        R"({"trackName":"T","sceneNameToLoad":"S","lengthKm":1,"leaderboardName":"RacePark_1","gameTypes":[]})";
     ASSERT_EQ(WorldContainer::ParseDesign(world(goodTrack)).size(), 1u);
     Case worldCases[] = {
         {R"({"worlds":[{"worldName":"A","starsToUnlock":0,"aiLevelCap":21,"tracks":[]}]})",
          "worlds.json: worlds[0].aiLevelCap: expected a number from 1 to 20"},
         {world(R"({"trackName":"T","lengthKm":1,"leaderboardName":"RacePark_1","gameTypes":[]})"),
          "worlds.json: worlds[0].tracks[0].sceneNameToLoad: missing"},
-        {world(R"({"trackName":"T","sceneNameToLoad":"S","lengthKm":1,"leaderboardName":"Moon_1","gameTypes":[]})"),
+        {world(
+             R"({"trackName":"T","sceneNameToLoad":"S","lengthKm":1,"leaderboardName":"Moon_1","gameTypes":[]})"),
          "worlds.json: worlds[0].tracks[0].leaderboardName: no leaderboard is named \"Moon_1\""},
-        {world(R"({"trackName":"T","sceneNameToLoad":"S","lengthKm":1,"leaderboardName":"RacePark_1","gameTypes":[{"gameType":"Drift","difficulty":"Hard"}]})"),
-         "worlds.json: worlds[0].tracks[0].gameTypes[0].gameType: expected TimeChallange, SpeedTrap or AIRace, not \"Drift\""},
-        {world(R"({"trackName":"T","sceneNameToLoad":"S","lengthKm":-1,"leaderboardName":"RacePark_1","gameTypes":[]})"),
+        {world(
+             R"({"trackName":"T","sceneNameToLoad":"S","lengthKm":1,"leaderboardName":"RacePark_1","gameTypes":[{"gameType":"Drift","difficulty":"Hard"}]})"),
+         "worlds.json: worlds[0].tracks[0].gameTypes[0].gameType: expected TimeChallange, SpeedTrap or "
+         "AIRace, not \"Drift\""},
+        {world(
+             R"({"trackName":"T","sceneNameToLoad":"S","lengthKm":-1,"leaderboardName":"RacePark_1","gameTypes":[]})"),
          "worlds.json: worlds[0].tracks[0].lengthKm: must not be negative"},
     };
     for (auto& c : worldCases) {
@@ -125,7 +135,8 @@ TEST_F(DesignDataTest, ABadFileNamesTheFileAndTheField) {
         CarCatalog::load("/nonexistent");
         ADD_FAILURE();
     } catch (const design::DesignDataError& e) {
-        EXPECT_EQ(std::string(e.what()), "garage/cars.json: cannot be opened (/nonexistent/garage/cars.json)");
+        EXPECT_EQ(std::string(e.what()),
+                  "garage/cars.json: cannot be opened (/nonexistent/garage/cars.json)");
     }
 }
 

@@ -33,7 +33,8 @@ TEST_F(GameDataTest, TimeSpansUseTheConstantTextForm) {
     EXPECT_EQ(TimeSpan::parse("3")->ticks, 3 * TimeSpan::TicksPerDay);
     EXPECT_EQ(TimeSpan::parse("01:02")->ticks, 62 * 60 * TimeSpan::TicksPerSecond);
     EXPECT_EQ(TimeSpan::parse("00:00:01.5")->ticks, 15'000'000);
-    for (const char* badText : {"", "abc", "24:00:00", "00:60:00", "00:00:60", "1:2:3:4", "00:00:00.12345678", "--1"})
+    for (const char* badText :
+         {"", "abc", "24:00:00", "00:60:00", "00:00:60", "1:2:3:4", "00:00:00.12345678", "--1"})
         EXPECT_FALSE(TimeSpan::parse(badText)) << badText;
 }
 
@@ -44,15 +45,20 @@ TEST_F(GameDataTest, StoredJsonHasTheMembersInOrderAndNestedTextsEscaped) {
     d.setVersion(std::string("1.0"));
     d.totalPlayingTime = TimeSpan::fromSeconds(3661);
     std::string text = d.toJson();
-    EXPECT_EQ(text,
-              R"({"timeAdjust":0.0,"XP":1,"TotalPlayingTime":"01:01:01","LastTotalPlayingTimeSinceLastSaveLoad":"00:00:00",)"
-              R"("TotalTimeSpentInGameSinceLastSaveLoad":"00:00:00","PilotLevel":1,"TotalCoin":0,)"
-              R"("CarJson":"{\"cars\":[]}","WorldJson":null,"Version":"1.0","Dirty":true})");
+    EXPECT_EQ(
+        text,
+        R"({"timeAdjust":0.0,"XP":1,"TotalPlayingTime":"01:01:01","LastTotalPlayingTimeSinceLastSaveLoad":"00:00:00",)"
+        R"("TotalTimeSpentInGameSinceLastSaveLoad":"00:00:00","PilotLevel":1,"TotalCoin":0,)"
+        R"("CarJson":"{\"cars\":[]}","WorldJson":null,"Version":"1.0","Dirty":true})");
     GameData back = GameData::fromJson(text);
     EXPECT_EQ(back.carJson, d.carJson);
     EXPECT_FALSE(back.worldJson);
     EXPECT_EQ(back.totalPlayingTime, d.totalPlayingTime);
     EXPECT_EQ(back.toJson(), text);
+    d.timeAdjust = 0.1f;
+    EXPECT_NE(d.toJson().find(R"({"timeAdjust":0.1,)"), std::string::npos);
+    d.timeAdjust = -600.0f;
+    EXPECT_EQ(GameData::fromJson(d.toJson()).timeAdjust, -600.0f);
 }
 
 TEST_F(GameDataTest, DirtyRulesOfTheSetters) {
@@ -139,7 +145,7 @@ TEST_F(GameDataTest, LevelProgressTextForm) {
         int score, stars;
         bool ok;
     } cases[] = {
-        {"LP 120 3", 120, 3, true}, {"LP 120", 0, 0, false}, {"XP 120 3", 0, 0, false},
+        {"LP 120 3", 120, 3, true}, {"LP 120", 0, 0, false},   {"XP 120 3", 0, 0, false},
         {"LP a 3", 0, 0, false},    {"LP 1 2 3", 0, 0, false}, {"", 0, 0, false},
     };
     for (auto& c : cases) {
@@ -160,16 +166,21 @@ TEST_F(GameDataTest, LevelProgressTextForm) {
 }
 
 TEST_F(GameDataTest, WorldRecordsKeepTheirExactShape) {
-    const std::string text = R"({"wrlds":[{"trcks":[{"gmtyps":[{"st":3,"sc":4210},{"st":0,"sc":0}]}]},{"trcks":[]}]})";
+    const std::string text =
+        R"({"wrlds":[{"trcks":[{"gmtyps":[{"st":3,"sc":4210},{"st":0,"sc":0}]}]},{"trcks":[]}]})";
     auto w = AllWorldsClassForJson::fromJson(text);
     ASSERT_EQ(w.wrlds.size(), 2u);
     EXPECT_EQ(w.wrlds[0].trcks[0].gmtyps[0], GameTypeClassForJson(3, 4210));
     EXPECT_EQ(w.toJson(), text);
-    EXPECT_EQ(AllWorldsClassForJson::fromJson(R"({"wrlds":[{"trcks":[{"gmtyps":[{"sc":5}]}]}]})").wrlds[0].trcks[0].gmtyps[0],
+    EXPECT_EQ(AllWorldsClassForJson::fromJson(R"({"wrlds":[{"trcks":[{"gmtyps":[{"sc":5}]}]}]})")
+                  .wrlds[0]
+                  .trcks[0]
+                  .gmtyps[0],
               GameTypeClassForJson(0, 5));
     const std::string maps = R"({"mapList":[{"name":"Race Park","isMapSeen":1}]})";
     EXPECT_EQ(AllUnseenMapsData::fromJson(maps).toJson(), maps);
-    EXPECT_THROW(AllWorldsClassForJson::fromJson(R"({"wrlds":[{"trcks":[{"gmtyps":[{"st":"x"}]}]}]})"), RecordFormatError);
+    EXPECT_THROW(AllWorldsClassForJson::fromJson(R"({"wrlds":[{"trcks":[{"gmtyps":[{"st":"x"}]}]}]})"),
+                 RecordFormatError);
     try {
         AllWorldsClassForJson::fromJson(R"({"wrlds":[{"trcks":{}}]})");
         ADD_FAILURE();

@@ -25,12 +25,14 @@ TEST_F(GameProgressTest, ANewPlayerIsWrittenAtOnceWithTheShippedRecordsAndStarTo
     EXPECT_EQ(cars.cars[1].GetTuneTypeDict(tuneTypeEnum::Wheel), (std::vector<int>{1, 0}));
     auto unclicked = SaveManager::GetUnclickedTuneItems();
     EXPECT_EQ(unclicked.carListForUnclickedItems[1].isCarSeen, 0);
-    EXPECT_EQ(unclicked.carListForUnclickedItems[1].GetTuneTypeDict(tuneTypeEnum::Wheel), (std::vector<int>{0, 1}));
-    EXPECT_EQ(AllWorldsClassForJson::fromJson(*saved.WorldJson()).toJson(),
-              R"({"wrlds":[{"trcks":[{"gmtyps":[{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},)"
-              R"({"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0}]},{"gmtyps":[{"st":0,"sc":0},{"st":0,"sc":0},)"
-              R"({"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0}]}]},)"
-              R"({"trcks":[{"gmtyps":[{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0}]}]}]})");
+    EXPECT_EQ(unclicked.carListForUnclickedItems[1].GetTuneTypeDict(tuneTypeEnum::Wheel),
+              (std::vector<int>{0, 1}));
+    EXPECT_EQ(
+        AllWorldsClassForJson::fromJson(*saved.WorldJson()).toJson(),
+        R"({"wrlds":[{"trcks":[{"gmtyps":[{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},)"
+        R"({"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0}]},{"gmtyps":[{"st":0,"sc":0},{"st":0,"sc":0},)"
+        R"({"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0}]}]},)"
+        R"({"trcks":[{"gmtyps":[{"st":0,"sc":0},{"st":0,"sc":0},{"st":0,"sc":0}]}]}]})");
     // one unseen-maps entry per world: open at 0 stars is 1, the others 0
     EXPECT_EQ(SaveManager::GetUnseenMapJsonData().toJson(),
               R"({"mapList":[{"name":"Race Park","isMapSeen":1},{"name":"Lake","isMapSeen":0}]})");
@@ -48,11 +50,8 @@ TEST_F(GameProgressTest, StartUpMergesOnlyWhenTheVersionTextDiffers) {
         bool merges;
         const char* after;
     } cases[] = {
-        {"1.1", "1.1", false, "1.1"},
-        {"", "1.1", false, ""},
-        {nullptr, "1.1", false, nullptr},
-        {"1.2", "1.1", true, "1.1"},
-        {"1.1", "1.10", true, "1.10"},
+        {"1.1", "1.1", false, "1.1"}, {"", "1.1", false, ""},        {nullptr, "1.1", false, nullptr},
+        {"1.2", "1.1", true, "1.1"},  {"1.1", "1.10", true, "1.10"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(none)");
@@ -72,8 +71,10 @@ TEST_F(GameProgressTest, StartUpMergesOnlyWhenTheVersionTextDiffers) {
         gp.LoadFromDisk();
         EXPECT_EQ(logged("Version değişimi var"), c.merges);
         EXPECT_EQ(stored() != before, c.merges);
-        if (c.after) EXPECT_EQ(gp.Data().Version(), c.after);
-        else EXPECT_FALSE(gp.Data().Version());
+        if (c.after)
+            EXPECT_EQ(gp.Data().Version(), c.after);
+        else
+            EXPECT_FALSE(gp.Data().Version());
         quit(true);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directory(dir);
@@ -123,7 +124,8 @@ TEST_F(GameProgressTest, PlayTimeCarriesAcrossSavesAndStarts) {
     run(10.0f);
     gp.SaveToDisk();
     EXPECT_NEAR(GameData::fromJson(stored()).TotalPlayingTime().totalSeconds(), 10.0, 0.05);
-    EXPECT_NEAR(GameData::fromJson(stored()).TotalTimeSpentInGameSinceLastSaveLoad().totalSeconds(), 0.0, 0.05);
+    EXPECT_NEAR(GameData::fromJson(stored()).TotalTimeSpentInGameSinceLastSaveLoad().totalSeconds(), 0.0,
+                0.05);
     Prefs::flushAll();
     quit();
     auto& again = start();

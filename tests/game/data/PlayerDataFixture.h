@@ -20,12 +20,14 @@
 namespace testdata {
 
 // A small design: `cars` and `worlds` can be changed before start() to play an update.
-inline game::ShippedCar makeCar(const std::string& name, int isFree, std::vector<int> sizes = {2, 2, 2, 2, 2, 2, 2, 2, 2}) {
+inline game::ShippedCar makeCar(const std::string& name, int isFree,
+                                std::vector<int> sizes = {2, 2, 2, 2, 2, 2, 2, 2, 2}) {
     game::ShippedCar c;
     c.name = name;
     c.isCarFree = isFree;
     for (int t = 0; t < 9; ++t)
-        for (int k = 0; k < sizes[static_cast<std::size_t>(t)]; ++k) c.catalogues[static_cast<std::size_t>(t)].push_back({100 * k, k == 0 ? 1 : 0, 1, {}});
+        for (int k = 0; k < sizes[static_cast<std::size_t>(t)]; ++k)
+            c.catalogues[static_cast<std::size_t>(t)].push_back({100 * k, k == 0 ? 1 : 0, 1, {}});
     return c;
 }
 
@@ -50,7 +52,7 @@ inline game::World makeWorld(const std::string& name, int starsToUnlock, std::ve
 }
 
 class PlayerDataTest : public testsupport::EngineTest {
-public:
+  public:
     std::string dir;
     std::string version = "1.0";
     std::vector<game::ShippedCar> cars{makeCar("Hatch", 1), makeCar("Coupe", 0)};

@@ -18,7 +18,7 @@ namespace {
 
 // A live profile without the design data: XP, level and coins are all these rules need.
 class ProgressionTest : public testsupport::EngineTest {
-protected:
+  protected:
     std::string dir;
     GameProgress* progress = nullptr;
     void SetUp() override {
@@ -58,13 +58,28 @@ TEST_F(ProgressionTest, XPIsCutIntoLevelSegments) {
         std::vector<std::vector<Seg>> segments;
         int levelUps;
     } cases[] = {
-        {"worked example", 1, 900, {{S, 250}, {M, 25}}, {{{900, 1000, 1, S}, {0, 150, 2, S}}, {{150, 175, 2, M}}}, 1},
+        {"worked example",
+         1,
+         900,
+         {{S, 250}, {M, 25}},
+         {{{900, 1000, 1, S}, {0, 150, 2, S}}, {{150, 175, 2, M}}},
+         1},
         {"exactly full", 1, 0, {{S, 1000}}, {{{0, 1000, 1, S}, {0, 0, 2, S}}}, 1},
         {"two level-ups at once", 2, 0, {{S, 6000}}, {{{0, 1200, 2, S}, {0, 4500, 3, S}, {0, 300, 4, S}}}, 2},
         {"capped at the top", 20, 55000, {{S, 2000}}, {{{55000, 55500, 20, S}}}, 0},
-        {"full top level", 20, 55500, {{S, 10}, {M, 0}}, {{{55500, 55500, 20, S}}, {{55500, 55500, 20, M}}}, 0},
+        {"full top level",
+         20,
+         55500,
+         {{S, 10}, {M, 0}},
+         {{{55500, 55500, 20, S}}, {{55500, 55500, 20, M}}},
+         0},
         {"a new profile", 1, 1, {{S, 100}}, {{{1, 101, 1, S}}}, 0},
-        {"both sources in level 2", 1, 950, {{S, 100}, {M, 100}}, {{{950, 1000, 1, S}, {0, 50, 2, S}}, {{50, 150, 2, M}}}, 1},
+        {"both sources in level 2",
+         1,
+         950,
+         {{S, 100}, {M, 100}},
+         {{{950, 1000, 1, S}, {0, 50, 2, S}}, {{50, 150, 2, M}}},
+         1},
         {"no sources", 5, 10, {}, {}, 0},
     };
     for (auto& c : cases) {
@@ -94,7 +109,7 @@ TEST_F(ProgressionTest, XPIsCutIntoLevelSegments) {
         EXPECT_EQ(SaveManager::GetLevel(), c.level);
     }
     LevelSystem ls;
-    const int table[] = {1000, 1200, 4500, 7500, 10500, 13500, 16500, 19500, 22500, 25500,
+    const int table[] = {1000,  1200,  4500,  7500,  10500, 13500, 16500, 19500, 22500, 25500,
                          28500, 31500, 34500, 37500, 40500, 43500, 46500, 49500, 52500, 55500};
     for (int level = 1; level <= 20; ++level) {
         ls.currentLevel = level;
@@ -155,7 +170,8 @@ TEST_F(ProgressionTest, TheTopBarCountsFromTheOldToTheNewBalanceOver31Frames) {
     EXPECT_EQ(coins->oldCoin, 6000);
     EXPECT_EQ(shown.size(), 31u);  // one figure per frame, fixed steps
 
-    for (auto [value, text] : std::vector<std::pair<int, const char*>>{{0, "00"}, {5, "05"}, {1000000, "1,000,000"}}) {
+    for (auto [value, text] :
+         std::vector<std::pair<int, const char*>>{{0, "00"}, {5, "05"}, {1000000, "1,000,000"}}) {
         progress->Data().setTotalCoin(value);
         coins->oldCoin = value;
         coins->setTotalCoinText();
