@@ -24,6 +24,8 @@ public:
     float angularDrag = 0.05f;
     bool useGravity = true;
     vec3 centerOfMass{0};      // local offset from the object's origin
+    // Sweeps fast bodies so they cannot pass through thin walls between two steps.
+    bool continuousCollision = false;
 
     bool isKinematic() const { return kinematic_; }
     void setKinematic(bool k);

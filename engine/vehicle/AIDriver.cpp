@@ -131,9 +131,29 @@ void AIDriver::fixedUpdate() {
             reverseTimer_ = 1.3f;
             reverseSteer_ = angle > 0 ? -1.0f : 1.0f;
             ++timesStuck;
-        }
+                }
     }
 
+    // in the air the wheels steer nothing; a locked wheel at touch-down spins the car
+    if (!vehicle->isGrounded()) {
+        in.steer = 0;
+        in.boost = false;
+        airTime_ = 0.5f;
+    } else if (airTime_ > 0) {
+        // just landed: ease back into the steering
+        airTime_ -= dt;
+        in.steer *= 0.4f;
+    }
+
+    // thrown off the road (over a wall) or on its roof for a while: back onto the line
+    vec3 toCar = pos - line->points[index_];
+    float off = glm::length(vec3(toCar.x, 0, toCar.z));
+    bool outside = off > line->halfWidthAt(d) + 4.5f || toCar.y < -1.5f;
+    offTrackTimer_ = (racing && outside) ? offTrackTimer_ + dt : 0.0f;
+    if (offTrackTimer_ > 4.0f) {
+        offTrackTimer_ = 0;
+        recoverOntoLine();
+    }
     // on its roof or side for a while: nothing to drive with any more
     if (racing && transform().up().y < 0.2f) {
         upsideDownTimer_ += dt;

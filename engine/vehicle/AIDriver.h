@@ -54,6 +54,8 @@ private:
     float reverseTimer_ = 0;
     float reverseSteer_ = 0;
     float upsideDownTimer_ = 0;
+    float offTrackTimer_ = 0;
+    float airTime_ = 0;
     float lookAheadScale_ = 1.0f;
     std::uint32_t seed_ = 0;
 };

@@ -58,6 +58,7 @@ public:
     float reverseTopSpeed = 40.0f;
     float dragCoefficient = 0.35f;    // aerodynamic drag area (m^2 times Cd)
     float downforce = 1.2f;           // N per (m/s)^2
+    float airStabilizer = 3.0f;       // how fast pitch and roll settle in the air (per second)
 
     // Brakes and tyres
     float brakeTorque = 2500.0f;      // N m per wheel at full brake

@@ -125,6 +125,7 @@ GameObject* buildCarTemplate(const CarData& c, CarRole role) {
     auto* rb = root->addComponent<engine::Rigidbody>();
     rb->mass = c.mass;
     rb->angularDrag = 0.1f;
+    rb->continuousCollision = true;
     rb->centerOfMass = vec3(0, c.clearance + c.bodyHeight * 0.35f, 0.05f);
 
     // body: a lower box and a cabin set back a little

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -219,17 +220,23 @@ BuiltTrack buildTrack(const std::string& trackName) {
     }
     surface("Shoulders", shoulders, material("Shoulder", vec4(0.55f, 0.5f, 0.4f, 1)), root);
 
-    float wh = d.wallHeight;
+    // walls stand taller around jumps, where a car in the air would clear a normal one
+    auto wallHeight = [&d](float at) {
+        float h = d.wallHeight;
+        for (auto& j : d.jumps)
+            if (at > j.at - j.rampLength - 30 && at < j.at + j.landingLength + 80) h = std::max(h, d.wallHeight + j.height + 3);
+        return h;
+    };
     auto wallMat = material("Wall", vec4(0.85f, 0.85f, 0.9f, 1));
-    surface("Wall Left", strip(g, d.name + " Wall Left", [sh, wh](const TrackSample& s, vec3& a, vec3& b) {
+    surface("Wall Left", strip(g, d.name + " Wall Left", [sh, wallHeight](const TrackSample& s, vec3& a, vec3& b) {
                 vec3 e = s.center - s.right * (s.halfWidth + sh) + vec3(0, 0.05f, 0);
-                a = e + vec3(0, wh, 0);
-                b = e - vec3(0, 0.3f, 0);
+                a = e + vec3(0, wallHeight(s.distance), 0);
+                b = e - vec3(0, 0.6f, 0);
             }), wallMat, root);
-    surface("Wall Right", strip(g, d.name + " Wall Right", [sh, wh](const TrackSample& s, vec3& a, vec3& b) {
+    surface("Wall Right", strip(g, d.name + " Wall Right", [sh, wallHeight](const TrackSample& s, vec3& a, vec3& b) {
                 vec3 e = s.center + s.right * (s.halfWidth + sh) + vec3(0, 0.05f, 0);
-                a = e - vec3(0, 0.3f, 0);
-                b = e + vec3(0, wh, 0);
+                a = e - vec3(0, 0.6f, 0);
+                b = e + vec3(0, wallHeight(s.distance), 0);
             }), wallMat, root);
 
     // ground under everything; flat, just below the lowest road point
@@ -243,7 +250,11 @@ BuiltTrack buildTrack(const std::string& trackName) {
     procedural::addQuadXZ(*ground, vec3((mn.x + mx.x) / 2, mn.y - 0.4f, (mn.z + mx.z) / 2), mx.x - mn.x + 600,
                           mx.z - mn.z + 600);
     procedural::computeNormals(*ground);
-    surface("Ground", ground, material("Ground", d.groundColor), root);
+    auto* groundObj = surface("Ground", ground, material("Ground", d.groundColor), root);
+    // a thick slab under the ground sheet catches what falls hard enough to pass a thin sheet
+    auto* slab = groundObj->addComponent<engine::BoxCollider>();
+    slab->size = vec3(mx.x - mn.x + 600, 20, mx.z - mn.z + 600);
+    slab->center = vec3((mn.x + mx.x) / 2, mn.y - 0.4f - 10.5f, (mn.z + mx.z) / 2);
 
     // checkpoints in driving order; the last is the finish line
     t.checkPointList = GameObject::create("CheckPointList");

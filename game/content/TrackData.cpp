@@ -116,8 +116,15 @@ vec3 catmull(const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3, flo
 float jumpHeight(const TrackData& d, float s) {
     float h = 0;
     for (auto& j : d.jumps) {
-        if (s >= j.at - j.rampLength && s <= j.at) h = std::max(h, j.height * (s - (j.at - j.rampLength)) / j.rampLength);
-        else if (s > j.at && s <= j.at + j.landingLength) h = std::max(h, j.height * (1 - (s - j.at) / j.landingLength));
+        // the ramp curves up from level (a kink at its foot would bottom the suspension out and
+        // throw the car), the landing eases back down to level
+        if (s >= j.at - j.rampLength && s <= j.at) {
+            float u = (s - (j.at - j.rampLength)) / j.rampLength;
+            h = std::max(h, j.height * u * u);
+        } else if (s > j.at && s <= j.at + j.landingLength) {
+            float u = (s - j.at) / j.landingLength;
+            h = std::max(h, j.height * (1 - u * u * (3 - 2 * u)));
+        }
     }
     return h;
 }

@@ -154,6 +154,7 @@ bool Physics::raycast(const vec3& origin, const vec3& direction, RaycastHit& hit
     auto* w = PhysicsWorld::get();
     float len = glm::length(direction);
     if (!w || len < 1e-9f) return false;
+    w->prepareQueries();
     vec3 dir = direction / len;
     float dist = std::min(maxDistance, 1.0e5f);
     btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
@@ -177,6 +178,7 @@ std::vector<Collider*> Physics::overlapSphere(const vec3& center, float radius, 
     std::vector<Collider*> out;
     auto* w = PhysicsWorld::get();
     if (!w) return out;
+    w->prepareQueries();
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -241,6 +243,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       angularDrag(o.angularDrag),
       useGravity(o.useGravity),
       centerOfMass(o.centerOfMass),
+      continuousCollision(o.continuousCollision),
       kinematic_(o.kinematic_),
       freezeRotation_(o.freezeRotation_) {}
 Rigidbody::~Rigidbody() = default;
@@ -369,6 +372,10 @@ PhysicsWorld::PhysicsWorld() {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(toBt(reg().gravity));
+    // pushing bodies out of deep contact moves them instead of giving them speed: a car that lands
+    // hard on its chassis must not be thrown back into the air
+    world_->getSolverInfo().m_splitImpulse = 1;
+    world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 1.0f;  // every penetration, shallow or deep
     filter_ = std::make_unique<LayerFilter>(this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     std::copy(std::begin(reg().ignoreMatrix), std::end(reg().ignoreMatrix), ignoreMatrix);
@@ -444,7 +451,6 @@ void PhysicsWorld::bodyDisabled(Rigidbody* rb) {
 }
 
 btRigidBody* PhysicsWorld::bodyOf(Rigidbody* rb) {
-    sync();
     auto it = bodies_.find(rb);
     return it == bodies_.end() ? nullptr : it->second->body.get();
 }
@@ -675,6 +681,14 @@ void PhysicsWorld::rebuildBody(BodyState& b) {
         b.body->setGravity(btVector3(0, 0, 0));
     }
     b.body->setAngularFactor(rb.freezeRotation() ? 0.0f : 1.0f);
+    if (rb.continuousCollision) {
+        btVector3 mn, mx;
+        b.compound->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 ext = mx - mn;
+        float smallest = std::min({ext.x(), ext.y(), ext.z()});
+        b.body->setCcdMotionThreshold(smallest * 0.25f);
+        b.body->setCcdSweptSphereRadius(smallest * 0.4f);
+    }
     if (!rb.isKinematic()) {
         b.body->setLinearVelocity(toBt(keepV));
         b.body->setAngularVelocity(toBt(keepW));

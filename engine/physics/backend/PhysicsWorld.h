@@ -84,7 +84,7 @@ public:
     static PhysicsWorld* get();
 
     btDiscreteDynamicsWorld& world() { return *world_; }
-    // Bullet body of a Rigidbody, built on demand (null when it has no collider yet).
+    // Bullet body of a Rigidbody as built by the last sync (null when it has no collider yet).
     btRigidBody* bodyOf(Rigidbody* rb);
     // True for objects a wheel ray or the ground test should stand on.
     static bool isSolid(const btCollisionObject* o);
@@ -95,6 +95,10 @@ public:
     static Collider* colliderOf(const btCollisionObject* o, int index);
 
     void step(float dt);
+    // Queries between steps see objects enabled since the last step.
+    void prepareQueries() {
+        if (structureDirty_) sync();
+    }
     void dispatchEvents();
     long steps() const { return steps_; }
 

@@ -132,7 +132,7 @@ bool buildVehicle(VehicleController& c, VehicleState& s) {
         info.m_wheelsDampingCompression = w.suspensionDamper * 0.8f;
         info.m_frictionSlip = c.tyreGrip * w.frictionMultiplier;
         info.m_rollInfluence = 0.08f;
-        info.m_maxSuspensionForce = rb->mass * 60.0f;
+        info.m_maxSuspensionForce = rb->mass * 12.0f;  // a hard landing must not fling the car back up
         info.m_maxSuspensionTravelCm = w.suspensionDistance * 100.0f;
     }
     world->world().addAction(s.vehicle.get());
@@ -157,6 +157,7 @@ VehicleController::VehicleController(const VehicleController& o)
       reverseTopSpeed(o.reverseTopSpeed),
       dragCoefficient(o.dragCoefficient),
       downforce(o.downforce),
+      airStabilizer(o.airStabilizer),
       brakeTorque(o.brakeTorque),
       ABSThreshold(o.ABSThreshold),
       handbrakeTorque(o.handbrakeTorque),
@@ -359,6 +360,18 @@ void VehicleController::applyInput(float dt) {
     if (ms > 0.1f) body->applyCentralForce(-vel.normalized() * (0.6f * dragCoefficient * ms * ms));
     btVector3 up = body->getWorldTransform().getBasis().getColumn(1);
     if (isGrounded()) body->applyCentralForce(-up * (downforce * ms * ms));
+
+    // in the air the car keeps its heading but its pitch and roll settle back towards level, so a
+    // kicked take-off does not end on the roof
+    bool anyWheel = false;
+    for (int i = 0; i < 4; ++i) anyWheel = anyWheel || v.getWheelInfo(i).m_raycastInfo.m_isInContact;
+    if (!anyWheel && airStabilizer > 0) {
+        btVector3 w = body->getAngularVelocity();
+        btVector3 yaw = btVector3(0, 1, 0) * w.y() * std::max(0.0f, 1.0f - airStabilizer * 0.5f * dt);
+        btVector3 rest = (w - btVector3(0, 1, 0) * w.y()) * std::max(0.0f, 1.0f - airStabilizer * dt);
+        rest += up.cross(btVector3(0, 1, 0)) * (airStabilizer * 0.5f);
+        body->setAngularVelocity(yaw + rest);
+    }
 
     // the car never runs faster than its top speed (downhill, or when the boost ends)
     float cap = (reversing_ ? reverseTopSpeed : top) / 3.6f;

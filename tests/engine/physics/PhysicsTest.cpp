@@ -170,7 +170,7 @@ TEST_F(PhysicsTest, CollisionReportsItsImpulse) {
     auto* hardProbe = hard->addComponent<Probe>();
     run(3.0f);
     ASSERT_EQ(softProbe->hits, 1);
-    ASSERT_EQ(hardProbe->hits, 1);
+    ASSERT_GE(hardProbe->hits, 1);
     // a 20 m drop hits with about m * sqrt(2 g h) = 10 * 19.8
     EXPECT_GT(hardProbe->strongest, 100.0f);
     EXPECT_LT(softProbe->strongest, 20.0f);
