@@ -59,7 +59,7 @@ struct Collision {
     Collider* collider = nullptr;      // the other collider
     vec3 point{0};
     vec3 normal{0};
-    vec3 relativeVelocity{0};
+    vec3 relativeVelocity{0};          // closing velocity, from before the step
     vec3 impulse{0};                   // total impulse of the contact this step
 };
 

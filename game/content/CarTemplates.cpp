@@ -11,6 +11,7 @@
 #include "engine/vehicle/WheelCollider.h"
 #include "game/content/ContentFiles.h"
 #include "game/content/ProceduralMesh.h"
+#include "game/content/VehicleEventBinding.h"
 
 namespace game {
 
@@ -222,6 +223,7 @@ GameObject* buildCarTemplate(const CarData& c, CarRole role) {
     sr->castShadows = false;
     child("CarAudio", root);
 
+    root->addComponent<VehicleEventBinding>()->raiseNitroEvents = !ai;
     if (ai) root->addComponent<engine::AIDriver>();
     return root;
 }

@@ -47,7 +47,8 @@ float realSpeedFromShown(float shown);
 
 // Builds a car template (GameObject::createTemplate tree) for Instantiate:
 //
-//   <name>                 tag "PlayerCar" / "AICar"; Rigidbody, VehicleController
+//   <name>                 tag "PlayerCar" / "AICar"; Rigidbody, VehicleController,
+//                          VehicleEventBinding (controller signals -> EventManager)
 //                          (AI role: also AIDriver, seeded per copy with AIDriver::setSeed)
 //     Chassis/Body         MeshRenderer; materials "<name>_bodycolor", "<name>_glass"
 //     Chassis/ColliderMesh/BodyCollider

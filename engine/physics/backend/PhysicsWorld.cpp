@@ -735,6 +735,11 @@ void PhysicsWorld::step(float dt) {
             placeObject(*s);
 
     reg().before.raise(dt);
+    for (auto* b : bodyOrder_)
+        if (b->body) {
+            b->preVelocity = b->body->getLinearVelocity();
+            b->preAngular = b->body->getAngularVelocity();
+        }
     int n = std::max(1, substeps);
     world_->stepSimulation(dt, n, dt / n);
     ++steps_;
@@ -800,9 +805,13 @@ void PhysicsWorld::collectContacts() {
         k.point = fromBt(pt.getPositionWorldOnB());
         k.normal = fromBt(pt.m_normalWorldOnB);  // points from object 1 towards object 0
         k.impulse = fromBt(impulse);
+        // speeds from before the step: after it the solver has already taken the hit out of them
         auto vel = [](const btCollisionObject* o, const btVector3& at) {
-            if (auto* rb = btRigidBody::upcast(o)) return fromBt(rb->getVelocityInLocalPoint(at - rb->getCenterOfMassPosition()));
-            return vec3(0);
+            auto* i = info(o);
+            auto* rb = btRigidBody::upcast(o);
+            if (!rb || !i || !i->body) return vec3(0);
+            btVector3 r = at - rb->getCenterOfMassPosition();
+            return fromBt(i->body->preVelocity + i->body->preAngular.cross(r));
         };
         k.relativeVelocity = vel(o1, pt.getPositionWorldOnB()) - vel(o0, pt.getPositionWorldOnB());
         now.push_back(std::move(k));

@@ -74,6 +74,7 @@ struct BodyState {
     bool dirty = true;
     float builtMass = -1;
     bool builtKinematic = false;
+    btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0};  // before the last step: approach speeds
 };
 
 }  // namespace physics_detail

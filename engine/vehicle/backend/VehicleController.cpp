@@ -253,7 +253,10 @@ DashboardValues VehicleController::dashboard() const {
 void VehicleController::onCollisionEnter(const Collision& c) {
     Rigidbody* rb = rigidbody();
     if (!rb) return;
-    float strength = glm::length(c.impulse) / std::max(rb->mass, 1.0f);
+    // how hard: the speed change the hit gave the body, or the closing speed along the contact
+    // normal when the contact began gently (a swept body touches first and is stopped a step later)
+    float strength = std::max(glm::length(c.impulse) / std::max(rb->mass, 1.0f),
+                              std::abs(glm::dot(c.relativeVelocity, c.normal)));
     if (strength < minimumCollisionForce) return;
     noDamageYet = false;
     onCrash.raise(&gameObject());

@@ -12,6 +12,7 @@
 #include "game/content/CheckPointListCorrector.h"
 #include "game/content/ContentFiles.h"
 #include "game/content/TrackBuilder.h"
+#include "game/core/DebugModeControl.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -96,8 +97,11 @@ TEST_F(TrackBuilderTest, OneTrackHasAJumpTheOtherDoesNot) {
 }
 
 TEST_F(TrackBuilderTest, CheckpointHeightCheckRunsInDeveloperModeOnly) {
-    game::CheckPointListCorrector::debugModeOn() = [] { return true; };
-    auto t = build("RacePark_1");
+    game::BuiltTrack t;
+    loadScene("RacePark_1", [&](Scene&) {
+        GameObject::create("Debug")->addComponent<game::DebugModeControl>()->debugModeOn = true;
+        t = game::buildTrack("RacePark_1");
+    });
     t.checkPointList->transform().getChild(2)->translate(vec3(0, 5, 0), Space::World);
     step(2);
     EXPECT_EQ(countLog(LogLevel::Warning, "CheckPoint 2 checkpoint ASAGI indir!!!"), 1);
@@ -117,14 +121,17 @@ TEST_F(TrackBuilderTest, CheckpointHeightCheckRunsInDeveloperModeOnly) {
 class BadTrackTest : public testsupport::EngineTest {
 protected:
     std::filesystem::path dir;
+    std::string saved;
     void SetUp() override {
         EngineTest::SetUp();
+        saved = Application::contentPath();
         dir = std::filesystem::temp_directory_path() / ("gaterush-tracks-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "tracks");
         Application::setContentPath(dir.string());
     }
     void TearDown() override {
         std::filesystem::remove_all(dir);
+        Application::setContentPath(saved);
         EngineTest::TearDown();
     }
     nlohmann::json good() {
