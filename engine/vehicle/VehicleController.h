@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/input/DrivingInput.h"
 
@@ -137,6 +138,7 @@ public:
 
 private:
     std::unique_ptr<vehicle_detail::VehicleState> state_;
+    mutable WeakRef<Rigidbody> body_;
     float unitFactor_ = 1.0f;
     int gear_ = 0;
     bool reversing_ = false;

@@ -213,8 +213,8 @@ std::vector<Collider*> Physics::overlapSphere(const vec3& center, float radius, 
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
-        for (auto* rb : t->gameObject().getComponents<Rigidbody>())
-            if (rb->isActiveAndEnabled()) return rb;
+        for (auto& comp : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled()) return rb;
     return nullptr;
 }
 
@@ -488,12 +488,17 @@ physics_detail::ShapeSignature signatureOf(Collider& c, Rigidbody* owner) {
     g.center = c.center;
     g.scale = c.transform().lossyScale();
     g.owner = owner;
-    if (auto* b = dynamic_cast<BoxCollider*>(&c)) g.size = b->size;
-    if (auto* s = dynamic_cast<SphereCollider*>(&c)) g.radius = s->radius;
-    if (auto* m = dynamic_cast<MeshCollider*>(&c)) {
-        g.mesh = m->sharedMesh.get();
-        g.meshVersion = m->sharedMesh ? m->sharedMesh->version : 0;
-        g.convex = m->convex;
+    switch (g.kind) {
+        case Collider::Kind::Box: g.size = static_cast<BoxCollider&>(c).size; break;
+        case Collider::Kind::Sphere: g.radius = static_cast<SphereCollider&>(c).radius; break;
+        case Collider::Kind::Mesh: {
+            auto& m = static_cast<MeshCollider&>(c);
+            g.mesh = m.sharedMesh.get();
+            g.meshVersion = m.sharedMesh ? m.sharedMesh->version : 0;
+            g.convex = m.convex;
+            break;
+        }
+        default: break;
     }
     return g;
 }
@@ -568,8 +573,12 @@ void PhysicsWorld::sync() {
     for (auto* s : colliderOrder_) {
         if (!s->ref) continue;
         Collider& c = *s->collider;
-        Rigidbody* owner = c.attachedRigidbody();
-        if (owner && !bodies_.count(owner)) owner = nullptr;
+        // which body a collider rides on changes only when colliders or bodies come and go
+        Rigidbody* owner = s->sig.owner;
+        if (structureDirty_ || !s->shape) {
+            owner = c.attachedRigidbody();
+            if (owner && !bodies_.count(owner)) owner = nullptr;
+        }
         auto sig = signatureOf(c, owner);
         int layer = c.gameObject().layer;
         if (!(sig == s->sig) || !s->shape) {

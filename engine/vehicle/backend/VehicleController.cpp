@@ -212,7 +212,14 @@ void VehicleController::onDisable() {
     state_->destroy();
 }
 
-Rigidbody* VehicleController::rigidbody() const { return gameObject().getComponent<Rigidbody>(); }
+Rigidbody* VehicleController::rigidbody() const {
+    Rigidbody* rb = body_.get();
+    if (!rb) {
+        rb = gameObject().getComponent<Rigidbody>();
+        body_ = WeakRef<Rigidbody>(rb);
+    }
+    return rb;
+}
 
 float VehicleController::speed() const {
     Rigidbody* rb = rigidbody();
@@ -402,8 +409,7 @@ void VehicleController::afterStep(float dt) {
             w->slip = 1.0f - info.m_skidInfo;
         }
         if (Transform* m = wheelModels[i]) {
-            v.updateWheelTransform(i, true);
-            const btTransform& t = info.m_worldTransform;
+            const btTransform& t = info.m_worldTransform;  // the vehicle updated it in its step
             m->setPositionAndRotation(fromBt(t.getOrigin()), glm::normalize(fromBt(t.getRotation())));
         }
     }

@@ -69,7 +69,7 @@ TEST_F(TrackBuilderTest, ShippedTracksCarryTheRaceObjects) {
         for (auto* s : spots) {
             RaycastHit hit;
             ASSERT_TRUE(Physics::raycast(s->transform().position() + vec3(0, 1, 0), vec3(0, -1, 0), hit, 5));
-            EXPECT_EQ(hit.gameObject()->name, "Road");
+            EXPECT_EQ(hit.gameObject()->name.rfind("Road Segment", 0), 0u) << hit.gameObject()->name;
         }
         for (Transform* c : list->transform().children()) {
             RaycastHit hit;
@@ -80,8 +80,9 @@ TEST_F(TrackBuilderTest, ShippedTracksCarryTheRaceObjects) {
             GameObject* g = GameObject::find(surface);
             ASSERT_NE(g, nullptr) << surface;
             EXPECT_NE(g->getComponent<MeshRenderer>(), nullptr);
-            EXPECT_NE(g->getComponent<MeshCollider>(), nullptr);
         }
+        EXPECT_NE(GameObject::find("Track/Ground")->getComponent<MeshCollider>(), nullptr);
+        EXPECT_GT(GameObject::find("Track/Collision")->transform().childCount(), 20);
     }
 }
 
