@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/AIDriver.h"
+#include "engine/vehicle/PlayerCarInput.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
 #include "game/content/ContentFiles.h"
@@ -224,7 +225,10 @@ GameObject* buildCarTemplate(const CarData& c, CarRole role) {
     child("CarAudio", root);
 
     root->addComponent<VehicleEventBinding>()->raiseNitroEvents = !ai;
-    if (ai) root->addComponent<engine::AIDriver>();
+    if (ai)
+        root->addComponent<engine::AIDriver>();
+    else
+        root->addComponent<engine::PlayerCarInput>();
     return root;
 }
 

@@ -49,7 +49,8 @@ float realSpeedFromShown(float shown);
 //
 //   <name>                 tag "PlayerCar" / "AICar"; Rigidbody, VehicleController,
 //                          VehicleEventBinding (controller signals -> EventManager)
-//                          (AI role: also AIDriver, seeded per copy with AIDriver::setSeed)
+//                          player role: PlayerCarInput (add an AIDriver for the autopilot);
+//                          AI role: AIDriver, seeded per copy with AIDriver::setSeed
 //     Chassis/Body         MeshRenderer; materials "<name>_bodycolor", "<name>_glass"
 //     Chassis/ColliderMesh/BodyCollider
 //                          convex MeshCollider, tag "PlayerCarCollider" / "AICarCollider"
