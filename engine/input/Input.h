@@ -49,9 +49,11 @@ public:
     static bool getKey(int keycode);      // held
     static bool getKeyDown(int keycode);  // went down this frame
     static bool getKeyUp(int keycode);    // went up this frame
-    static bool anyKey();
+    static bool anyKey();      // some key held
+    static bool anyKeyDown();  // some key went down this frame
 
-    // Touches, mouse included (the window backend feeds the mouse as pointer id MouseId).
+    // Touches, mouse included: the window backend feeds a held mouse button as pointer MouseId,
+    // and cancels pointers that are down when the window loses focus.
     static constexpr int MouseId = -1;
     static int touchCount();
     static const Touch& getTouch(int index);

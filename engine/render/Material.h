@@ -7,6 +7,18 @@
 
 namespace engine {
 
+// Shader names a material can ask for; an unknown name draws as Standard.
+namespace shaders {
+inline constexpr const char* Standard = "Standard";        // lit: colour x main texture x vertex colour
+inline constexpr const char* Unlit = "Unlit";              // colour x main texture, no lighting
+inline constexpr const char* Transparent = "Transparent";  // unlit, alpha-blended, no depth writes
+inline constexpr const char* Additive = "Additive";        // unlit, added to what is behind
+// The car body: body colour ("_Color", "_MainTex") with up to three decals laid over it by their
+// alpha ("_DecalTex", "_DecalTex2", "_DecalFront", each with scale and offset) and "_Glossiness"
+// for the highlight and, where reflections are on, the sky's reflection.
+inline constexpr const char* CarBody = "CarBody";
+}  // namespace shaders
+
 // A material with named properties, as the game's code addresses them ("_Color", "_MainTex",
 // "_DecalTex", "_Glossiness", ...). The render backend maps them onto its shaders.
 class Material {
@@ -24,6 +36,13 @@ public:
     std::map<std::string, vec2> textureScales;
     std::map<std::string, vec2> textureOffsets;
     unsigned version = 0;  // bumped by the setters so backends re-upload only what changed
+
+    // Draw order: opaque geometry first, then transparent from far to near, then overlays.
+    static constexpr int QueueGeometry = 2000;
+    static constexpr int QueueTransparent = 3000;
+    static constexpr int QueueOverlay = 4000;
+    int renderQueue = QueueGeometry;
+    bool doubleSided = false;
 
     void setColor(const std::string& prop, const vec4& c) {
         if (prop == "_Color") color = c; else colors[prop] = c;
@@ -54,6 +73,14 @@ public:
     }
     void setTextureScale(const std::string& prop, vec2 s) { textureScales[prop] = s; ++version; }
     void setTextureOffset(const std::string& prop, vec2 o) { textureOffsets[prop] = o; ++version; }
+    vec2 getTextureScale(const std::string& prop) const {
+        auto it = textureScales.find(prop);
+        return it == textureScales.end() ? vec2(1) : it->second;
+    }
+    vec2 getTextureOffset(const std::string& prop) const {
+        auto it = textureOffsets.find(prop);
+        return it == textureOffsets.end() ? vec2(0) : it->second;
+    }
 };
 
 }  // namespace engine

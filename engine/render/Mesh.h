@@ -10,6 +10,9 @@ namespace engine {
 
 // Triangle mesh data, engine-neutral: builders (tracks, cars) fill it, the render backend draws it
 // and the physics layer can take it as a collider. Sub-meshes index into `materials` of a renderer.
+// Coordinates are the engine's (left-handed: Y up, +Z forward, +X right); a triangle's front face
+// is the side from which its vertices run clockwise. Missing normals are computed from the faces;
+// missing uvs are zero.
 struct Mesh {
     std::string name;
     std::vector<vec3> positions;

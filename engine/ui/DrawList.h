@@ -22,7 +22,9 @@ struct ClipRect {
 };
 
 struct DrawCommand {
-    // A name in engine::TextureStore; empty = untextured (vertex colour only).
+    // A name in engine::TextureStore; empty = untextured (vertex colour only). Plain shapes
+    // usually come with the font atlas and a uv on one of its white texels, so they share
+    // batches with text.
     std::string texture;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;  // triangles: a multiple of 3

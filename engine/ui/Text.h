@@ -1,17 +1,51 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine::ui {
 
-// A text widget. Game code sets `text` directly, as the design does.
-class Text : public Component {
+// A text widget drawn with the UI font (UTF-8). Game code sets `text` directly.
+class Text : public Graphic {
 public:
+    enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                        LowerLeft, LowerCenter, LowerRight };
+
     std::string text;
-    vec4 color{1, 1, 1, 1};
-    int fontSize = 14;
+    int fontSize = 14;             // canvas units
+    Anchor alignment = Anchor::UpperLeft;
+    bool wrap = true;              // break lines at the rect's width (words first)
+    float lineSpacing = 1.0f;
+
+    Text() { color = {1, 1, 1, 1}; }
+
+    // Size of the text unwrapped (width of the longest line, height of all lines), canvas units.
+    float preferredWidth() const;
+    float preferredHeight() const;
+
+    void populate(DrawListBuilder& out, const Affine& toScreen, const Rect& rect, float alpha) override;
+    vec2 contentSize() const override { return {preferredWidth(), preferredHeight()}; }
+
+private:
+    // The last layout, reused while nothing that shapes it changes (most texts, most frames).
+    struct GlyphQuad {
+        vec2 lo, hi;    // own space
+        vec2 uv0, uv1;  // atlas, top-left and bottom-right
+    };
+    struct Layout {
+        std::string text;
+        int px = 0, fontSize = 0;
+        Anchor alignment = Anchor::UpperLeft;
+        bool wrap = true;
+        float lineSpacing = 0;
+        Rect rect;
+        unsigned generation = ~0u;
+        std::vector<GlyphQuad> quads;
+    };
+    Layout layout_;
 };
 
 }  // namespace engine::ui

@@ -1,0 +1,30 @@
+#pragma once
+// Engine-internal: what a drawing backend implements. Game code uses Renderer.
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+    virtual bool init(const WindowOptions& options, std::string& error) = 0;
+    // Window events into Input and Screen.
+    virtual void pumpEvents() = 0;
+    virtual void renderFrame(Renderer::Stats& stats) = 0;
+    virtual bool readPixels(Image& out, std::string& error) = 0;
+    virtual bool saveScreenshot(const std::string& path, std::string& error) = 0;
+    virtual void setWindowSize(int width, int height) = 0;
+    // Drops everything tied to scene objects (after an engine reset).
+    virtual void dropSceneState() = 0;
+    virtual void shutdown() = 0;
+};
+
+std::unique_ptr<RenderBackend> createNullBackend();
+// Defined by the OGRE backend; null when this build has none.
+std::unique_ptr<RenderBackend> createOgreBackend();
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#include "engine/render/Renderer.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+namespace {
+
+// Ends the program when one backend step hangs (a lost X server, a stuck GL driver): a test run
+// must fail, not wait forever.
+class StepGuard {
+public:
+    void start(float seconds) {
+        stop();
+        if (seconds <= 0) return;
+        limit_ = seconds;
+        quit_ = false;
+        thread_ = std::thread([this] { watch(); });
+    }
+    void stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            quit_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    void enter(const char* what) {
+        what_.store(what);
+        since_.store(now());
+    }
+    void leave() { since_.store(0); }
+
+private:
+    static double now() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    void watch() {
+        std::unique_lock<std::mutex> l(m_);
+        while (!quit_) {
+            cv_.wait_for(l, std::chrono::milliseconds(250));
+            double s = since_.load();
+            if (s > 0 && now() - s > limit_) {
+                std::fprintf(stderr, "renderer: %s took longer than %.0f s; giving up\n", what_.load(), limit_);
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        }
+    }
+    std::thread thread_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool quit_ = false;
+    float limit_ = 30;
+    std::atomic<double> since_{0};
+    std::atomic<const char*> what_{""};
+};
+
+struct State {
+    std::unique_ptr<RenderBackend> backend;
+    Engine::HookId inputHook = 0, renderHook = 0;
+    Renderer::Stats stats;
+    StepGuard guard;
+};
+State& st() {
+    static State s;
+    return s;
+}
+
+struct Step {
+    explicit Step(const char* what) { st().guard.enter(what); }
+    ~Step() { st().guard.leave(); }
+};
+
+void installHooks() {
+    auto& s = st();
+    if (!s.backend) return;
+    // input first among the input-phase hooks, so events fed this frame are seen this frame
+    s.inputHook = Engine::addHook(Engine::Phase::Input, [] {
+        Step g("reading window events");
+        st().backend->pumpEvents();
+    }, -100);
+    s.renderHook = Engine::addHook(Engine::Phase::Render, [] { Renderer::renderNow(); }, 100);
+}
+
+const bool registered = [] {
+    // an engine reset drops every hook and object: forget scene state, keep the window
+    Engine::addResetFunction([] {
+        auto& s = st();
+        if (!s.backend) return;
+        s.backend->dropSceneState();
+        s.stats = {};
+        installHooks();
+    });
+    return true;
+}();
+
+}  // namespace
+
+bool Renderer::start(const WindowOptions& options, std::string* error) {
+    auto& s = st();
+    if (s.backend) return true;
+    std::unique_ptr<RenderBackend> b;
+    if (Application::isHeadless()) {
+        b = createNullBackend();
+    } else {
+        b = createOgreBackend();
+        if (!b) {
+            if (error) *error = "this build has no window backend";
+            return false;
+        }
+    }
+    s.guard.start(options.stepTimeoutSeconds);
+    std::string err;
+    bool ok;
+    {
+        Step g("opening the window");
+        ok = b->init(options, err);
+    }
+    if (!ok) {
+        s.guard.stop();
+        if (error) *error = err;
+        Log::error("renderer: " + err);
+        return false;
+    }
+    s.backend = std::move(b);
+    s.stats = {};
+    installHooks();
+    return true;
+}
+
+void Renderer::stop() {
+    auto& s = st();
+    if (!s.backend) return;
+    Engine::removeHook(s.inputHook);
+    Engine::removeHook(s.renderHook);
+    {
+        Step g("closing the window");
+        s.backend->shutdown();
+    }
+    s.backend.reset();
+    s.guard.stop();
+}
+
+bool Renderer::running() { return st().backend != nullptr; }
+const char* Renderer::backendName() { return st().backend ? st().backend->name() : "none"; }
+
+void Renderer::renderNow() {
+    auto& s = st();
+    if (!s.backend) return;
+    Step g("drawing a frame");
+    s.backend->renderFrame(s.stats);
+    ++s.stats.frames;
+}
+
+bool Renderer::readPixels(Image& out, std::string* error) {
+    auto& s = st();
+    std::string err = "the renderer is not running";
+    bool ok = false;
+    if (s.backend) {
+        Step g("reading back the frame");
+        ok = s.backend->readPixels(out, err);
+    }
+    if (!ok && error) *error = err;
+    return ok;
+}
+
+bool Renderer::saveScreenshot(const std::string& path, std::string* error) {
+    auto& s = st();
+    std::string err = "the renderer is not running";
+    bool ok = false;
+    if (s.backend) {
+        Step g("saving a screenshot");
+        ok = s.backend->saveScreenshot(path, err);
+    }
+    if (!ok && error) *error = err;
+    return ok;
+}
+
+void Renderer::setWindowSize(int width, int height) {
+    if (st().backend) st().backend->setWindowSize(width, height);
+}
+
+const Renderer::Stats& Renderer::stats() { return st().stats; }
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "engine/render/backend/OgreResources.h"
+
+#include <RTShaderSystem/OgreRTShaderSystem.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/BuiltinTextures.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine::backend {
+
+const char* const kGroup = Ogre::RGN_DEFAULT;
+
+// --- textures ---
+
+Ogre::TexturePtr OgreTextures::upload(const std::string& ogreName, const Image& img, Ogre::TexturePtr existing) {
+    Ogre::Image oimg;
+    oimg.loadDynamicImage(const_cast<Ogre::uchar*>(img.rgba.data()), img.width, img.height, 1, Ogre::PF_BYTE_RGBA);
+    if (existing) {
+        existing->unload();
+        existing->setNumMipmaps(Ogre::MIP_DEFAULT);
+        existing->loadImage(oimg);
+        return existing;
+    }
+    return Ogre::TextureManager::getSingleton().loadImage(ogreName, kGroup, oimg);
+}
+
+Ogre::TexturePtr OgreTextures::get(const std::string& requested) {
+    builtin::ensureAll();
+    std::string name = requested.empty() ? builtin::whiteTexture() : requested;
+    auto img = TextureStore::get(name);
+    bool valid = img && img->width > 0 && img->height > 0 &&
+                 img->rgba.size() == std::size_t(img->width) * img->height * 4;
+    if (!valid) {
+        if (!warned_[name])
+            Log::warning("renderer: texture '" + name + "' is " + (img ? "malformed" : "missing") + "; drawing white");
+        warned_[name] = true;
+        if (name == builtin::whiteTexture()) return {};
+        return get(builtin::whiteTexture());
+    }
+    auto& e = entries_[name];
+    if (e.texture && e.image.lock() == img && e.version == img->version) return e.texture;
+    e.texture = upload("tex:" + name, *img, e.texture);
+    e.image = img;
+    e.version = img->version;
+    return e.texture;
+}
+
+void OgreTextures::clear() {
+    for (auto& [n, e] : entries_)
+        if (e.texture) Ogre::TextureManager::getSingleton().remove(e.texture);
+    entries_.clear();
+    warned_.clear();
+}
+
+// --- materials ---
+
+namespace {
+Ogre::TextureUnitState* addStage(Ogre::Pass& pass, const Ogre::TexturePtr& tex) {
+    auto* t = pass.createTextureUnitState();
+    if (tex) t->setTexture(tex);
+    return t;
+}
+
+Ogre::Matrix4 uvTransform(vec2 scale, vec2 offset) {
+    return Ogre::Matrix4(scale.x, 0, 0, offset.x, 0, scale.y, 0, offset.y, 0, 0, 1, 0, 0, 0, 0, 1);
+}
+
+bool isLit(const std::string& shader) {
+    return shader != shaders::Unlit && shader != shaders::Transparent && shader != shaders::Additive;
+}
+}  // namespace
+
+void OgreMaterials::destroy(Ogre::MaterialPtr& mat) {
+    if (!mat) return;
+    if (auto* sg = Ogre::RTShader::ShaderGenerator::getSingletonPtr())
+        sg->removeAllShaderBasedTechniques(mat->getName(), mat->getGroup());
+    Ogre::MaterialManager::getSingleton().remove(mat);
+    mat.reset();
+}
+
+void OgreMaterials::build(Ogre::Material& out, const Material& m, const MaterialContext& ctx) {
+    out.removeAllTechniques();
+    auto* pass = out.createTechnique()->createPass();
+    const bool lit = isLit(m.shader);
+    const bool carBody = m.shader == shaders::CarBody;
+    out.setReceiveShadows(lit && ctx.receiveShadows);
+    pass->setLightingEnabled(lit);
+    // vertex colours (white where a mesh has none) carry per-vertex tint and lighting input
+    pass->setVertexColourTracking(Ogre::TVC_DIFFUSE | Ogre::TVC_AMBIENT);
+    pass->setCullingMode(m.doubleSided ? Ogre::CULL_NONE : Ogre::CULL_CLOCKWISE);
+    const float gloss = math::clamp01(m.getFloat("_Glossiness"));
+    if (lit) {
+        float spec = carBody ? 0.15f + 0.85f * gloss : 0.25f * gloss;
+        pass->setSpecular(spec, spec, spec, 1);
+        pass->setShininess(8 + 88 * gloss);
+    }
+    if (m.shader == shaders::Transparent || m.color.a < 0.999f || m.renderQueue >= Material::QueueTransparent) {
+        if (m.shader != shaders::Additive) {
+            pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+            pass->setDepthWriteEnabled(false);
+        }
+    }
+    if (m.shader == shaders::Additive) {
+        pass->setSceneBlending(Ogre::SBF_SOURCE_ALPHA, Ogre::SBF_ONE);
+        pass->setDepthWriteEnabled(false);
+    }
+
+    // stage 0: albedo = main texture x colour (not yet lit)
+    auto* base = addStage(*pass, textures_.get(m.mainTexture));
+    const Ogre::ColourValue col = toOgreColour(m.color);
+    base->setColourOperationEx(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_MANUAL, Ogre::ColourValue::White, col);
+    base->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_MANUAL, 1, col.a);
+    base->setTextureTransform(uvTransform(m.getTextureScale("_MainTex"), m.getTextureOffset("_MainTex")));
+
+    if (carBody) {
+        // decals over the body colour by their own alpha; outside a decal's picture nothing shows
+        for (const char* prop : {"_DecalTex", "_DecalTex2", "_DecalFront"}) {
+            std::string tex = m.getTexture(prop);
+            if (tex.empty()) continue;
+            auto* d = addStage(*pass, textures_.get(tex));
+            d->setTextureAddressingMode(Ogre::TAM_BORDER);
+            d->setTextureBorderColour(Ogre::ColourValue(0, 0, 0, 0));
+            d->setTextureTransform(uvTransform(m.getTextureScale(prop), m.getTextureOffset(prop)));
+            d->setColourOperationEx(Ogre::LBX_BLEND_TEXTURE_ALPHA, Ogre::LBS_TEXTURE, Ogre::LBS_CURRENT);
+            d->setAlphaOperation(Ogre::LBX_SOURCE2, Ogre::LBS_TEXTURE, Ogre::LBS_CURRENT);
+        }
+    }
+    // last: light (or vertex colour, when unlit) times the albedo
+    auto* shade = addStage(*pass, textures_.get(builtin::whiteTexture()));
+    shade->setColourOperationEx(Ogre::LBX_MODULATE, Ogre::LBS_CURRENT, Ogre::LBS_DIFFUSE);
+    shade->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_CURRENT, Ogre::LBS_DIFFUSE);
+
+    if (carBody && ctx.reflections && gloss > 0.01f) {
+        // the sky mirrored in the paint, stronger with gloss
+        auto* env = addStage(*pass, textures_.get(builtin::reflectionTexture()));
+        env->setEnvironmentMap(true, Ogre::TextureUnitState::ENV_CURVED);
+        env->setColourOperationEx(Ogre::LBX_BLEND_MANUAL, Ogre::LBS_TEXTURE, Ogre::LBS_CURRENT,
+                                  Ogre::ColourValue::White, Ogre::ColourValue::White, 0.35f * gloss);
+        env->setAlphaOperation(Ogre::LBX_SOURCE2, Ogre::LBS_TEXTURE, Ogre::LBS_CURRENT);
+    }
+}
+
+Ogre::MaterialPtr OgreMaterials::get(const std::shared_ptr<Material>& m, const MaterialContext& ctx) {
+    if (!m) return fallback();
+    auto& e = entries_[{m.get(), ctx.receiveShadows}];
+    bool stale = !e.material || e.source.lock() != m || e.version != m->version || e.reflections != ctx.reflections;
+    if (!stale) return e.material;
+    if (!e.material) {
+        e.material = Ogre::MaterialManager::getSingleton().create("mat:" + m->name + "#" + std::to_string(++counter_), kGroup);
+    } else if (auto* sg = Ogre::RTShader::ShaderGenerator::getSingletonPtr()) {
+        sg->removeAllShaderBasedTechniques(e.material->getName(), e.material->getGroup());
+    }
+    build(*e.material, *m, ctx);
+    e.material->load();
+    e.source = m;
+    e.version = m->version;
+    e.reflections = ctx.reflections;
+    return e.material;
+}
+
+Ogre::MaterialPtr OgreMaterials::particle(const std::string& texture, bool additive) {
+    std::string key = std::string(additive ? "particle+:" : "particle:") + texture;
+    auto& mat = fixed_[key];
+    if (mat) return mat;
+    mat = Ogre::MaterialManager::getSingleton().create(key, kGroup);
+    auto* pass = mat->getTechnique(0)->getPass(0);
+    pass->setLightingEnabled(false);
+    pass->setVertexColourTracking(Ogre::TVC_DIFFUSE);
+    // additive still weighs by the picture's alpha, or every particle would show as a square
+    if (additive)
+        pass->setSceneBlending(Ogre::SBF_SOURCE_ALPHA, Ogre::SBF_ONE);
+    else
+        pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+    pass->setDepthWriteEnabled(false);
+    pass->setCullingMode(Ogre::CULL_NONE);
+    mat->setReceiveShadows(false);
+    auto* t = addStage(*pass, textures_.get(texture));
+    t->setTextureAddressingMode(Ogre::TAM_CLAMP);
+    t->setColourOperationEx(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_DIFFUSE);
+    t->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_DIFFUSE);
+    mat->load();
+    return mat;
+}
+
+Ogre::MaterialPtr OgreMaterials::overlay(const std::string& texture) {
+    std::string key = "overlay:" + texture;
+    auto& mat = fixed_[key];
+    if (mat) return mat;
+    mat = Ogre::MaterialManager::getSingleton().create(key, kGroup);
+    auto* pass = mat->getTechnique(0)->getPass(0);
+    pass->setLightingEnabled(false);
+    pass->setVertexColourTracking(Ogre::TVC_DIFFUSE);
+    pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+    pass->setDepthCheckEnabled(false);
+    pass->setDepthWriteEnabled(false);
+    pass->setCullingMode(Ogre::CULL_NONE);
+    pass->setFog(true, Ogre::FOG_NONE);
+    mat->setReceiveShadows(false);
+    auto* t = addStage(*pass, textures_.get(texture));
+    t->setTextureAddressingMode(Ogre::TAM_CLAMP);
+    // UI pictures are drawn near 1:1; mipmaps would only blur glyphs
+    t->setTextureFiltering(Ogre::FO_LINEAR, Ogre::FO_LINEAR, Ogre::FO_NONE);
+    t->setColourOperationEx(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_DIFFUSE);
+    t->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_DIFFUSE);
+    mat->load();
+    return mat;
+}
+
+Ogre::MaterialPtr OgreMaterials::fallback() {
+    static const auto def = std::make_shared<Material>("Default");
+    return get(def, MaterialContext{});
+}
+
+void OgreMaterials::prune() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.source.expired()) {
+            destroy(it->second.material);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void OgreMaterials::clear() {
+    for (auto& [k, e] : entries_) destroy(e.material);
+    for (auto& [k, m] : fixed_) destroy(m);
+    entries_.clear();
+    fixed_.clear();
+}
+
+}  // namespace engine::backend

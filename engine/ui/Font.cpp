@@ -1,0 +1,76 @@
+#include "engine/ui/Font.h"
+
+#include "engine/core/Log.h"
+
+namespace engine::ui {
+
+namespace {
+struct State {
+    std::unique_ptr<Font> font;
+    std::string overridePath;
+    bool tried = false;
+};
+State& st() {
+    // never destroyed: components reach it from their destructors during static teardown
+    static State& s = *new State;
+    return s;
+}
+}  // namespace
+
+Font* Font::get() {
+    auto& s = st();
+    if (!s.tried) {
+        s.tried = true;
+        std::string path = !s.overridePath.empty() ? s.overridePath : findFontFile("DejaVu Sans");
+        if (path.empty())
+            Log::error("ui: no font found (install fonts-dejavu-core); texts are not drawn");
+        else if (!(s.font = openFreeTypeFont(path)))
+            Log::error("ui: cannot open font file " + path + "; texts are not drawn");
+    }
+    return s.font.get();
+}
+
+void Font::setFontPath(std::string path) {
+    auto& s = st();
+    s.overridePath = std::move(path);
+    s.font.reset();
+    s.tried = false;
+}
+
+void Font::reset() {
+    auto& s = st();
+    s.font.reset();
+    s.tried = false;
+}
+
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        std::size_t len;
+        char32_t cp;
+        if (b < 0x80) len = 1, cp = b;
+        else if ((b >> 5) == 6) len = 2, cp = b & 0x1F;
+        else if ((b >> 4) == 14) len = 3, cp = b & 0x0F;
+        else if ((b >> 3) == 30) len = 4, cp = b & 0x07;
+        else len = 0, cp = 0;
+        bool ok = len > 0 && i + len <= s.size();
+        for (std::size_t k = 1; ok && k < len; ++k) {
+            auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c >> 6) != 2) ok = false;
+            else cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace engine::ui

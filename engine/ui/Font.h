@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine::ui {
+
+// The UI font: DejaVu Sans found through fontconfig (or a file set with setFontPath), rasterised
+// with FreeType on demand into one glyph atlas kept in engine::TextureStore as AtlasTexture.
+// The atlas is white with coverage in alpha, so the vertex colour tints it.
+class Font {
+public:
+    static constexpr const char* AtlasTexture = "ui/font";
+
+    struct Glyph {
+        vec2 size{0};     // pixels
+        vec2 bearing{0};  // left and top of the bitmap from the pen on the baseline (y up)
+        float advance = 0;
+        vec2 uv0{0}, uv1{0};  // top-left, bottom-right in the atlas
+    };
+    struct Metrics {
+        float ascender = 0, descender = 0, lineHeight = 0;  // pixels
+    };
+
+    // The shared font, or null when no font file could be opened (logged once).
+    static Font* get();
+    // Use this font file instead of asking fontconfig (a setting); resets the atlas.
+    static void setFontPath(std::string path);
+    static void reset();
+
+    virtual ~Font() = default;
+    virtual const Glyph* glyph(char32_t codepoint, int pixelSize) = 0;
+    virtual Metrics metrics(int pixelSize) = 0;
+    virtual float kerning(char32_t left, char32_t right, int pixelSize) = 0;
+    virtual const std::string& path() const = 0;
+    // Bumped when the atlas is cleared (all uvs handed out before are void).
+    virtual unsigned generation() const = 0;
+    // Makes sure the atlas is in the TextureStore (it may have been cleared); once per frame.
+    virtual void publish() = 0;
+
+    // uv of an opaque white texel of the atlas: plain shapes drawn from the atlas batch with text.
+    static constexpr int AtlasSize = 2048;
+    static constexpr float WhiteU = 0.5f / AtlasSize, WhiteV = 0.5f / AtlasSize;
+};
+
+// Decodes UTF-8; malformed bytes become U+FFFD.
+std::u32string decodeUtf8(std::string_view s);
+
+// The backend constructor (FreeType); null when the file cannot be opened.
+std::unique_ptr<Font> openFreeTypeFont(const std::string& path);
+// Asks fontconfig for a file of the family; empty when none.
+std::string findFontFile(const std::string& family);
+
+}  // namespace engine::ui

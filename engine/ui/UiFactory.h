@@ -1,0 +1,38 @@
+#pragma once
+// Shorthands for scene builders that assemble screens in code: each makes a named child object
+// with a RectTransform and the usual components, ready for child-path look-ups.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine::ui {
+
+// A screen-space canvas scaled for `reference` (the resolution the layout was designed for).
+GameObject* makeCanvas(const std::string& name, vec2 reference = {1280, 720}, int sortingOrder = 0);
+
+// A box centred on its anchor point: anchors/pivot at `anchor` (0..1 of the parent), `pos` from it.
+RectTransform* makeRect(GameObject* parent, const std::string& name, vec2 pos, vec2 size,
+                        vec2 anchor = {0.5f, 0.5f});
+// A box that fills its parent, less `inset` on every side.
+RectTransform* makeStretched(GameObject* parent, const std::string& name, float inset = 0);
+
+Image* makeImage(GameObject* parent, const std::string& name, vec2 pos, vec2 size, vec4 color = {1, 1, 1, 1},
+                 const std::string& sprite = {});
+Text* makeText(GameObject* parent, const std::string& name, const std::string& text, vec2 pos, vec2 size,
+               int fontSize = 24, Text::Anchor alignment = Text::Anchor::MiddleCenter);
+// An image with a Button and a child "Text" label.
+Button* makeButton(GameObject* parent, const std::string& name, const std::string& label, vec2 pos, vec2 size,
+                   vec4 color = {0.2f, 0.4f, 0.8f, 1});
+// A horizontal bar: "Background", "Fill Area/Fill" and an optional "Handle Slide Area/Handle".
+Slider* makeSlider(GameObject* parent, const std::string& name, vec2 pos, vec2 size, bool withHandle = false);
+// A box with a child "Checkmark" shown while on.
+Toggle* makeToggle(GameObject* parent, const std::string& name, vec2 pos, vec2 size);
+
+}  // namespace engine::ui
