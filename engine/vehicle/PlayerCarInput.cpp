@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/input/DrivingInput.h"
 
 namespace engine {
 
@@ -20,8 +21,9 @@ std::function<DrivingInput(const VehicleController&)>& PlayerCarInput::source() 
 void PlayerCarInput::fixedUpdate() {
     if (auto* ai = getComponent<AIDriver>(); ai && ai->isActiveAndEnabled()) return;
     auto* vc = getComponent<VehicleController>();
+    if (!vc) return;
     auto& src = source();
-    if (vc && src) vc->input = src(*vc);
+    vc->input = src ? src(*vc) : DrivingControls::read(vc->useAccelerometerForSteer);
 }
 
 }  // namespace engine

@@ -8,10 +8,9 @@ namespace engine {
 
 class VehicleController;
 
-// On the player's car: each physics step hands the player's controls to the controller. The
-// controls come from `source`, which the input layer sets (on-screen buttons, keys, tilt when the
-// controller asks for it, the steering wheel); without one it leaves the controller's input as
-// code set it. An enabled
+// On the player's car: each physics step hands the player's controls to the controller: the
+// on-screen buttons, keys and (when the controller asks for it) tilt, as DrivingControls
+// combines them, or what `source` returns when set (a replay, a steering-wheel widget). An enabled
 // AIDriver on the same car (--autopilot) drives instead.
 class PlayerCarInput : public Component {
 public:

@@ -242,6 +242,13 @@ TEST_F(VehicleTest, PlayerControlsDriveUnlessTheAutopilotIs) {
     run(2);
     EXPECT_GT(c->forwardSpeed(), 20);
     EXPECT_FLOAT_EQ(c->input.throttle, 1);
+    // without a source: the on-screen buttons and keys
+    PlayerCarInput::source() = nullptr;
+    DrivingControls::setButton(DrivingControls::Button::Brake, true);
+    step(1);
+    EXPECT_FLOAT_EQ(c->input.throttle, 0);
+    EXPECT_FLOAT_EQ(c->input.brake, 1);
+    DrivingControls::releaseAll();
     auto* line = GameObject::create("Line")->addComponent<RacingLine>();
     line->points = {{0, 0, 0}, {0, 0, 1000}, {5, 0, 1500}, {-5, 0, 500}};
     line->rebuild();

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/PlayerCarInput.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/content/CarTemplates.h"
 #include "game/content/ProceduralMesh.h"
@@ -20,7 +21,10 @@ class VehicleEventBindingTest : public testsupport::EngineTest {
 protected:
     VehicleController* car(game::CarRole role, vec3 at) {
         auto* t = game::buildCarTemplate(0, role);
-        return instantiate(*t, at, quat(1, 0, 0, 0))->getComponent<VehicleController>();
+        auto* g = instantiate(*t, at, quat(1, 0, 0, 0));
+        // these cars are driven by the test, not by the player's controls
+        if (auto* p = g->getComponent<PlayerCarInput>()) p->setEnabled(false);
+        return g->getComponent<VehicleController>();
     }
     void SetUp() override {
         EngineTest::SetUp();
