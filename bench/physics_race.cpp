@@ -65,9 +65,10 @@ int main(int argc, char** argv) {
         Result r = race(track, seconds);
         double ratio = r.simulated / r.wall;
         worst = std::min(worst, ratio);
-        std::printf("{\"bench\":\"physics_race\",\"track\":\"%s\",\"cars\":5,\"simulated\":%.1f,\"wall\":%.3f,"
-                    "\"steps\":%ld,\"realtimeFactor\":%.0f,\"usPerStep\":%.1f}\n",
-                    track.c_str(), r.simulated, r.wall, r.steps, ratio, r.wall * 1e6 / std::max(1L, r.steps));
+        std::printf(
+            "{\"bench\":\"physics_race\",\"track\":\"%s\",\"cars\":5,\"simulated\":%.1f,\"wall\":%.3f,"
+            "\"steps\":%ld,\"realtimeFactor\":%.0f,\"usPerStep\":%.1f}\n",
+            track.c_str(), r.simulated, r.wall, r.steps, ratio, r.wall * 1e6 / std::max(1L, r.steps));
     }
     std::printf("{\"bench\":\"physics_race\",\"worstRealtimeFactor\":%.0f,\"goal\":200,\"met\":%s}\n", worst,
                 worst >= 200 ? "true" : "false");

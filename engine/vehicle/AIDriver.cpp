@@ -83,7 +83,8 @@ void AIDriver::fixedUpdate() {
     float dAhead = d + ahead;
     vec3 dir = line->directionAt(dAhead);
     vec3 right = glm::normalize(glm::cross(math::up, dir));
-    float offset = std::clamp(lateralOffset, -line->halfWidthAt(dAhead) * 0.5f, line->halfWidthAt(dAhead) * 0.5f);
+    float offset =
+        std::clamp(lateralOffset, -line->halfWidthAt(dAhead) * 0.5f, line->halfWidthAt(dAhead) * 0.5f);
     vec3 target = line->positionAt(dAhead) + right * offset;
     vec3 local = transform().inverseTransformPoint(target);
     float angle = std::atan2(local.x, local.z) * math::Rad2Deg;
@@ -131,7 +132,7 @@ void AIDriver::fixedUpdate() {
             reverseTimer_ = 1.3f;
             reverseSteer_ = angle > 0 ? -1.0f : 1.0f;
             ++timesStuck;
-                }
+        }
     }
 
     // in the air the wheels steer nothing; a locked wheel at touch-down spins the car

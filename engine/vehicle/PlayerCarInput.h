@@ -13,7 +13,7 @@ class VehicleController;
 // combines them, or what `source` returns when set (a replay, a steering-wheel widget). An enabled
 // AIDriver on the same car (--autopilot) drives instead.
 class PlayerCarInput : public Component {
-public:
+  public:
     static std::function<DrivingInput(const VehicleController&)>& source();
 
     void fixedUpdate() override;

@@ -4,10 +4,10 @@
 
 namespace game {
 
-// On the checkpoint container: in developer mode (DebugModeControl's debugModeOn), checks when it starts that every checkpoint
-// sits just above the road (a ray down its own downward direction hits within 1 m).
+// On the checkpoint container: in developer mode (DebugModeControl's debugModeOn), checks when it starts that
+// every checkpoint sits just above the road (a ray down its own downward direction hits within 1 m).
 class CheckPointListCorrector : public engine::Component {
-public:
+  public:
     int obstacleLayers = engine::Physics::AllLayers;
 
     void start() override;

@@ -30,8 +30,8 @@ std::shared_ptr<engine::Material> material(const std::string& name, vec4 color) 
 }
 
 // A static surface: drawn, and collided with unless the track's segment colliders cover it.
-GameObject* surface(const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<engine::Material> mat,
-                    engine::Transform* parent, bool collide) {
+GameObject* surface(const std::string& name, std::shared_ptr<Mesh> mesh,
+                    std::shared_ptr<engine::Material> mat, engine::Transform* parent, bool collide) {
     auto* g = GameObject::create(name, parent);
     auto* r = g->addComponent<engine::MeshRenderer>();
     r->mesh = mesh;
@@ -135,8 +135,12 @@ GameObject* prop(const TrackData::Prop& p, const TrackGeometry& g, int index, en
     if (type == "barrel") o->tag = "Barrel";
     vec3 flat = glm::normalize(vec3(s.forward.x, 0, s.forward.z));
     o->transform().setPositionAndRotation(s.center + s.right * p.offset, engine::math::lookRotation(flat));
-    vec3 size = type == "cone" ? vec3(0.5f, 0.8f, 0.5f) : type == "barrel" ? vec3(0.7f, 1.0f, 0.7f) : vec3(1.0f);
-    vec4 color = type == "cone" ? vec4(1, 0.45f, 0, 1) : type == "barrel" ? vec4(0.8f, 0.1f, 0.1f, 1) : vec4(0.6f, 0.45f, 0.25f, 1);
+    vec3 size = type == "cone"     ? vec3(0.5f, 0.8f, 0.5f)
+                : type == "barrel" ? vec3(0.7f, 1.0f, 0.7f)
+                                   : vec3(1.0f);
+    vec4 color = type == "cone"     ? vec4(1, 0.45f, 0, 1)
+                 : type == "barrel" ? vec4(0.8f, 0.1f, 0.1f, 1)
+                                    : vec4(0.6f, 0.45f, 0.25f, 1);
     auto* box = o->addComponent<engine::BoxCollider>();
     box->isTrigger = true;
     box->size = size;
@@ -160,7 +164,8 @@ GameObject* prop(const TrackData::Prop& p, const TrackGeometry& g, int index, en
     auto piece = procedural::box(title + " Piece", size * 0.5f);
     for (int k = 0; k < 4; ++k) {
         auto* pc = GameObject::create("Piece " + std::to_string(k), &parts->transform());
-        pc->transform().setLocalPosition(vec3((k & 1 ? 0.25f : -0.25f) * size.x, size.y * (k < 2 ? 0.25f : 0.75f),
+        pc->transform().setLocalPosition(vec3((k & 1 ? 0.25f : -0.25f) * size.x,
+                                              size.y * (k < 2 ? 0.25f : 0.75f),
                                               (k & 2 ? 0.25f : -0.25f) * size.z));
         auto* pr = pc->addComponent<engine::MeshRenderer>();
         pr->mesh = piece;
@@ -239,7 +244,8 @@ BuiltTrack buildTrack(const std::string& trackName) {
         });
         *shoulders = *left;
         auto base = static_cast<std::uint32_t>(shoulders->positions.size());
-        shoulders->positions.insert(shoulders->positions.end(), right->positions.begin(), right->positions.end());
+        shoulders->positions.insert(shoulders->positions.end(), right->positions.begin(),
+                                    right->positions.end());
         shoulders->uvs.insert(shoulders->uvs.end(), right->uvs.begin(), right->uvs.end());
         for (auto i : right->subMeshes[0].indices) shoulders->subMeshes[0].indices.push_back(base + i);
         shoulders->name = d.name + " Shoulders";
@@ -251,7 +257,8 @@ BuiltTrack buildTrack(const std::string& trackName) {
     auto wallHeight = [&d](float at) {
         float h = d.wallHeight;
         for (auto& j : d.jumps)
-            if (at > j.at - j.rampLength - 30 && at < j.at + j.landingLength + 80) h = std::max(h, d.wallHeight + j.height + 3);
+            if (at > j.at - j.rampLength - 30 && at < j.at + j.landingLength + 80)
+                h = std::max(h, d.wallHeight + j.height + 3);
         return h;
     };
     auto wallMat = material("Wall", vec4(0.85f, 0.85f, 0.9f, 1));
@@ -260,11 +267,12 @@ BuiltTrack buildTrack(const std::string& trackName) {
         a = e + vec3(0, wallHeight(s.distance), 0);
         b = e - vec3(0, 0.6f, 0);
     });
-    auto wallRight = strip(g, d.name + " Wall Right", [sh, wallHeight](const TrackSample& s, vec3& a, vec3& b) {
-        vec3 e = s.center + s.right * (s.halfWidth + sh) + vec3(0, 0.05f, 0);
-        a = e - vec3(0, 0.6f, 0);
-        b = e + vec3(0, wallHeight(s.distance), 0);
-    });
+    auto wallRight =
+        strip(g, d.name + " Wall Right", [sh, wallHeight](const TrackSample& s, vec3& a, vec3& b) {
+            vec3 e = s.center + s.right * (s.halfWidth + sh) + vec3(0, 0.05f, 0);
+            a = e - vec3(0, 0.6f, 0);
+            b = e + vec3(0, wallHeight(s.distance), 0);
+        });
     surface("Wall Left", wallLeft, wallMat, root, false);
     surface("Wall Right", wallRight, wallMat, root, false);
     segmentColliders(g, {road, shoulders, wallLeft, wallRight}, root, 12);
@@ -318,7 +326,8 @@ BuiltTrack buildTrack(const std::string& trackName) {
         return o;
     };
     t.playerCarPosition = place("Player Car Position", d.grid[0]);
-    for (int i = 0; i < 4; ++i) t.aiCarPositions[i] = place("AI Car Position " + std::to_string(i), d.grid[i + 1]);
+    for (int i = 0; i < 4; ++i)
+        t.aiCarPositions[i] = place("AI Car Position " + std::to_string(i), d.grid[i + 1]);
     t.finishMiniMap = place("Finish MiniMap", {d.checkpoints.back(), 0});
 
     auto* lineObj = GameObject::create("AI Racing Line");

@@ -14,7 +14,7 @@ namespace game {
 // settings raise OnKmhOrMph. AI cars raise crashes but not the boost button events, which belong
 // to the player's nitro tank.
 class VehicleEventBinding : public engine::Component {
-public:
+  public:
     VehicleEventBinding() = default;
     // copies (Instantiate) carry the setting, not the subscriptions
     VehicleEventBinding(const VehicleEventBinding& o) : Component(o), raiseNitroEvents(o.raiseNitroEvents) {}
@@ -25,7 +25,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     void HandleKmhOrMphAction();
     engine::VehicleController* vehicle_ = nullptr;
     engine::Signal<engine::GameObject*>::Subscription crash_;

@@ -16,10 +16,18 @@
 
 namespace engine {
 
-inline btVector3 toBt(const vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline vec3 fromBt(const btVector3& v) { return vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion toBt(const quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline quat fromBt(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 toBt(const vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline vec3 fromBt(const btVector3& v) {
+    return vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion toBt(const quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline quat fromBt(const btQuaternion& q) {
+    return quat(q.w(), q.x(), q.y(), q.z());
+}
 
 namespace physics_detail {
 
@@ -27,8 +35,8 @@ namespace physics_detail {
 struct ObjectInfo {
     int layer = 0;
     bool trigger = false;
-    bool moving = false;          // dynamic/kinematic body, or a trigger riding on one
-    Rigidbody* owner = nullptr;   // the body it belongs to
+    bool moving = false;         // dynamic/kinematic body, or a trigger riding on one
+    Rigidbody* owner = nullptr;  // the body it belongs to
     struct ColliderState* single = nullptr;
     struct BodyState* body = nullptr;
 };
@@ -81,7 +89,7 @@ struct BodyState {
 
 // The one physics world. Exists between Physics::install() and Engine::reset().
 class PhysicsWorld {
-public:
+  public:
     static PhysicsWorld* get();
 
     btDiscreteDynamicsWorld& world() { return *world_; }
@@ -115,7 +123,7 @@ public:
     int substeps = 1;
     unsigned ignoreMatrix[32] = {};
 
-private:
+  private:
     void sync();
     void buildCollider(physics_detail::ColliderState& s);
     void removeColliderObject(physics_detail::ColliderState& s);
@@ -152,7 +160,7 @@ private:
         bool trigger = false;
         vec3 point{0}, normal{0}, impulse{0}, relativeVelocity{0};
     };
-    std::vector<Contact> current_;   // pairs touching after the last step, in manifold order
+    std::vector<Contact> current_;  // pairs touching after the last step, in manifold order
     std::unordered_set<PairKey, PairHash> currentKeys_;
     struct Event {
         enum Type { TriggerEnter, TriggerExit, CollisionEnter } type;

@@ -23,7 +23,8 @@ struct WheelRaycaster : btVehicleRaycaster {
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct CB : btCollisionWorld::ClosestRayResultCallback {
             const btCollisionObject* self;
-            CB(const btVector3& f, const btVector3& t, const btCollisionObject* s) : ClosestRayResultCallback(f, t), self(s) {}
+            CB(const btVector3& f, const btVector3& t, const btCollisionObject* s)
+                : ClosestRayResultCallback(f, t), self(s) {}
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                 if (o == self || !PhysicsWorld::isSolid(o)) return false;
@@ -199,8 +200,12 @@ void VehicleController::onCloned(const CloneMap& map) {
 void VehicleController::awake() {
     if (!speedToShow) speedToShow = &VehicleController::defaultSpeedToShow;
 }
-void VehicleController::start() { refreshUnitFactor(); }
-void VehicleController::refreshUnitFactor() { unitFactor_ = unitFactorSource ? unitFactorSource() : 1.0f; }
+void VehicleController::start() {
+    refreshUnitFactor();
+}
+void VehicleController::refreshUnitFactor() {
+    unitFactor_ = unitFactorSource ? unitFactorSource() : 1.0f;
+}
 
 void VehicleController::onEnable() {
     vehicle_detail::ensureHooks();
@@ -243,7 +248,9 @@ float VehicleController::currentMaxSteerAngle() const {
     float t = std::clamp(speed() / std::max(1.0f, highSpeedSteerAngleAtSpeed), 0.0f, 1.0f);
     return maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
 }
-float VehicleController::effectiveTopSpeed() const { return boosting_ ? topSpeed * nitroTopSpeedMultiplier : topSpeed; }
+float VehicleController::effectiveTopSpeed() const {
+    return boosting_ ? topSpeed * nitroTopSpeedMultiplier : topSpeed;
+}
 
 DashboardValues VehicleController::dashboard() const {
     DashboardValues d;
@@ -277,7 +284,10 @@ void VehicleController::applyInput(float dt) {
 
     if (input.boost != boostHeld_) {
         boostHeld_ = input.boost;
-        if (boostHeld_) onNitroButtonDown.raise(); else onNitroButtonUp.raise();
+        if (boostHeld_)
+            onNitroButtonDown.raise();
+        else
+            onNitroButtonUp.raise();
     }
 
     const bool driving = canControl && engineRunning;
@@ -324,15 +334,18 @@ void VehicleController::applyInput(float dt) {
     float force = 0;
     float brakeDemand = 0;
     if (reversing_) {
-        force = -brake * engineTorque * vehicle_detail::gearRatio(0, gears) * finalDrive / radius * vehicle_detail::taper(-fwd, reverseTopSpeed);
+        force = -brake * engineTorque * vehicle_detail::gearRatio(0, gears) * finalDrive / radius *
+                vehicle_detail::taper(-fwd, reverseTopSpeed);
         brakeDemand = throttle;
     } else {
-        force = throttle * engineTorque * vehicle_detail::gearRatio(gear_, gears) * finalDrive / radius * vehicle_detail::taper(fwd, top);
+        force = throttle * engineTorque * vehicle_detail::gearRatio(gear_, gears) * finalDrive / radius *
+                vehicle_detail::taper(fwd, top);
         brakeDemand = brake;
         if (fwd < 0 && throttle > 0) brakeDemand = std::max(brakeDemand, throttle);
     }
     if (shiftTimer_ > 0 && !reversing_) force = 0;
-    if (boosting_) force *= shown <= nitroMultiplierChangeSpeed ? nitroHigherMultiplier : nitroLowerMultiplier;
+    if (boosting_)
+        force *= shown <= nitroMultiplierChangeSpeed ? nitroHigherMultiplier : nitroLowerMultiplier;
     if (!engineRunning) force = 0;
 
     int driven = drive == Drive::All ? 4 : 2;

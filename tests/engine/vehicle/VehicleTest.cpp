@@ -39,7 +39,7 @@ VehicleController* makeCar(vec3 pos, float topSpeed = 180, float torque = 400) {
 }
 
 class VehicleTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         loadScene("Drive", [](Scene&) {});
@@ -76,7 +76,9 @@ TEST_F(VehicleTest, TopSpeedShownMatchesTheSpeedEquation) {
 }
 
 TEST_F(VehicleTest, MoreEngineOrTransmissionIsQuicker) {
-    struct Row { float top, torque; };
+    struct Row {
+        float top, torque;
+    };
     const Row rows[] = {{150, 350}, {150, 550}, {200, 350}};
     float times[3], tops[3];
     for (int i = 0; i < 3; ++i) {

@@ -47,7 +47,8 @@ TEST_F(CarTemplatesTest, TemplatesHaveTheStructureTheGameLooksUp) {
             for (int w = 0; w < 4; ++w) {
                 ASSERT_NE(vc->wheelColliders[w], nullptr);
                 ASSERT_NE(vc->wheelModels[w], nullptr);
-                EXPECT_TRUE(hasMaterial(vc->wheelModels[w]->gameObject().getComponent<MeshRenderer>(), "wheeltyre"));
+                EXPECT_TRUE(
+                    hasMaterial(vc->wheelModels[w]->gameObject().getComponent<MeshRenderer>(), "wheeltyre"));
             }
             EXPECT_EQ(t->getComponentsInChildren<WheelCollider>(true).size(), 4u);
             EXPECT_EQ(t->getComponent<AIDriver>() != nullptr, ai);
@@ -64,8 +65,8 @@ TEST_F(CarTemplatesTest, CarsDifferClearlyAndShowTheSolvedTopSpeed) {
         lastTop = c.topSpeedShown;
         lastTorque = c.engineTorque;
         // the controller's top speed is the real speed whose displayed speed is the design value
-        EXPECT_NEAR(VehicleController::defaultSpeedToShow(game::realSpeedFromShown(c.topSpeedShown)), c.topSpeedShown,
-                    0.01f);
+        EXPECT_NEAR(VehicleController::defaultSpeedToShow(game::realSpeedFromShown(c.topSpeedShown)),
+                    c.topSpeedShown, 0.01f);
     }
     EXPECT_NEAR(game::realSpeedFromShown(100), 114.64f, 0.01f);
     EXPECT_NEAR(game::realSpeedFromShown(200), 193.99f, 0.01f);
@@ -100,6 +101,7 @@ TEST_F(CarTemplatesTest, AIFinishesEveryTrackWithEveryCar) {
                 EXPECT_EQ(r.checkpointsPassed, r.checkpointsTotal);
                 EXPECT_EQ(r.checkpointsSkipped, 0);
                 EXPECT_EQ(r.timesRecovered, 0);
+                if (std::string(track) == "RacePark_2") EXPECT_GT(r.longestAir, 0.3f);  // the jump
                 fastest = std::min(fastest, r.time);
                 slowest = std::max(slowest, r.time);
             }
@@ -113,7 +115,8 @@ TEST_F(CarTemplatesTest, FasterCarsLapFaster) {
     EXPECT_LT(times[1], times[0]);
     EXPECT_LT(times[2], times[1]);
     auto a = game::runDriveTest("RacePark_2", 2, 7), b = game::runDriveTest("RacePark_2", 2, 7);
-    EXPECT_EQ(a.toJson().substr(0, a.toJson().find("\"wall\"")), b.toJson().substr(0, b.toJson().find("\"wall\"")));
+    EXPECT_EQ(a.toJson().substr(0, a.toJson().find("\"wall\"")),
+              b.toJson().substr(0, b.toJson().find("\"wall\"")));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 
 class TrackBuilderTest : public testsupport::EngineTest {
-protected:
+  protected:
     game::BuiltTrack build(const std::string& name) {
         game::BuiltTrack t;
         loadScene(name, [&](Scene&) { t = game::buildTrack(name); });
@@ -54,7 +54,8 @@ TEST_F(TrackBuilderTest, ShippedTracksCarryTheRaceObjects) {
         EXPECT_EQ(GameObject::findGameObjectsWithTag("TimeChallangeGate").size(), t.data.gates.size());
         EXPECT_EQ(GameObject::findGameObjectsWithTag("SpeedTrap").size(), t.data.speedTraps.size());
         EXPECT_NE(GameObject::find("Player Car Position"), nullptr);
-        for (int i = 0; i < 4; ++i) EXPECT_NE(GameObject::find("AI Car Position " + std::to_string(i)), nullptr);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NE(GameObject::find("AI Car Position " + std::to_string(i)), nullptr);
         EXPECT_NE(GameObject::find("Finish MiniMap"), nullptr);
         EXPECT_GT(t.lengthKm, 1.5f);
         EXPECT_LT(t.lengthKm, 4.0f);
@@ -76,7 +77,8 @@ TEST_F(TrackBuilderTest, ShippedTracksCarryTheRaceObjects) {
             ASSERT_TRUE(Physics::raycast(c->position(), -c->up(), hit, 50));  // passes its own trigger
             EXPECT_LE(hit.distance, 1.0f);
         }
-        for (const char* surface : {"Track/Road", "Track/Shoulders", "Track/Wall Left", "Track/Wall Right", "Track/Ground"}) {
+        for (const char* surface :
+             {"Track/Road", "Track/Shoulders", "Track/Wall Left", "Track/Wall Right", "Track/Ground"}) {
             GameObject* g = GameObject::find(surface);
             ASSERT_NE(g, nullptr) << surface;
             EXPECT_NE(g->getComponent<MeshRenderer>(), nullptr);
@@ -120,7 +122,7 @@ TEST_F(TrackBuilderTest, CheckpointHeightCheckRunsInDeveloperModeOnly) {
 
 // Bad design data stops loading with the file and the field named.
 class BadTrackTest : public testsupport::EngineTest {
-protected:
+  protected:
     std::filesystem::path dir;
     std::string saved;
     void SetUp() override {
@@ -136,7 +138,8 @@ protected:
         EngineTest::TearDown();
     }
     nlohmann::json good() {
-        return nlohmann::json::parse(std::ifstream(std::string(GATERUSH_CONTENT_DIR) + "/tracks/RacePark_1.json"));
+        return nlohmann::json::parse(
+            std::ifstream(std::string(GATERUSH_CONTENT_DIR) + "/tracks/RacePark_1.json"));
     }
     std::string loadError(const nlohmann::json& j) {
         std::ofstream(dir / "tracks" / "RacePark_1.json") << j.dump();
@@ -158,13 +161,17 @@ TEST_F(BadTrackTest, MessagesNameFileAndField) {
     const Case cases[] = {
         {"no width", [](nlohmann::json& j) { j.erase("width"); }, "field 'width': missing"},
         {"text width", [](nlohmann::json& j) { j["width"] = "wide"; }, "field 'width': must be a number"},
-        {"steep bank", [](nlohmann::json& j) { j["centerLine"][3]["bank"] = 45; }, "field 'centerLine[3].bank'"},
+        {"steep bank", [](nlohmann::json& j) { j["centerLine"][3]["bank"] = 45; },
+         "field 'centerLine[3].bank'"},
         {"out of order", [](nlohmann::json& j) { j["checkpoints"][2] = 10; }, "field 'checkpoints[2]'"},
         {"past the loop", [](nlohmann::json& j) { j["gates"][5] = 99999; }, "field 'gates[5]'"},
         {"short grid", [](nlohmann::json& j) { j["grid"].erase(4); }, "field 'grid': needs 5 slots"},
         {"car off road", [](nlohmann::json& j) { j["grid"][1]["offset"] = 30; }, "field 'grid[1].offset'"},
         {"odd prop", [](nlohmann::json& j) { j["props"][0]["type"] = "tree"; }, "field 'props[0].type'"},
-        {"two points", [](nlohmann::json& j) { j["centerLine"] = nlohmann::json::array({{{"x", 0}, {"z", 0}}}); },
+        {"two points",
+         [](nlohmann::json& j) {
+             j["centerLine"] = nlohmann::json::array({{{"x", 0}, {"z", 0}}});
+         },
          "field 'centerLine'"},
     };
     for (const auto& c : cases) {

@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 
 class VehicleEventBindingTest : public testsupport::EngineTest {
-protected:
+  protected:
     VehicleController* car(game::CarRole role, vec3 at) {
         auto* t = game::buildCarTemplate(0, role);
         auto* g = instantiate(*t, at, quat(1, 0, 0, 0));
