@@ -9,7 +9,7 @@ namespace engine {
 // The line the AI drivers follow: points along the road in driving order, with the usable
 // half-width of the road at each point. A closed line joins its last point to its first.
 class RacingLine : public Component {
-public:
+  public:
     std::vector<vec3> points;
     std::vector<float> halfWidths;
     bool closed = true;
@@ -33,7 +33,7 @@ public:
 
     void awake() override { rebuild(); }
 
-private:
+  private:
     int indexAtDistance(float d, float& t) const;
     std::vector<float> distances_;
     float length_ = 0;
