@@ -22,6 +22,8 @@ namespace {
 struct Result {
     double avgFps, worstMs, p99Ms;
     int frames;
+    double renderMs;  // average spent in the renderer (sync + draw); the rest is game and physics
+    double syncMs;    // of which reading the scene
 };
 
 Result measure(int quality, int frames) {
@@ -35,6 +37,8 @@ Result measure(int quality, int frames) {
     ms.reserve(frames);
     using clock = std::chrono::steady_clock;
     auto start = clock::now();
+    const double renderBefore = engine::Renderer::stats().totalFrameMs;
+    const double syncBefore = engine::Renderer::stats().totalSyncMs;
     for (int i = 0; i < frames; ++i) {
         auto t0 = clock::now();
         engine::Engine::step(dt);
@@ -43,7 +47,9 @@ Result measure(int quality, int frames) {
     double total = std::chrono::duration<double>(clock::now() - start).count();
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
-    return {frames / total, sorted.back(), sorted[std::size_t(sorted.size() * 0.99)], frames};
+    return {frames / total, sorted.back(), sorted[std::size_t(sorted.size() * 0.99)], frames,
+            (engine::Renderer::stats().totalFrameMs - renderBefore) / frames,
+            (engine::Renderer::stats().totalSyncMs - syncBefore) / frames};
 }
 
 }  // namespace
@@ -76,9 +82,9 @@ int main(int argc, char** argv) {
         Result r = measure(q, frames);
         const auto& s = engine::Renderer::stats();
         std::printf("quality %2d (%-8s shadows %-3s AA x%d): %7.1f fps average, worst %6.2f ms, 99th %6.2f ms "
-                    "[%d renderers, %d particles, %d HUD batches]\n",
+                    "(renderer %5.2f ms/frame, %4.2f of it scene sync) [%d renderers, %d particles, %d HUD batches]\n",
                     q, engine::QualitySettings::level(q).name, engine::QualitySettings::level(q).shadows ? "on" : "off",
-                    engine::QualitySettings::level(q).antiAliasing, r.avgFps, r.worstMs, r.p99Ms, s.drawnRenderers,
+                    engine::QualitySettings::level(q).antiAliasing, r.avgFps, r.worstMs, r.p99Ms, r.renderMs, r.syncMs, s.drawnRenderers,
                     s.drawnParticles, s.overlayBatches);
     }
     engine::Renderer::stop();

@@ -160,7 +160,10 @@ void Renderer::renderNow() {
     auto& s = st();
     if (!s.backend) return;
     Step g("drawing a frame");
+    auto t0 = std::chrono::steady_clock::now();
     s.backend->renderFrame(s.stats);
+    s.stats.lastFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    s.stats.totalFrameMs += s.stats.lastFrameMs;
     ++s.stats.frames;
 }
 

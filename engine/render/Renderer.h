@@ -39,6 +39,9 @@ public:
         int drawnParticles = 0;
         int overlayBatches = 0;
         int overlayTriangles = 0;
+        double lastFrameMs = 0;    // wall time of the last render (scene sync and drawing)
+        double totalFrameMs = 0;   // summed over every render since start/reset
+        double totalSyncMs = 0;    // of which reading the scene into the backend
     };
     static const Stats& stats();
 };
