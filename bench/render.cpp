@@ -29,6 +29,16 @@ struct Result {
 Result measure(int quality, int frames) {
     engine::Engine::reset();
     engine::QualitySettings::setQualityLevel(quality);
+    // a fresh window per level: its anti-aliasing is chosen when it opens
+    engine::Renderer::stop();
+    std::string err;
+    engine::WindowOptions win;
+    win.width = 1280;
+    win.height = 720;
+    if (!engine::Renderer::start(win, &err)) {
+        std::fprintf(stderr, "bench_render: %s\n", err.c_str());
+        std::exit(1);
+    }
     game::demo::registerDemoScenes();
     engine::SceneManager::loadScene("DemoRace");
     const float dt = 1.0f / 60;
@@ -69,14 +79,6 @@ int main(int argc, char** argv) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
     engine::Log::setMinimumLevel(engine::LogLevel::Warning);
-    std::string err;
-    engine::WindowOptions win;
-    win.width = 1280;
-    win.height = 720;
-    if (!engine::Renderer::start(win, &err)) {
-        std::fprintf(stderr, "bench_render: %s\n", err.c_str());
-        return 1;
-    }
     std::printf("race demo, 5 cars + HUD, 1280x720, %d frames per level (goal: >= 60 fps, worst <= 40 ms)\n", frames);
     for (int q : {7, 6, 11}) {
         Result r = measure(q, frames);
