@@ -29,16 +29,7 @@ struct Result {
 Result measure(int quality, int frames) {
     engine::Engine::reset();
     engine::QualitySettings::setQualityLevel(quality);
-    // a fresh window per level: its anti-aliasing is chosen when it opens
-    engine::Renderer::stop();
-    std::string err;
-    engine::WindowOptions win;
-    win.width = 1280;
-    win.height = 720;
-    if (!engine::Renderer::start(win, &err)) {
-        std::fprintf(stderr, "bench_render: %s\n", err.c_str());
-        std::exit(1);
-    }
+
     game::demo::registerDemoScenes();
     engine::SceneManager::loadScene("DemoRace");
     const float dt = 1.0f / 60;
@@ -79,14 +70,22 @@ int main(int argc, char** argv) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
     engine::Log::setMinimumLevel(engine::LogLevel::Warning);
+    std::string err;
+    engine::WindowOptions win;
+    win.width = 1280;
+    win.height = 720;
+    if (!engine::Renderer::start(win, &err)) {
+        std::fprintf(stderr, "bench_render: %s\n", err.c_str());
+        return 1;
+    }
     std::printf("race demo, 5 cars + HUD, 1280x720, %d frames per level (goal: >= 60 fps, worst <= 40 ms)\n", frames);
     for (int q : {7, 6, 11}) {
         Result r = measure(q, frames);
         const auto& s = engine::Renderer::stats();
-        std::printf("quality %2d (%-8s shadows %-3s AA x%d): %7.1f fps average, worst %6.2f ms, 99th %6.2f ms "
+        std::printf("quality %2d (%-8s shadows %-3s AA x%d/%d): %7.1f fps average, worst %6.2f ms, 99th %6.2f ms "
                     "(renderer %5.2f ms/frame, %4.2f of it scene sync) [%d renderers, %d particles, %d HUD batches]\n",
                     q, engine::QualitySettings::level(q).name, engine::QualitySettings::level(q).shadows ? "on" : "off",
-                    engine::QualitySettings::level(q).antiAliasing, r.avgFps, r.worstMs, r.p99Ms, r.renderMs, r.syncMs, s.drawnRenderers,
+                    engine::QualitySettings::level(q).antiAliasing, engine::Renderer::antiAliasing(), r.avgFps, r.worstMs, r.p99Ms, r.renderMs, r.syncMs, s.drawnRenderers,
                     s.drawnParticles, s.overlayBatches);
     }
     engine::Renderer::stop();

@@ -112,6 +112,7 @@ public:
     void setWindowSize(int width, int height) override;
     void dropSceneState() override;
     void shutdown() override;
+    int antiAliasing() const override { return renderWindow_ ? antiAliasingAtStart_ : -1; }
 
 private:
     SdlWindow window_;
@@ -138,7 +139,6 @@ private:
     bool reflections_ = false;
     int frame_ = 0;
     int antiAliasingAtStart_ = 0;
-    bool warnedAntiAliasing_ = false;
 
     void applyQuality();
     void applyEnvironment();
@@ -179,7 +179,7 @@ bool OgreBackend::init(const WindowOptions& options, std::string& error) {
 
         Ogre::NameValuePairList params;
         params["parentWindowHandle"] = handle;
-        antiAliasingAtStart_ = QualitySettings::current().antiAliasing;
+        antiAliasingAtStart_ = options.antiAliasing >= 0 ? options.antiAliasing : QualitySettings::current().antiAliasing;
         if (antiAliasingAtStart_ > 0) params["FSAA"] = std::to_string(antiAliasingAtStart_);
         params["vsync"] = "false";
         renderWindow_ = root_->createRenderWindow("GateRush", window_.width(), window_.height(), false, &params);
@@ -289,11 +289,6 @@ void OgreBackend::applyQuality() {
         }
     }
     shaders_->invalidateScheme(Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
-    if (q.antiAliasing != antiAliasingAtStart_ && !warnedAntiAliasing_ && QualitySettings::expensiveChangesRequested()) {
-        // the window's surface was made with its sample count; a new one needs a new window
-        Log::info("renderer: anti-aliasing x" + std::to_string(q.antiAliasing) + " takes effect at the next start");
-        warnedAntiAliasing_ = true;
-    }
 }
 
 void OgreBackend::applyEnvironment() {

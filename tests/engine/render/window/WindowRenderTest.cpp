@@ -136,6 +136,23 @@ TEST_F(WindowRenderTest, QualityLevelsWithoutShadowsDrawNone) {
     EXPECT_LT(brightness(frame, 640 + 60, 360), brightness(frame, 640 - 60, 360) * 0.75f);
 }
 
+TEST_F(WindowRenderTest, AntiAliasingLevelsReopenTheWindowWithTheirSampleCount) {
+    floorAndCube();
+    render();
+    EXPECT_EQ(Renderer::antiAliasing(), 0);  // level 7
+    QualitySettings::setQualityLevel(8, false);  // cheap changes only: the window stays as it is
+    render();
+    EXPECT_EQ(Renderer::antiAliasing(), 0);
+    QualitySettings::setQualityLevel(9, true);
+    render();
+    EXPECT_EQ(Renderer::antiAliasing(), 2);
+    EXPECT_GT(brightness(frame, 640 - 60, 360), 0.3f) << "the scene is drawn again in the new window";
+    EXPECT_LT(brightness(frame, 640 + 60, 360), brightness(frame, 640 - 60, 360) * 0.75f);
+    QualitySettings::setQualityLevel(7, true);
+    render();
+    EXPECT_EQ(Renderer::antiAliasing(), 0);
+}
+
 TEST_F(WindowRenderTest, ASceneWithoutShadowCastingLightsIsLitNotBlack) {
     QualitySettings::setQualityLevel(11);
     floorAndCube(45, Light::Shadows::None);
