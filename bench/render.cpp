@@ -79,7 +79,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("race demo, 5 cars + HUD, 1280x720, %d frames per level (goal: >= 60 fps, worst <= 40 ms)\n", frames);
-    for (int q : {7, 6, 11}) {
+    std::vector<int> levels = {7, 6, 11};
+    if (argc > 2) {  // e.g. bench_render 600 7,9
+        levels.clear();
+        for (std::string l = argv[2]; !l.empty();) {
+            levels.push_back(std::atoi(l.c_str()));
+            auto c = l.find(',');
+            l = c == std::string::npos ? "" : l.substr(c + 1);
+        }
+    }
+    for (int q : levels) {
         Result r = measure(q, frames);
         const auto& s = engine::Renderer::stats();
         std::printf("quality %2d (%-8s shadows %-3s AA x%d/%d): %7.1f fps average, worst %6.2f ms, 99th %6.2f ms "

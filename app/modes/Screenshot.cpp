@@ -1,5 +1,6 @@
 // --screenshot FILE [--after SECONDS]: renders a scene in a window and saves one frame as PNG.
 #include <cmath>
+#include <stdexcept>
 #include <cstdio>
 #include <string>
 
@@ -95,13 +96,20 @@ int runScreenshot(const app::CommandLine& cl) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 1;
     }
-    engine::SceneManager::loadScene(scene);
-    if (engine::Camera::allCameras().empty()) addOverviewCamera();
-    // a fixed step makes the same picture every run
-    const float dt = static_cast<float>(cl.doubleValue("--fixed-dt", 1.0 / 60.0));
-    const int frames = std::max(1, static_cast<int>(std::ceil(after / dt)));
-    for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) engine::Engine::step(dt);
-    bool ok = engine::Renderer::saveScreenshot(*file, &error);
+    bool ok = false;
+    try {
+        engine::SceneManager::loadScene(scene);
+        if (engine::Camera::allCameras().empty()) addOverviewCamera();
+        // a fixed step makes the same picture every run
+        const float dt = static_cast<float>(cl.doubleValue("--fixed-dt", 1.0 / 60.0));
+        if (!(dt > 0 && dt <= 1)) throw std::invalid_argument("--fixed-dt expects seconds between 0 and 1");
+        const int frames = std::max(1, static_cast<int>(std::ceil(after / dt)));
+        for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) engine::Engine::step(dt);
+        ok = engine::Renderer::saveScreenshot(*file, &error);
+    } catch (...) {
+        engine::Renderer::stop();  // close the window before the error is reported
+        throw;
+    }
     engine::Renderer::stop();
     engine::Engine::reset();
     if (!ok) {

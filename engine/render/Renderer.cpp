@@ -22,6 +22,7 @@ namespace {
 // must fail, not wait forever.
 class StepGuard {
 public:
+    ~StepGuard() { stop(); }
     void start(float seconds) {
         stop();
         if (seconds <= 0) return;
@@ -70,6 +71,9 @@ private:
 };
 
 struct State {
+    // A program that ends without Renderer::stop() leaves the window to the OS: tearing OGRE down
+    // among the other static destructors is not safe.
+    ~State() { (void)backend.release(); }
     std::unique_ptr<RenderBackend> backend;
     WindowOptions options;
     Engine::HookId inputHook = 0, renderHook = 0;
