@@ -20,6 +20,7 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/WheelCollider.h"
 #include "game/content/CarTemplates.h"
 #include "game/content/TrackBuilder.h"
 
@@ -87,11 +88,36 @@ public:
     }
 };
 
+// Tyre marks and smoke where a wheel slides (the race's own cars will do this from their
+// controller; the demo shows the renderer's side of it).
+class DemoSkids : public Component {
+public:
+    VehicleController* vehicle = nullptr;
+    SkidMarks* marks = nullptr;
+    ParticleSystem* smoke = nullptr;
+    float slipThreshold = 0.3f;
+    int last[4] = {-1, -1, -1, -1};
+    void update() override {
+        if (!vehicle) return;
+        bool sliding = false;
+        for (int i = 0; i < 4; ++i) {
+            WheelCollider* w = vehicle->wheelColliders[i];
+            if (w && w->isGrounded && w->slip > slipThreshold) {
+                if (marks) last[i] = marks->addSkidMark(w->hitPoint, w->hitNormal, w->slip, last[i]);
+                sliding = true;
+            } else {
+                last[i] = -1;
+            }
+        }
+        if (smoke) sliding ? smoke->play() : smoke->stop();
+    }
+};
+
 // Third-person view behind the player's car.
 class DemoCamera : public Component {
 public:
     Transform* target = nullptr;
-    float distance = 7.0f, height = 2.4f;
+    float distance = 8.5f, height = 3.4f;
     vec3 smoothed{0};
     bool first = true;
     void lateUpdate() override {
@@ -177,7 +203,7 @@ void buildHud(VehicleController* player) {
 
 // The look the render side gives a car built from the car templates: glossy body paint with a
 // racing stripe and bonnet badge, a soft blob shadow, nitro flames at the exhausts.
-void dressCar(GameObject* car, const vec4& colour) {
+void dressCar(GameObject* car, const vec4& colour, SkidMarks* marks) {
     makeDecalTextures();
     if (auto* body = car->transform().find("Chassis/Body"))
         if (auto* r = body->gameObject().getComponent<MeshRenderer>(); r && !r->materials.empty()) {
@@ -208,6 +234,14 @@ void dressCar(GameObject* car, const vec4& colour) {
         ps->randomSeed = 7 + side;
         nitro->flames.push_back(ps);
     }
+    auto* skids = car->addComponent<DemoSkids>();
+    skids->vehicle = nitro->vehicle;
+    skids->marks = marks;
+    auto* smokeObj = GameObject::create("Tyre Smoke", &car->transform());
+    smokeObj->transform().setLocalPosition(vec3(0, 0.3f, -1.4f));
+    smokeObj->transform().setLocalRotation(math::euler(-60, 180, 0));
+    skids->smoke = smokeObj->addComponent<ParticleSystem>();
+    ParticleSystem::makeTyreSmoke(*skids->smoke);
 }
 
 void buildScene(int cars) {
@@ -229,7 +263,7 @@ void buildScene(int cars) {
     GameObject::create("Reflection Probe")->addComponent<ReflectionProbe>();
 
     game::BuiltTrack track = game::buildTrack("RacePark_1");
-    GameObject::create("SkidmarksManager")->addComponent<SkidMarks>();
+    auto* marks = GameObject::create("SkidmarksManager")->addComponent<SkidMarks>();
 
     const vec4 colours[] = {{0.85f, 0.08f, 0.06f, 1}, {0.1f, 0.3f, 0.85f, 1}, {0.95f, 0.75f, 0.1f, 1},
                             {0.1f, 0.65f, 0.3f, 1}, {0.9f, 0.9f, 0.92f, 1}};
@@ -239,7 +273,7 @@ void buildScene(int cars) {
     player->tag = "Player";
     auto* autopilot = player->addComponent<AIDriver>();  // the demo drives itself
     autopilot->setSeed(1);
-    dressCar(player, colours[0]);
+    dressCar(player, colours[0], marks);
     std::vector<GameObject*> templates(3, nullptr);
     for (int i = 1; i < cars && i <= 4; ++i) {
         int index = i % 3;
@@ -247,7 +281,7 @@ void buildScene(int cars) {
         auto& at = track.aiCarPositions[i - 1]->transform();
         GameObject* ai = instantiate(*templates[index], at.position(), at.rotation());
         if (auto* d = ai->getComponent<AIDriver>()) d->setSeed(100 + i);
-        dressCar(ai, colours[i]);
+        dressCar(ai, colours[i], marks);
     }
     if (!demoOptions().animate)
         for (auto* d : GameObject::findObjectsOfType<AIDriver>()) d->setEnabled(false);
