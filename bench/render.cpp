@@ -22,11 +22,14 @@ namespace {
 struct Result {
     double avgFps, worstMs, p99Ms;
     int frames;
+    double renderMs;  // average spent in the renderer (sync + draw); the rest is game and physics
+    double syncMs;    // of which reading the scene
 };
 
 Result measure(int quality, int frames) {
     engine::Engine::reset();
     engine::QualitySettings::setQualityLevel(quality);
+
     game::demo::registerDemoScenes();
     engine::SceneManager::loadScene("DemoRace");
     const float dt = 1.0f / 60;
@@ -35,6 +38,8 @@ Result measure(int quality, int frames) {
     ms.reserve(frames);
     using clock = std::chrono::steady_clock;
     auto start = clock::now();
+    const double renderBefore = engine::Renderer::stats().totalFrameMs;
+    const double syncBefore = engine::Renderer::stats().totalSyncMs;
     for (int i = 0; i < frames; ++i) {
         auto t0 = clock::now();
         engine::Engine::step(dt);
@@ -43,7 +48,9 @@ Result measure(int quality, int frames) {
     double total = std::chrono::duration<double>(clock::now() - start).count();
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
-    return {frames / total, sorted.back(), sorted[std::size_t(sorted.size() * 0.99)], frames};
+    return {frames / total, sorted.back(), sorted[std::size_t(sorted.size() * 0.99)], frames,
+            (engine::Renderer::stats().totalFrameMs - renderBefore) / frames,
+            (engine::Renderer::stats().totalSyncMs - syncBefore) / frames};
 }
 
 }  // namespace
@@ -72,13 +79,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("race demo, 5 cars + HUD, 1280x720, %d frames per level (goal: >= 60 fps, worst <= 40 ms)\n", frames);
-    for (int q : {7, 6, 11}) {
+    std::vector<int> levels = {7, 6, 11};
+    if (argc > 2) {  // e.g. bench_render 600 7,9
+        levels.clear();
+        for (std::string l = argv[2]; !l.empty();) {
+            levels.push_back(std::atoi(l.c_str()));
+            auto c = l.find(',');
+            l = c == std::string::npos ? "" : l.substr(c + 1);
+        }
+    }
+    for (int q : levels) {
         Result r = measure(q, frames);
         const auto& s = engine::Renderer::stats();
-        std::printf("quality %2d (%-8s shadows %-3s AA x%d): %7.1f fps average, worst %6.2f ms, 99th %6.2f ms "
-                    "[%d renderers, %d particles, %d HUD batches]\n",
+        std::printf("quality %2d (%-8s shadows %-3s AA x%d/%d): %7.1f fps average, worst %6.2f ms, 99th %6.2f ms "
+                    "(renderer %5.2f ms/frame, %4.2f of it scene sync) [%d renderers, %d particles, %d HUD batches]\n",
                     q, engine::QualitySettings::level(q).name, engine::QualitySettings::level(q).shadows ? "on" : "off",
-                    engine::QualitySettings::level(q).antiAliasing, r.avgFps, r.worstMs, r.p99Ms, s.drawnRenderers,
+                    engine::QualitySettings::level(q).antiAliasing, engine::Renderer::antiAliasing(), r.avgFps, r.worstMs, r.p99Ms, r.renderMs, r.syncMs, s.drawnRenderers,
                     s.drawnParticles, s.overlayBatches);
     }
     engine::Renderer::stop();

@@ -29,6 +29,7 @@ public:
     void setWindowSize(int, int) override {}
     void dropSceneState() override {}
     void shutdown() override {}
+    int antiAliasing() const override { return -1; }
 };
 }  // namespace
 

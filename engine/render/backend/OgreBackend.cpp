@@ -3,6 +3,7 @@
 #include <Ogre.h>
 #include <RTShaderSystem/OgreRTShaderSystem.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -111,6 +112,7 @@ public:
     void setWindowSize(int width, int height) override;
     void dropSceneState() override;
     void shutdown() override;
+    int antiAliasing() const override { return renderWindow_ ? antiAliasingAtStart_ : -1; }
 
 private:
     SdlWindow window_;
@@ -133,10 +135,10 @@ private:
     std::unordered_map<const ParticleSystem*, ParticleEntry> particles_;
     std::vector<const Camera*> viewportOrder_;
     unsigned qualityVersion_ = 0;
+    bool shadowLight_ = false;
     bool reflections_ = false;
     int frame_ = 0;
     int antiAliasingAtStart_ = 0;
-    bool warnedAntiAliasing_ = false;
 
     void applyQuality();
     void applyEnvironment();
@@ -177,7 +179,7 @@ bool OgreBackend::init(const WindowOptions& options, std::string& error) {
 
         Ogre::NameValuePairList params;
         params["parentWindowHandle"] = handle;
-        antiAliasingAtStart_ = QualitySettings::current().antiAliasing;
+        antiAliasingAtStart_ = options.antiAliasing >= 0 ? options.antiAliasing : QualitySettings::current().antiAliasing;
         if (antiAliasingAtStart_ > 0) params["FSAA"] = std::to_string(antiAliasingAtStart_);
         params["vsync"] = "false";
         renderWindow_ = root_->createRenderWindow("GateRush", window_.width(), window_.height(), false, &params);
@@ -258,11 +260,16 @@ void OgreBackend::setWindowSize(int width, int height) {
 }
 
 void OgreBackend::applyQuality() {
-    if (qualityVersion_ == QualitySettings::version()) return;
+    // shadow receivers without a shadow-casting light would sample a map nobody drew: all black
+    bool caster = false;
+    for (auto* l : GameObject::findObjectsOfType<Light>())
+        if (l->isActiveAndEnabled() && l->shadows != Light::Shadows::None) caster = true;
+    if (qualityVersion_ == QualitySettings::version() && caster == shadowLight_) return;
     qualityVersion_ = QualitySettings::version();
+    shadowLight_ = caster;
     const auto& q = QualitySettings::current();
     auto* state = shaders_->getRenderState(Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
-    if (q.shadows) {
+    if (q.shadows && caster) {
         scene_->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_MODULATIVE_INTEGRATED);
         scene_->setShadowTexturePixelFormat(Ogre::PF_DEPTH16);
         scene_->setShadowTextureSize(static_cast<unsigned short>(q.shadowResolution));
@@ -282,11 +289,6 @@ void OgreBackend::applyQuality() {
         }
     }
     shaders_->invalidateScheme(Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
-    if (q.antiAliasing != antiAliasingAtStart_ && !warnedAntiAliasing_) {
-        // the window's surface was made with its sample count; a new one needs a new window
-        Log::info("renderer: anti-aliasing x" + std::to_string(q.antiAliasing) + " takes effect at the next start");
-        warnedAntiAliasing_ = true;
-    }
 }
 
 void OgreBackend::applyEnvironment() {
@@ -641,6 +643,7 @@ void OgreBackend::syncOverlay(Renderer::Stats& stats) {
 
 void OgreBackend::renderFrame(Renderer::Stats& stats) {
     ++frame_;
+    const auto t0 = std::chrono::steady_clock::now();
     try {
         applyQuality();
         applyEnvironment();
@@ -649,6 +652,7 @@ void OgreBackend::renderFrame(Renderer::Stats& stats) {
         syncRenderers(stats);
         syncParticles(stats);
         syncOverlay(stats);
+        stats.totalSyncMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         root_->renderOneFrame();
     } catch (const Ogre::Exception& e) {
         // one bad frame must not end the game; say what went wrong

@@ -91,8 +91,8 @@ protected:
         ASSERT_EQ(frame.height, Screen::height());
     }
     // Top-down view of a white floor with a 2 m cube in the middle and the sun travelling +X.
-    void floorAndCube(float sunPitch = 45) {
-        loadScene("Floor", [sunPitch](Scene&) {
+    void floorAndCube(float sunPitch = 45, Light::Shadows shadows = Light::Shadows::Hard) {
+        loadScene("Floor", [sunPitch, shadows](Scene&) {
             auto* cam = GameObject::create("Cam");
             cam->transform().setPosition(vec3(0, 20, 0));
             cam->transform().setEulerAngles(vec3(90, 0, 0));  // looking down, +Z to the top of the screen
@@ -102,7 +102,7 @@ protected:
             auto* sun = GameObject::create("Sun");
             sun->transform().setEulerAngles(vec3(sunPitch, 90, 0));
             auto* l = sun->addComponent<Light>();
-            l->shadows = Light::Shadows::Hard;
+            l->shadows = shadows;
             l->shadowStrength = 0.8f;
             l->intensity = 0.6f;
             RenderSettings::state().ambientLight = vec4(0.3f, 0.3f, 0.3f, 1);
@@ -134,6 +134,31 @@ TEST_F(WindowRenderTest, QualityLevelsWithoutShadowsDrawNone) {
     QualitySettings::setQualityLevel(9);
     render();
     EXPECT_LT(brightness(frame, 640 + 60, 360), brightness(frame, 640 - 60, 360) * 0.75f);
+}
+
+TEST_F(WindowRenderTest, AntiAliasingLevelsReopenTheWindowWithTheirSampleCount) {
+    floorAndCube();
+    render();
+    EXPECT_EQ(Renderer::antiAliasing(), 0);  // level 7
+    QualitySettings::setQualityLevel(8, false);  // cheap changes only: the window stays as it is
+    render();
+    EXPECT_EQ(Renderer::antiAliasing(), 0);
+    QualitySettings::setQualityLevel(9, true);
+    render();
+    EXPECT_EQ(Renderer::antiAliasing(), 2);
+    EXPECT_GT(brightness(frame, 640 - 60, 360), 0.3f) << "the scene is drawn again in the new window";
+    EXPECT_LT(brightness(frame, 640 + 60, 360), brightness(frame, 640 - 60, 360) * 0.75f);
+    QualitySettings::setQualityLevel(7, true);
+    render();
+    EXPECT_EQ(Renderer::antiAliasing(), 0);
+}
+
+TEST_F(WindowRenderTest, ASceneWithoutShadowCastingLightsIsLitNotBlack) {
+    QualitySettings::setQualityLevel(11);
+    floorAndCube(45, Light::Shadows::None);
+    render();
+    EXPECT_GT(brightness(frame, 640 - 60, 360), 0.3f);
+    EXPECT_NEAR(brightness(frame, 640 + 60, 360), brightness(frame, 640 - 60, 360), 0.03f);
 }
 
 TEST_F(WindowRenderTest, CarBodyLaysDecalsOverTheBodyColour) {
