@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/DrivingButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -74,6 +75,31 @@ engine::ui::Button* button(engine::GameObject* parent, const std::string& name, 
     label(cap, caption, 30);
     return b;
 }
+// The on-screen driving controls of touch play: steering on the left, pedals and nitro on the right.
+engine::GameObject* buildDrivingControls() {
+    auto* canvasGO = engine::GameObject::create("DrivingControlsCanvas");
+    canvasGO->addComponent<engine::ui::Canvas>()->sortingOrder = -1;
+    canvasGO->addComponent<engine::ui::CanvasScaler>();
+    using B = engine::DrivingControls::Button;
+    struct Spec {
+        const char* name;
+        B button;
+        vec2 anchor, pos;
+        const char* caption;
+    } specs[] = {{"Left", B::Left, {0, 0}, {90, 90}, "<"},          {"Right", B::Right, {0, 0}, {230, 90}, ">"},
+                 {"Brake", B::Brake, {1, 0}, {-480, 80}, "BRAKE"}, {"Gas", B::Gas, {1, 0}, {-350, 80}, "GAS"},
+                 {"Boost", B::Boost, {1, 0}, {-350, 210}, "NITRO"}};
+    for (auto& sp : specs) {
+        auto* go = element(canvasGO, sp.name, sp.anchor, sp.pos, {116, 116});
+        auto* img = panel(go, {1, 1, 1, 0.18f});
+        auto* b = go->addComponent<engine::ui::DrivingButton>();
+        b->button = sp.button;
+        b->targetGraphic = img;
+        label(stretched(go, "Text"), sp.caption, 26, {1, 1, 1, 0.8f});
+    }
+    return canvasGO;
+}
+
 engine::GameObject* findOrCreate(const std::string& name) {
     if (auto* go = engine::GameObject::find(name)) return go;
     return engine::GameObject::create(name);
@@ -93,7 +119,7 @@ public:
 void warmUpGlyphs(engine::GameObject* canvas) {
     auto* root = stretched(canvas, "GlyphWarmUp");
     root->addComponent<GlyphWarmUp>();
-    const std::string chars = "0123456789:+-%./!? ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const std::string chars = "0123456789:+-%./!?<> ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     int i = 0;
     for (int size : {26, 30, 40, 44, 48, 56, 64, 72, 80, 120}) {
         auto* t = text(root, "Size" + std::to_string(size), Center, {0, 0}, {4000, 200}, size, chars, {1, 1, 1, 0.003f});
@@ -151,6 +177,7 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
 
     r.gui = canvas->addComponent<GUIManager>();
     r.screens = canvas->addComponent<SwitchScreensInGame>();
+    r.screens->drivingControlsCanvas = buildDrivingControls();
     r.gui->switchScreensInGame = r.screens;
     auto* gui = r.gui;
     r.screens->indicatorGroup = indicators;
