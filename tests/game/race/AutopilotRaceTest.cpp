@@ -4,6 +4,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/core/EventManager.h"
+#include "game/race/ResetCarOnDoubleTap.h"
 #include "game/content/TrackData.h"
 #include "game/core/DebugModeControl.h"
 #include "game/race/RaceSession.h"
@@ -78,6 +82,38 @@ TEST_F(AutopilotRace, PlayerControlsDriveTheCarOnlyAfterGo) {
     run(3.0f, 1.0f / 60.0f);  // GO! came after about 4 s
     EXPECT_GT(glm::length(car->transform().position() - start), 5.0f);
     engine::Input::feedKey(engine::Key::Up, false);
+}
+
+TEST_F(AutopilotRace, RecoverButtonShowsOnlyForASlowCarAfterACrash) {
+    game::RaceOptions o;
+    o.track = "RacePark_1";
+    o.autopilot = true;
+    game::RaceSession session(o);
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    run(9.0f, 1.0f / 60.0f);
+    auto* car = session.playerCar();
+    auto* vc = car->getComponent<engine::VehicleController>();
+    auto* recover = session.objects().recover;
+    ASSERT_GT(vc->displayedSpeed(), 60.0f);
+    // a crash while the car keeps going fast: the window closes without the button
+    game::EventManager::Crash(car);
+    bool shown = false;
+    for (int i = 0; i < 75; ++i) {
+        step(1, 1.0f / 60.0f);
+        shown = shown || recover->recoverButton->activeSelf();
+    }
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(recover->isCrashed);
+    // a crash that leaves the car slow shows it; pressing it puts the car on its last checkpoint
+    vc->canControl = false;
+    car->getComponent<engine::Rigidbody>()->setVelocity(engine::vec3(0));
+    game::EventManager::Crash(car);
+    step(2, 1.0f / 60.0f);
+    EXPECT_TRUE(recover->recoverButton->activeSelf());
+    recover->ResetCar();
+    EXPECT_FALSE(recover->recoverButton->activeSelf());
+    EXPECT_TRUE(recover->fadeFromBlack);
 }
 
 TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {

@@ -109,6 +109,8 @@ TEST_F(RaceEndScene, OnlyTheFirstEndCountsAndTheSummaryFollows) {
     EXPECT_TRUE(race.screens->raceCompleteText->transform().parent()->gameObject().activeSelf());
     EXPECT_FALSE(race.screens->indicatorGroup->activeSelf());
     EXPECT_FALSE(race.screens->miniMap->activeSelf());
+    EXPECT_FALSE(race.screens->pauseButton->activeSelf());
+    EXPECT_FALSE(race.screens->drivingControlsCanvas->activeSelf());
     EventManager::GameOver(false);  // time running out after the finish is ignored
     EXPECT_EQ(race.screens->raceCompleteText->text, "RACE FINISHED");
     run(1.4f);
