@@ -134,6 +134,17 @@ bool RaceSession::start(std::string& error) {
     }
     try {
         gateTimes_ = loadGateTimes(options_.track);
+        // a table must time every gate of the track
+        const int gates = gateCount(options_.track);
+        for (std::size_t i = 0; i < gateTimes_.size(); ++i)
+            if (static_cast<int>(gateTimes_[i].gateTimesForLevel1.size()) != gates)
+                throw std::runtime_error("content/gatetimes/" + options_.track + ".json: field 'timeChallanges[" +
+                                         std::to_string(i) + "]' times " +
+                                         std::to_string(gateTimes_[i].gateTimesForLevel1.size()) +
+                                         " gates, the track has " + std::to_string(gates));
+        if (TimeChallangeManager::GateTimesFor(gateTimes_, options_.difficulty, 1).empty())
+            throw std::runtime_error("content/gatetimes/" + options_.track + ".json: no table for " +
+                                     std::string(enumName(options_.difficulty)));
     } catch (const std::exception& e) {
         error = e.what();
         return false;

@@ -17,6 +17,8 @@ int trackIndex(const std::string& name) {
 
 bool trackExists(const std::string& name) { return trackIndex(name) >= 0; }
 
+int gateCount(const std::string& name) { return static_cast<int>(TrackData::load(name).gates.size()); }
+
 int carCount() { return static_cast<int>(CarData::shippedCars().size()); }
 
 TrackObjects buildTrackObjects(const std::string& name) {

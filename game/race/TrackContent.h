@@ -19,6 +19,8 @@ bool trackExists(const std::string& name);
 // Position of the track among the shipped ones, -1 when unknown.
 int trackIndex(const std::string& name);
 int carCount();
+// Number of Time Challenge gates of the track.
+int gateCount(const std::string& name);
 // Builds the track's objects and the player car templates into the active scene.
 TrackObjects buildTrackObjects(const std::string& name);
 

@@ -1,6 +1,10 @@
 // Whole Time Challenges on the shipped tracks, driven by the autopilot, headless.
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -131,6 +135,42 @@ TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {
         EXPECT_FALSE(s.start(error));
         EXPECT_EQ(error, c.message);
     }
+}
+
+TEST_F(AutopilotRace, GateTablesThatDoNotFitTheTrackAreRefused) {
+    auto dir = std::filesystem::temp_directory_path() / ("gatetimes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "gatetimes");
+    // the shipped tracks and cars, with gate tables of the test's own
+    for (const char* sub : {"tracks", "cars"})
+        std::filesystem::create_directory_symlink(std::filesystem::path(GATERUSH_CONTENT_DIR) / sub, dir / sub);
+    struct Case {
+        const char* json;
+        game::Difficulty difficulty;
+        const char* message;
+    } cases[] = {
+        {R"({"timeChallanges":[{"dificulty":"Normal","gateTimesForLevel1":[9,9],"gateTimesForLevel10":[9,9],
+            "gateTimesForLevel20":[9,9]}]})",
+         game::Difficulty::Normal, "field 'timeChallanges[0]' times 2 gates, the track has 6"},
+        {R"({"timeChallanges":[{"dificulty":"Normal","gateTimesForLevel1":[9,9,9,9,9,9],
+            "gateTimesForLevel10":[9,9,9,9,9,9],"gateTimesForLevel20":[9,9,9,9,9,9]}]})",
+         game::Difficulty::Hard, "no table for Hard"},
+        {R"({"timeChallanges":[{"dificulty":"Easy"}]})", game::Difficulty::Normal,
+         "field 'timeChallanges[0].dificulty' must be Normal, Hard or Challenging"},
+        {"{not json", game::Difficulty::Normal, "not valid JSON"},
+    };
+    for (auto& c : cases) {
+        std::ofstream(dir / "gatetimes" / "RacePark_1.json") << c.json;
+        engine::Application::setContentPath(dir.string());
+        game::RaceOptions o;
+        o.track = "RacePark_1";
+        o.difficulty = c.difficulty;
+        game::RaceSession s(o);
+        std::string error;
+        EXPECT_FALSE(s.start(error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(error.find("RacePark_1.json"), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
