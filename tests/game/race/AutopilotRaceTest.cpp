@@ -11,7 +11,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/EventManager.h"
+#include "game/race/GUIManager.h"
 #include "game/race/ResetCarOnDoubleTap.h"
+#include "game/race/SwitchScreensInGame.h"
+#include "game/race/TimeChallangeManager.h"
+#include "game/race/Timer.h"
 #include "game/content/TrackData.h"
 #include "game/core/DebugModeControl.h"
 #include "game/race/RaceSession.h"
@@ -118,6 +122,28 @@ TEST_F(AutopilotRace, RecoverButtonShowsOnlyForASlowCarAfterACrash) {
     recover->ResetCar();
     EXPECT_FALSE(recover->recoverButton->activeSelf());
     EXPECT_TRUE(recover->fadeFromBlack);
+}
+
+TEST_F(AutopilotRace, RestartFromThePausePanelRunsAFreshRaceToTheEnd) {
+    game::RaceOptions o;
+    o.track = "RacePark_1";
+    o.autopilot = true;
+    game::RaceSession session(o);
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    run(20.0f, 1.0f / 60.0f);
+    session.objects().gui->showPauseCanvas();
+    run(1.0f, 1.0f / 60.0f);
+    session.objects().gui->ReplayFromPause();
+    step(2, 1.0f / 60.0f);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(session.objects().timer->getCurrentTime(), session.objects().timeChallangeManager->timeChallangesTimeList[0]);
+    EXPECT_FALSE(session.objects().screens->isPaused());
+    float restartedAt = engine::Time::time();
+    while (!session.finished() && engine::Time::time() - restartedAt < 200.0f) step(1, 1.0f / 60.0f);
+    session.collect(!session.finished());
+    EXPECT_EQ(session.result().outcome, "finished");
+    EXPECT_EQ(session.result().gatesPassed, 6);  // counted afresh
 }
 
 TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {
