@@ -56,6 +56,9 @@ std::vector<TimeChallanges> loadGateTimesFile(const std::string& path) {
 }
 
 std::vector<TimeChallanges> loadGateTimes(const std::string& trackName) {
+    // the name comes from the command line or the world data: a name, never a path
+    if (trackName.empty() || trackName.find_first_of("/\\") != std::string::npos || trackName.find("..") != std::string::npos)
+        throw std::runtime_error("gate-time table: '" + trackName + "' is not a track name");
     return loadGateTimesFile(engine::Application::contentPath() + "/gatetimes/" + trackName + ".json");
 }
 

@@ -54,6 +54,7 @@ TEST(GateTimes, ShippedTablesLoadAndMatchEachOther) {
         for (auto& t : tables) EXPECT_EQ(t.gateTimesForLevel1.size(), tables[0].gateTimesForLevel1.size());
     }
     EXPECT_THROW(game::loadGateTimesFile("/nonexistent/gatetimes/none.json"), std::runtime_error);
+    for (const char* name : {"../settings", "a/b", "", "..\\x"}) EXPECT_THROW(game::loadGateTimes(name), std::runtime_error) << name;
 }
 
 class TimeChallangeScene : public racetest::RaceSceneTest {
