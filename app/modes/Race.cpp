@@ -11,13 +11,13 @@
 #include <thread>
 
 #include "app/CommandLine.h"
-#include "game/core/GameConstants.h"
-#include "game/race/RaceSession.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "game/core/GameConstants.h"
+#include "game/race/RaceSession.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ int runRaceWindow(RaceSession& session, const app::CommandLine& cl) {
             break;
         }
         if (int fps = engine::Application::targetFrameRate(); fps > 0 && !shot) {
-            auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            auto next =
+                now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(next);
         }
     }
@@ -153,7 +154,8 @@ int runHeadless(RaceSession& session, const app::CommandLine& cl) {
         std::printf("%s\n", report(session, wall, frames, worst).dump().c_str());
     } else {
         const auto& r = session.result();
-        std::printf("%s  %s  score %d  stars %d/3\n", r.banner.c_str(), r.clockText.c_str(), r.score, r.stars);
+        std::printf("%s  %s  score %d  stars %d/3\n", r.banner.c_str(), r.clockText.c_str(), r.score,
+                    r.stars);
     }
     int code = session.finished() ? 0 : 3;
     engine::Engine::reset();
@@ -168,7 +170,8 @@ int runRace(const app::CommandLine& cl) {
         return 2;
     }
     if (options->gameType != game::GameTypes::TimeChallange) {
-        std::fprintf(stderr, "gaterush: only the Time Challenge can be raced so far (--game-type TimeChallange)\n");
+        std::fprintf(stderr,
+                     "gaterush: only the Time Challenge can be raced so far (--game-type TimeChallange)\n");
         return 2;
     }
     if (engine::Application::isHeadless() && !options->autopilot) {
@@ -185,10 +188,11 @@ int runRace(const app::CommandLine& cl) {
     return runRaceWindow(session, cl);
 }
 
-app::ModeRegistration reg{{"--race",
-                           "--race TRACK --game-type TimeChallange --difficulty Normal|Hard|Challenging [--car N]\n"
-                           "             [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
-                           "             [--gate-time-scale F] [--time-limit S]   race one track",
-                           &runRace}};
+app::ModeRegistration reg{
+    {"--race",
+     "--race TRACK --game-type TimeChallange --difficulty Normal|Hard|Challenging [--car N]\n"
+     "             [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
+     "             [--gate-time-scale F] [--time-limit S]   race one track",
+     &runRace}};
 
 }  // namespace

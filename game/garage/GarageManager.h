@@ -26,7 +26,7 @@ struct MiniMapCoordinates {
 // The player's current choice (car, track entry, difficulty) carried from the menu into a race.
 // Lives on "GameManager" for the whole run; a later copy removes itself.
 class GarageManager : public engine::Component {
-public:
+  public:
     static GarageManager* instance;
     static int selectedCarIndex;
 

@@ -5,7 +5,7 @@ namespace game {
 
 // In the bonus level ("LevelBonus") its interface element is moved off the visible area.
 class BonusLevelHideIndicators : public engine::Component {
-public:
+  public:
     void start() override;
 };
 

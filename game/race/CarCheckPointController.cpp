@@ -33,8 +33,9 @@ void CarCheckPointController::moveToBodyCollider() {
     if (!pc) pc = gameObject().addComponent<PlayerController>();
     engine::Transform* body = pc->CheckIfCarHasPlayerTag();
     if (!body) {
-        engine::Log::error(gameObject().name +
-                           "  arabasının colliderı'nın tagi yok VEYA collider'i mesh collider değil!!! Ekle!");
+        engine::Log::error(
+            gameObject().name +
+            "  arabasının colliderı'nın tagi yok VEYA collider'i mesh collider değil!!! Ekle!");
         setEnabled(false);
         return;
     }
@@ -72,12 +73,15 @@ void CarCheckPointController::setUpOnCollider() {
         return;
     }
     timer = timerGO->getComponent<Timer>();
-    if (auto* l = engine::GameObject::findWithTag("CheckPointList")) checkPointListComp = l->getComponent<CheckPointList>();
-    if (auto* rm = engine::GameObject::findWithTag("RaceManager")) wrongWayScript = rm->getComponent<WrongWayScript>();
+    if (auto* l = engine::GameObject::findWithTag("CheckPointList"))
+        checkPointListComp = l->getComponent<CheckPointList>();
+    if (auto* rm = engine::GameObject::findWithTag("RaceManager"))
+        wrongWayScript = rm->getComponent<WrongWayScript>();
     thisCarGO = &transform().root()->gameObject();
     controller = thisCarGO->getComponent<engine::VehicleController>();
     if (gameObject().compareTag("PlayerCarCollider"))
-        if (auto* rm = engine::GameObject::find("RaceManager")) scoreManager = rm->getComponent<ScoreManager>();
+        if (auto* rm = engine::GameObject::find("RaceManager"))
+            scoreManager = rm->getComponent<ScoreManager>();
 }
 
 void CarCheckPointController::start() {
@@ -86,11 +90,13 @@ void CarCheckPointController::start() {
 }
 
 void CarCheckPointController::onEnable() {
-    EventManagerAnimations::OnBonusScoreContentAnimationStarted.add(this, &CarCheckPointController::DestroyCar);
+    EventManagerAnimations::OnBonusScoreContentAnimationStarted.add(this,
+                                                                    &CarCheckPointController::DestroyCar);
     EventManager::OnGameOver.add(this, &CarCheckPointController::GameOver);
 }
 void CarCheckPointController::onDisable() {
-    EventManagerAnimations::OnBonusScoreContentAnimationStarted.remove(this, &CarCheckPointController::DestroyCar);
+    EventManagerAnimations::OnBonusScoreContentAnimationStarted.remove(this,
+                                                                       &CarCheckPointController::DestroyCar);
     EventManager::OnGameOver.remove(this, &CarCheckPointController::GameOver);
 }
 
@@ -143,7 +149,8 @@ void CarCheckPointController::RaceFinished() {
 int CarCheckPointController::GetSecondBestGateDifference() const {
     int best = 0;
     for (auto* other : engine::GameObject::findObjectsOfType<CarCheckPointController>())
-        if (other != this && other->isActiveAndEnabled()) best = std::max(best, other->currentCheckPointIndex);
+        if (other != this && other->isActiveAndEnabled())
+            best = std::max(best, other->currentCheckPointIndex);
     engine::Log::info("currentCheckPointIndex" + std::to_string(currentCheckPointIndex));
     engine::Log::info("secondBestGate" + std::to_string(best));
     return currentCheckPointIndex - best;

@@ -20,7 +20,7 @@ class ScoreManager;
 // speed traps and Time Challenge gates. Put on a car's root, it moves itself to the car's body
 // collider, which it splits into a solid convex copy and a trigger box.
 class CarCheckPointController : public engine::Component {
-public:
+  public:
     bool isCarAI = false;
     int currentCheckPointIndex = 0;
     std::vector<engine::Transform*> checkPointList;
@@ -48,7 +48,7 @@ public:
     void DestroyCar(int index);
     void GameOver(bool success);
 
-private:
+  private:
     void moveToBodyCollider();
     void setUpOnCollider();
     void CheckPointEntered();

@@ -9,7 +9,7 @@ namespace game {
 
 // On each player car: holds the car until GO!, starts its engine when the race is loaded.
 class CarEngineStarter : public engine::Component {
-public:
+  public:
     engine::VehicleController* controller = nullptr;
 
     void awake() override;

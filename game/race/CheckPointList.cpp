@@ -11,7 +11,8 @@ void CheckPointList::awake() {
 }
 
 void DrawCheckPoint::awake() {
-    for (engine::Transform* c : transform().children()) c->gameObject().layer = engine::GameObject::IgnoreRaycastLayer;
+    for (engine::Transform* c : transform().children())
+        c->gameObject().layer = engine::GameObject::IgnoreRaycastLayer;
 }
 
 }  // namespace game

@@ -32,8 +32,8 @@ void CreateCarOnLevel::start() {
         return;
     }
     showMobileControl = true;
-    myCar = engine::instantiate(*list->vehicleList[static_cast<std::size_t>(carIndextoCreate)], transform().position(),
-                                transform().rotation());
+    myCar = engine::instantiate(*list->vehicleList[static_cast<std::size_t>(carIndextoCreate)],
+                                transform().position(), transform().rotation());
     myCar->setActive(true);
     controller = myCar->getComponent<engine::VehicleController>();
     if (controller && showMobileControl) {

@@ -11,7 +11,7 @@ namespace game {
 
 // Puts the player's chosen car on the start line, configured for touch play.
 class CreateCarOnLevel : public engine::Component {
-public:
+  public:
     int carIndextoCreate = 0;
     bool showMobileControl = false;
     engine::GameObject* myCar = nullptr;

@@ -16,7 +16,9 @@ namespace {
 const engine::vec4 red{1, 0, 0, 1}, white{1, 1, 1, 1}, green{0, 1, 0, 1};
 }
 
-void DashboardDisplay::awake() { ChangeKmhOrMph(); }
+void DashboardDisplay::awake() {
+    ChangeKmhOrMph();
+}
 
 void DashboardDisplay::onEnable() {
     EventManager::OnKmhOrMph.add(this, &DashboardDisplay::ChangeKmhOrMph);
@@ -41,7 +43,8 @@ const char* DashboardDisplay::GearText(bool neutral, int gear, char* buffer) {
 
 void DashboardDisplay::Refresh() {
     if (!controller)
-        if (auto* spawner = engine::GameObject::findObjectOfType<CreateCarOnLevel>()) controller = spawner->controller;
+        if (auto* spawner = engine::GameObject::findObjectOfType<CreateCarOnLevel>())
+            controller = spawner->controller;
     if (!controller) return;
     engine::DashboardValues v = controller->dashboard();
     if (KMHLabel) KMHLabel->text = Strings::Format("{0:0}", v.speed);

@@ -14,7 +14,7 @@ namespace game {
 // The speedometer: speed in the player's unit, gear, and the ABS/ESP/park/headlight lamps,
 // refreshed every 0.04 s.
 class DashboardDisplay : public engine::Component {
-public:
+  public:
     engine::ui::Text* KMHLabel = nullptr;
     engine::ui::Text* GearLabel = nullptr;
     engine::ui::Text* KMHOrMphHeader = nullptr;
@@ -32,7 +32,7 @@ public:
     // "N", "R" or the gear number from 1.
     static const char* GearText(bool neutral, int gear, char* buffer);
 
-private:
+  private:
     engine::Routine RefreshLoop();
     engine::RoutineId loop_;
 };

@@ -25,7 +25,9 @@ void GUIManager::resumeGameButton() {
 }
 
 // No advertising is wired in yet, so a replay always restarts at once.
-void GUIManager::ReplayFromPause() { loadCurrentLevel(); }
+void GUIManager::ReplayFromPause() {
+    loadCurrentLevel();
+}
 
 void GUIManager::loadCurrentLevel() {
     engine::Time::setTimeScale(1);
@@ -50,7 +52,9 @@ void QuitDialog::ShowQuitPanel() {
     RaceAudio::pauseAll(true);
 }
 
-void QuitDialog::QuitGame() { engine::Application::quit(); }
+void QuitDialog::QuitGame() {
+    engine::Application::quit();
+}
 
 void QuitDialog::CancelQuitGame() {
     if (quitScreen) quitScreen->setActive(false);

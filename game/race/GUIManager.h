@@ -7,7 +7,7 @@ class SwitchScreensInGame;
 
 // The race screen's pause and navigation buttons. Sits on "MenuCanvas".
 class GUIManager : public engine::Component {
-public:
+  public:
     static constexpr float pausedTimeScale = 0.00001f;
 
     SwitchScreensInGame* switchScreensInGame = nullptr;
@@ -23,7 +23,7 @@ public:
 // The quit dialog the back key opens in every scene: it all but stops time and pauses the sound
 // until the player cancels, or ends the game.
 class QuitDialog : public engine::Component {
-public:
+  public:
     engine::GameObject* quitScreen = nullptr;
 
     void update() override;

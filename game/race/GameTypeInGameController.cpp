@@ -17,9 +17,15 @@ void GameTypeInGameController::awake() {
     SetSpeedTrapCheckpointsForGameType(false);
     SetCheckpointsForGameType(false);
     switch (gameType.gameType) {
-        case GameTypes::TimeChallange: SetCheckpointsForGameType(true); break;
-        case GameTypes::SpeedTrap: SetSpeedTrapCheckpointsForGameType(true); break;
-        case GameTypes::AIRace: SetAICarsForGameType(true); break;
+        case GameTypes::TimeChallange:
+            SetCheckpointsForGameType(true);
+            break;
+        case GameTypes::SpeedTrap:
+            SetSpeedTrapCheckpointsForGameType(true);
+            break;
+        case GameTypes::AIRace:
+            SetAICarsForGameType(true);
+            break;
     }
 }
 
@@ -30,9 +36,15 @@ void GameTypeInGameController::activate(engine::GameObject* go, bool active) {
     if (auto* manager = go->getComponent<GameTypeManager>()) manager->InitRace(gameType.difficulty);
 }
 
-void GameTypeInGameController::SetCheckpointsForGameType(bool active) { activate(timeChallangeGates, active); }
-void GameTypeInGameController::SetSpeedTrapCheckpointsForGameType(bool active) { activate(speepTrapContainer, active); }
-void GameTypeInGameController::SetAICarsForGameType(bool active) { activate(AICarRaceManager, active); }
+void GameTypeInGameController::SetCheckpointsForGameType(bool active) {
+    activate(timeChallangeGates, active);
+}
+void GameTypeInGameController::SetSpeedTrapCheckpointsForGameType(bool active) {
+    activate(speepTrapContainer, active);
+}
+void GameTypeInGameController::SetAICarsForGameType(bool active) {
+    activate(AICarRaceManager, active);
+}
 
 int GameTypeInGameController::GetPlayerPosition() const {
     int position = 0;
@@ -77,7 +89,8 @@ int GameTypeInGameController::GetStarsForCurrentScore() {
                                          : requiredValuesForStars_FOR_TIMECHALLANGE_CHALLENGING;
             float left = 0;
             if (timeChallangeGates)
-                if (auto* m = timeChallangeGates->getComponent<TimeChallangeManager>()) left = m->GetFinalTimerDifference();
+                if (auto* m = timeChallangeGates->getComponent<TimeChallangeManager>())
+                    left = m->GetFinalTimerDifference();
             return StarsForTimeLeft(left, gameType.difficulty);
         }
     }

@@ -11,7 +11,7 @@ class GameTypeManager;
 // Decides which game type a track scene runs (exactly one game-type object is active) and holds
 // the star rule.
 class GameTypeInGameController : public engine::Component {
-public:
+  public:
     GameType gameType;
     std::array<int, 3> requiredValuesForStars{};
 
@@ -40,7 +40,7 @@ public:
     // Stars for a finishing place or a speed-list rank (3rd 1, 2nd 2, 1st 3).
     static int StarsForPlace(int place);
 
-private:
+  private:
     void activate(engine::GameObject* go, bool active);
 };
 

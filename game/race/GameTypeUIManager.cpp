@@ -45,12 +45,16 @@ void GameTypeUIManager::show(engine::GameObject* panel) {
     DisableAll();
     setActive(panel, true);
 }
-void GameTypeUIManager::ShowAIUI() { show(carPositionsPanel); }
+void GameTypeUIManager::ShowAIUI() {
+    show(carPositionsPanel);
+}
 void GameTypeUIManager::ShowSpeedTrapUI() {
     engine::Log::info("OK çal");
     show(speedTrapPanel);
 }
-void GameTypeUIManager::ShowTimeChallangeUI() { show(timeChallangePanel); }
+void GameTypeUIManager::ShowTimeChallangeUI() {
+    show(timeChallangePanel);
+}
 
 void GameTypeUIManager::InitTimeChallangeUI() {
     timeDifferenceTextCanvasGroup = parentGroup(timeDifferenceText);
@@ -120,7 +124,9 @@ void GameTypeUIManager::update() {
     }
 }
 
-void GameTypeUIManager::ChangeKmhOrMph() { kmhToMPH = Strings::UsesMiles() ? 0.62f : 1.0f; }
+void GameTypeUIManager::ChangeKmhOrMph() {
+    kmhToMPH = Strings::UsesMiles() ? 0.62f : 1.0f;
+}
 
 void GameTypeUIManager::HandleGameOverAction(bool success) {
     if (success && isCountdownWorking) {

@@ -16,7 +16,7 @@ class Timer;
 // The game-type panels of the race screen, the Time Challenge time-gain pop-up and the finish
 // countdown. Sits on "MenuCanvas".
 class GameTypeUIManager : public engine::Component {
-public:
+  public:
     engine::GameObject* speedTrapPanel = nullptr;
     engine::GameObject* carPositionsPanel = nullptr;
     engine::GameObject* timeChallangePanel = nullptr;
@@ -51,7 +51,7 @@ public:
     // "+ss:hh" for a gained time (seconds wrap at 60).
     static std::string TimeDifferenceText(float time);
 
-private:
+  private:
     void show(engine::GameObject* panel);
     engine::Routine PopAnimation(engine::ui::Text* text, engine::ui::CanvasGroup* group);
     engine::RoutineId timeDifferenceRoutine_;

@@ -10,7 +10,7 @@ namespace game {
 // Finds a car's body collider: the first mesh collider among the car's active descendants tagged
 // "PlayerCarCollider" or "AICarCollider".
 class PlayerController : public engine::Component {
-public:
+  public:
     engine::Transform* CheckIfCarHasPlayerTag() const;
 };
 

@@ -29,8 +29,14 @@ void RaceAudio::muteAll(bool mute) {
 void RaceAudio::pauseAll(bool pause) {
     if (hooks().pauser) hooks().pauser(pause);
 }
-void RaceAudio::setPlayer(std::function<void(Sound)> player) { hooks().player = std::move(player); }
-void RaceAudio::setMuter(std::function<void(bool)> muter) { hooks().muter = std::move(muter); }
-void RaceAudio::setPauser(std::function<void(bool)> pauser) { hooks().pauser = std::move(pauser); }
+void RaceAudio::setPlayer(std::function<void(Sound)> player) {
+    hooks().player = std::move(player);
+}
+void RaceAudio::setMuter(std::function<void(bool)> muter) {
+    hooks().muter = std::move(muter);
+}
+void RaceAudio::setPauser(std::function<void(bool)> pauser) {
+    hooks().pauser = std::move(pauser);
+}
 
 }  // namespace game

@@ -6,7 +6,7 @@ namespace game {
 // The sounds a race asks the audio manager for. The audio manager plugs its player in here; until
 // one is plugged in the race is silent.
 class RaceAudio {
-public:
+  public:
     enum class Sound { RaceStart01, RaceStart02, Gate, Whoosh23, Star1, Star2, Star3 };
 
     static void play(Sound sound);

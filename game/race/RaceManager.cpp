@@ -9,11 +9,16 @@ namespace game {
 
 void RaceManager::awake() {
     if (!switchScreensInGame)
-        if (auto* canvas = engine::GameObject::find("MenuCanvas")) switchScreensInGame = canvas->getComponent<SwitchScreensInGame>();
+        if (auto* canvas = engine::GameObject::find("MenuCanvas"))
+            switchScreensInGame = canvas->getComponent<SwitchScreensInGame>();
 }
 
-void RaceManager::onEnable() { EventManager::OnGameOver.add(this, &RaceManager::RaceFinished); }
-void RaceManager::onDisable() { EventManager::OnGameOver.remove(this, &RaceManager::RaceFinished); }
+void RaceManager::onEnable() {
+    EventManager::OnGameOver.add(this, &RaceManager::RaceFinished);
+}
+void RaceManager::onDisable() {
+    EventManager::OnGameOver.remove(this, &RaceManager::RaceFinished);
+}
 
 void RaceManager::RaceFinished(bool success) {
     if (isGameOverWorkedOnce) return;

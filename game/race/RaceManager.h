@@ -9,7 +9,7 @@ class SwitchScreensInGame;
 
 // Ends the race once: banner at once, results 1.5 s later.
 class RaceManager : public engine::Component {
-public:
+  public:
     SwitchScreensInGame* switchScreensInGame = nullptr;
     bool isGameOverWorkedOnce = false;
     // Makes the race camera stop following the car; the camera plugs in here.
@@ -20,7 +20,7 @@ public:
     void onDisable() override;
     void RaceFinished(bool success);
 
-private:
+  private:
     engine::Routine ShowResults(bool success);
 };
 

@@ -32,7 +32,8 @@ using engine::vec4;
 using engine::ui::Text;
 
 // Layout on the 1280x720 reference canvas: anchors, position of the pivot from them, size.
-engine::GameObject* element(engine::GameObject* parent, const std::string& name, vec2 anchor, vec2 pos, vec2 size) {
+engine::GameObject* element(engine::GameObject* parent, const std::string& name, vec2 anchor, vec2 pos,
+                            vec2 size) {
     auto* go = engine::GameObject::create(name, parent ? &parent->transform() : nullptr);
     auto* rt = go->addComponent<engine::ui::RectTransform>();
     rt->anchorMin = rt->anchorMax = anchor;
@@ -54,8 +55,8 @@ Text* label(engine::GameObject* go, const std::string& value, int size, vec4 col
     t->raycastTarget = false;
     return t;
 }
-Text* text(engine::GameObject* parent, const std::string& name, vec2 anchor, vec2 pos, vec2 size, int fontSize,
-           const std::string& value = {}, vec4 colour = {1, 1, 1, 1}) {
+Text* text(engine::GameObject* parent, const std::string& name, vec2 anchor, vec2 pos, vec2 size,
+           int fontSize, const std::string& value = {}, vec4 colour = {1, 1, 1, 1}) {
     return label(element(parent, name, anchor, pos, size), value, fontSize, colour);
 }
 engine::ui::Image* panel(engine::GameObject* go, vec4 colour) {
@@ -63,8 +64,8 @@ engine::ui::Image* panel(engine::GameObject* go, vec4 colour) {
     img->color = colour;
     return img;
 }
-engine::ui::Button* button(engine::GameObject* parent, const std::string& name, vec2 anchor, vec2 pos, vec2 size,
-                           const std::string& caption, std::function<void()> onClick) {
+engine::ui::Button* button(engine::GameObject* parent, const std::string& name, vec2 anchor, vec2 pos,
+                           vec2 size, const std::string& caption, std::function<void()> onClick) {
     auto* go = element(parent, name, anchor, pos, size);
     auto* img = panel(go, {0.12f, 0.14f, 0.2f, 0.85f});
     auto* b = go->addComponent<engine::ui::Button>();
@@ -86,8 +87,10 @@ engine::GameObject* buildDrivingControls() {
         B button;
         vec2 anchor, pos;
         const char* caption;
-    } specs[] = {{"Left", B::Left, {0, 0}, {90, 90}, "<"},          {"Right", B::Right, {0, 0}, {230, 90}, ">"},
-                 {"Brake", B::Brake, {1, 0}, {-480, 80}, "BRAKE"}, {"Gas", B::Gas, {1, 0}, {-350, 80}, "GAS"},
+    } specs[] = {{"Left", B::Left, {0, 0}, {90, 90}, "<"},
+                 {"Right", B::Right, {0, 0}, {230, 90}, ">"},
+                 {"Brake", B::Brake, {1, 0}, {-480, 80}, "BRAKE"},
+                 {"Gas", B::Gas, {1, 0}, {-350, 80}, "GAS"},
                  {"Boost", B::Boost, {1, 0}, {-350, 210}, "NITRO"}};
     for (auto& sp : specs) {
         auto* go = element(canvasGO, sp.name, sp.anchor, sp.pos, {116, 116});
@@ -104,12 +107,13 @@ engine::GameObject* findOrCreate(const std::string& name) {
     if (auto* go = engine::GameObject::find(name)) return go;
     return engine::GameObject::create(name);
 }
-const vec2 Center{0.5f, 0.5f}, Top{0.5f, 1}, TopRight{1, 1}, BottomRight{1, 0}, Bottom{0.5f, 0}, TopLeft{0, 1};
+const vec2 Center{0.5f, 0.5f}, Top{0.5f, 1}, TopRight{1, 1}, BottomRight{1, 0}, Bottom{0.5f, 0},
+    TopLeft{0, 1};
 // Every character the race screen writes, at every size it writes them, drawn (all but
 // invisible) in the first frame and then hidden: the window renderer only shows glyphs that were
 // in the font atlas when it first uploaded it, so later texts would lose their new characters.
 class GlyphWarmUp : public engine::Component {
-public:
+  public:
     int frames = 0;
     void update() override {
         if (++frames >= 2) gameObject().setActive(false);
@@ -122,7 +126,8 @@ void warmUpGlyphs(engine::GameObject* canvas) {
     const std::string chars = "0123456789:+-%./!?<> ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     int i = 0;
     for (int size : {26, 30, 40, 44, 48, 56, 64, 72, 80, 120}) {
-        auto* t = text(root, "Size" + std::to_string(size), Center, {0, 0}, {4000, 200}, size, chars, {1, 1, 1, 0.003f});
+        auto* t = text(root, "Size" + std::to_string(size), Center, {0, 0}, {4000, 200}, size, chars,
+                       {1, 1, 1, 0.003f});
         t->wrap = false;
         ++i;
     }
@@ -150,7 +155,8 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     r.timer->myTimer = timerText;
 
     auto* countDown = stretched(inGame, "CountDownPanel");
-    r.timer->preTimerText = text(countDown, "PreTimerText", Center, {0, 60}, {600, 160}, 120, "", {1, 0.85f, 0.1f, 1});
+    r.timer->preTimerText =
+        text(countDown, "PreTimerText", Center, {0, 60}, {600, 160}, 120, "", {1, 0.85f, 0.1f, 1});
 
     r.ui = canvas->addComponent<GameTypeUIManager>();
     r.ui->speedTrapPanel = stretched(indicators, "SpeedTrapPanel");
@@ -182,8 +188,8 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     auto* gui = r.gui;
     r.screens->indicatorGroup = indicators;
     r.screens->pauseButton = &button(inGame, "PauseButton", TopRight, {-60, -50}, {90, 70}, "II", [gui] {
-                                 gui->showPauseCanvas();
-                             })->gameObject();
+                                  gui->showPauseCanvas();
+                              })->gameObject();
     r.screens->miniMap = element(inGame, "MiniMap", TopLeft, {110, -110}, {200, 200});
 
     // the recover button and the black overlay it fades from
@@ -191,9 +197,10 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     panel(black, {0, 0, 0, 0})->raycastTarget = false;
     r.recover = black->addComponent<ResetCarOnDoubleTap>();
     auto* recover = r.recover;
-    r.recover->recoverButton = &button(inGame, "RecoverButton", Bottom, {0, 80}, {260, 80}, "RECOVER", [recover] {
-                                    recover->ResetCar();
-                                })->gameObject();
+    r.recover->recoverButton =
+        &button(inGame, "RecoverButton", Bottom, {0, 80}, {260, 80}, "RECOVER", [recover] {
+             recover->ResetCar();
+         })->gameObject();
 
     auto* pause = stretched(canvas, "PausePanel");
     panel(pause, {0, 0, 0, 0.6f});
@@ -213,7 +220,8 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     r.screens->gameOverPanel = results;
     r.summary = results->addComponent<RaceSummary>();
     r.summary->summaryText = text(results, "Summary", Center, {0, 60}, {900, 480}, 40);
-    button(results, "Restart", Center, {-180, -260}, {320, 80}, "RESTART", [gui] { gui->loadCurrentLevel(); });
+    button(results, "Restart", Center, {-180, -260}, {320, 80}, "RESTART",
+           [gui] { gui->loadCurrentLevel(); });
     button(results, "Quit", Center, {180, -260}, {320, 80}, "QUIT", [gui] { gui->loadMainMenu(); });
 
     auto* quitScreen = stretched(canvas, "QuitScreen");

@@ -4,14 +4,14 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
-#include "engine/input/DrivingInput.h"
-#include "engine/ui/Text.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/DrivingInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Text.h"
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/DebugModeControl.h"
@@ -39,7 +39,7 @@ namespace {
 // next frame releases the count-down. Without the autopilot it hands the player's controls
 // (keys, on-screen buttons, tilt) to the car every physics step.
 class RaceStarter : public engine::Component {
-public:
+  public:
     bool autopilot = false;
     unsigned seed = 1;
     bool carReady = false;
@@ -56,7 +56,8 @@ public:
     void onDisable() override { EventManager::OnCarLoaded.remove(this, &RaceStarter::CarLoaded); }
     void CarLoaded(engine::GameObject* car) {
         EventManager::OnCarLoaded.remove(this, &RaceStarter::CarLoaded);
-        if (autopilot && car && !car->getComponent<engine::AIDriver>()) car->addComponent<engine::AIDriver>()->setSeed(seed);
+        if (autopilot && car && !car->getComponent<engine::AIDriver>())
+            car->addComponent<engine::AIDriver>()->setSeed(seed);
         if (car) player = car->getComponent<engine::VehicleController>();
         // the car's crash signal reaches the event bus through its binding; a car without one
         // is bridged here so the recover button and the no-crash line hear of it
@@ -75,7 +76,7 @@ public:
 // A third-person view behind the player's car, until the race cameras come; it stops following
 // when the race ends (the race controller clears its target).
 class ChaseCamera : public engine::Component {
-public:
+  public:
     engine::Transform* target = nullptr;
     bool following = true;
     float distance = 7.5f, height = 2.8f;
@@ -138,8 +139,8 @@ bool RaceSession::start(std::string& error) {
         const int gates = gateCount(options_.track);
         for (std::size_t i = 0; i < gateTimes_.size(); ++i)
             if (static_cast<int>(gateTimes_[i].gateTimesForLevel1.size()) != gates)
-                throw std::runtime_error("content/gatetimes/" + options_.track + ".json: field 'timeChallanges[" +
-                                         std::to_string(i) + "]' times " +
+                throw std::runtime_error("content/gatetimes/" + options_.track +
+                                         ".json: field 'timeChallanges[" + std::to_string(i) + "]' times " +
                                          std::to_string(gateTimes_[i].gateTimesForLevel1.size()) +
                                          " gates, the track has " + std::to_string(gates));
         if (TimeChallangeManager::GateTimesFor(gateTimes_, options_.difficulty, 1).empty())
@@ -170,15 +171,16 @@ bool RaceSession::start(std::string& error) {
     }
 
     // counted for the report; the owner tag lets the session take them out again
-    EventManager::OnTimeChallangeEntered.add(this, std::function<void(int, float)>([this](int, float t) {
-                                                 if (t <= 0) return;
-                                                 ++gatesPassed_;
-                                                 if (objects_.timer) gateSplits_.push_back(objects_.timer->TimeChallangeFinishTime());
-                                             }));
-    EventManager::OnCheckPointEntered.add(this, std::function<void(engine::GameObject*, int)>(
-                                                    [this](engine::GameObject* car, int) {
-                                                        if (car == playerCar()) ++checkpointsPassed_;
-                                                    }));
+    EventManager::OnTimeChallangeEntered.add(
+        this, std::function<void(int, float)>([this](int, float t) {
+            if (t <= 0) return;
+            ++gatesPassed_;
+            if (objects_.timer) gateSplits_.push_back(objects_.timer->TimeChallangeFinishTime());
+        }));
+    EventManager::OnCheckPointEntered.add(
+        this, std::function<void(engine::GameObject*, int)>([this](engine::GameObject* car, int) {
+            if (car == playerCar()) ++checkpointsPassed_;
+        }));
     engine::SceneManager::registerScene(options_.track, [this](engine::Scene&) { buildScene(); });
     engine::SceneManager::loadScene(options_.track);
     return true;
@@ -227,9 +229,13 @@ void RaceSession::buildScene() {
     starter->seed = options_.seed;
 }
 
-void RaceSession::restart() { engine::SceneManager::loadScene(options_.track); }
+void RaceSession::restart() {
+    engine::SceneManager::loadScene(options_.track);
+}
 
-bool RaceSession::finished() const { return objects_.summary && objects_.summary->isDone; }
+bool RaceSession::finished() const {
+    return objects_.summary && objects_.summary->isDone;
+}
 
 engine::GameObject* RaceSession::playerCar() const {
     auto* spawner = engine::GameObject::findObjectOfType<CreateCarOnLevel>();
@@ -247,7 +253,8 @@ void RaceSession::collect(bool timedOut) {
     } else {
         r.outcome = timedOut ? "timeout" : "running";
     }
-    if (objects_.screens && objects_.screens->raceCompleteText) r.banner = objects_.screens->raceCompleteText->text;
+    if (objects_.screens && objects_.screens->raceCompleteText)
+        r.banner = objects_.screens->raceCompleteText->text;
     if (objects_.timer) {
         r.clockText = objects_.timer->getTimer();
         r.clockSeconds = objects_.timer->getCurrentTime();
@@ -259,7 +266,8 @@ void RaceSession::collect(bool timedOut) {
         r.gateCount = static_cast<int>(objects_.timeChallangeManager->TimeChallangesCollidersArray().size());
     r.checkpointsPassed = checkpointsPassed_;
     if (auto* listGO = engine::GameObject::findWithTag("CheckPointList"))
-        if (auto* list = listGO->getComponent<CheckPointList>()) r.checkpointCount = static_cast<int>(list->CheckPointArray().size());
+        if (auto* list = listGO->getComponent<CheckPointList>())
+            r.checkpointCount = static_cast<int>(list->CheckPointArray().size());
     if (objects_.controller) r.rank = objects_.controller->GetPlayerPosition();
     result_ = r;
 }

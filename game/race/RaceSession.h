@@ -38,7 +38,7 @@ struct RaceResult {
 // One race of a track straight from the command line: the persistent garage choice, the track
 // scene (track, car list, spawner, race objects), the autopilot, and the count-down release.
 class RaceSession {
-public:
+  public:
     explicit RaceSession(RaceOptions options);
     ~RaceSession();
     // Registers and loads the track scene; false with a message for an unknown track or car or a
@@ -55,7 +55,7 @@ public:
     const RaceObjects& objects() const { return objects_; }
     engine::GameObject* playerCar() const;
 
-private:
+  private:
     void buildScene();
     RaceOptions options_;
     RaceResult result_;

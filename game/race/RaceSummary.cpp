@@ -11,7 +11,8 @@ namespace game {
 void RaceSummary::BeginGameOverProcess(bool ok) {
     success = ok;
     if (!scoreManager)
-        if (auto* rm = engine::GameObject::findWithTag("RaceManager")) scoreManager = rm->getComponent<ScoreManager>();
+        if (auto* rm = engine::GameObject::findWithTag("RaceManager"))
+            scoreManager = rm->getComponent<ScoreManager>();
     if (!gameTypeInGameController)
         if (auto* rm = engine::GameObject::findWithTag("RaceManager"))
             gameTypeInGameController = rm->getComponent<GameTypeInGameController>();

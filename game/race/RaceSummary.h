@@ -17,7 +17,7 @@ class GameTypeInGameController;
 // A plain end-of-race summary on the results panel: the bonus lines above 0, the score and the
 // stars. It stands where the full results screen will go.
 class RaceSummary : public engine::Component {
-public:
+  public:
     engine::ui::Text* summaryText = nullptr;
     ScoreManager* scoreManager = nullptr;
     GameTypeInGameController* gameTypeInGameController = nullptr;

@@ -37,7 +37,9 @@ void ResetCarOnDoubleTap::CarLoaded(engine::GameObject* carGO) {
         checkPointController = body->gameObject().getComponent<CarCheckPointController>();
 }
 
-void ResetCarOnDoubleTap::Crashed(engine::GameObject*) { isCrashed = true; }
+void ResetCarOnDoubleTap::Crashed(engine::GameObject*) {
+    isCrashed = true;
+}
 
 void ResetCarOnDoubleTap::update() {
     const float dt = engine::Time::deltaTime();

@@ -17,7 +17,7 @@ class CarCheckPointController;
 // The recover button: shown when the player's car has crashed and is slow; it puts the car back
 // on its last checkpoint facing the next one, behind a fade from black.
 class ResetCarOnDoubleTap : public engine::Component {
-public:
+  public:
     engine::GameObject* recoverButton = nullptr;
     engine::Transform* car = nullptr;
     CarCheckPointController* checkPointController = nullptr;
@@ -42,7 +42,7 @@ public:
     void Crashed(engine::GameObject* car);
     void ResetCar();
 
-private:
+  private:
     void showButton(bool show);
 };
 

@@ -19,7 +19,9 @@ const bool registered = [] {
     engine::Engine::addResetFunction([] { ScoreManager::savedStarsReader = nullptr; });
     return true;
 }();
-int ceilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+int ceilToInt(float v) {
+    return static_cast<int>(std::ceil(v));
+}
 }  // namespace
 
 void ScoreManager::awake() {
@@ -85,10 +87,12 @@ const OrderedMap<BonusScores, BonusScoreAttributes>& ScoreManager::CalculateTota
         bonusScores[BonusScores::starBonus].score(starScore.count(newStars) ? starScore[newStars] : 0);
 
         if (playerCar)
-            if (auto* vehicle = playerCar->getComponent<engine::VehicleController>()) noCrash = noCrash && vehicle->noDamageYet;
+            if (auto* vehicle = playerCar->getComponent<engine::VehicleController>())
+                noCrash = noCrash && vehicle->noDamageYet;
         bonusScores[BonusScores::noCrashBonus].score(noCrash ? noCrashScoreOnSuccess : 0);
     }
-    bonusScores[BonusScores::airTimeBonus].score(ceilToInt(airTimeTotal * static_cast<float>(airTimeScorePerSecond)));
+    bonusScores[BonusScores::airTimeBonus].score(
+        ceilToInt(airTimeTotal * static_cast<float>(airTimeScorePerSecond)));
     return bonusScores;
 }
 

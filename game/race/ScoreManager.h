@@ -14,20 +14,21 @@ class GameTypeInGameController;
 
 // One bonus line of a race result.
 struct BonusScoreAttributes {
-    BonusScoreAttributes(std::string h = {}, std::string i = {}) : header(std::move(h)), image(std::move(i)) {}
+    BonusScoreAttributes(std::string h = {}, std::string i = {})
+        : header(std::move(h)), image(std::move(i)) {}
     std::string header;
     std::string image;
     int score() const { return score_; }
     void score(int s) { score_ = s; }
 
-private:
+  private:
     int score_ = 0;
 };
 
 // Works out the bonus lines of a race (finish, finish time, runaway winner, air time, new stars,
 // no crash, near miss); their sum is the race score.
 class ScoreManager : public engine::Component {
-public:
+  public:
     int raceFinishScore = 7000;
     int finishTimeScorePerSecond = 400;
     int runawayWinnerScorePerGate = 600;

@@ -10,7 +10,7 @@ namespace game {
 
 // A full-screen colour flash (gates, speed traps). One per scene.
 class ScreenFlash : public engine::Component {
-public:
+  public:
     static ScreenFlash* instance;
 
     engine::ui::Image* flash = nullptr;
@@ -23,7 +23,7 @@ public:
     // Restarts the flash from originalColor.
     void Flash();
 
-private:
+  private:
     engine::Routine FlashAnimation();
     engine::RoutineId running_;
 };

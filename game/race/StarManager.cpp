@@ -11,7 +11,9 @@ void StarManager::SetStarsOnMainMenu(int n) {
         if (starImages[i]) starImages[i]->color = static_cast<int>(i) < n ? litColorYellow : dimColor;
 }
 
-void StarManager::SetAllStarsDim() { SetStarsOnMainMenu(0); }
+void StarManager::SetAllStarsDim() {
+    SetStarsOnMainMenu(0);
+}
 
 void StarManager::PlayStarAnimation(int n) {
     if (n <= 0) return;
@@ -22,8 +24,14 @@ void StarManager::PlayStarAnimation(int n) {
     }
 }
 
-void StarManager::PlayStarSound1() { RaceAudio::play(RaceAudio::Sound::Star1); }
-void StarManager::PlayStarSound2() { RaceAudio::play(RaceAudio::Sound::Star2); }
-void StarManager::PlayStarSound3() { RaceAudio::play(RaceAudio::Sound::Star3); }
+void StarManager::PlayStarSound1() {
+    RaceAudio::play(RaceAudio::Sound::Star1);
+}
+void StarManager::PlayStarSound2() {
+    RaceAudio::play(RaceAudio::Sound::Star2);
+}
+void StarManager::PlayStarSound3() {
+    RaceAudio::play(RaceAudio::Sound::Star3);
+}
 
 }  // namespace game

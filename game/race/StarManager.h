@@ -14,7 +14,7 @@ namespace game {
 
 // A row of star images: lit for earned stars, dim for the rest, and the earn animation.
 class StarManager : public engine::Component {
-public:
+  public:
     std::vector<engine::ui::Image*> starImages;
     static constexpr engine::vec4 dimColor{1, 1, 1, 0.27f};
     static constexpr engine::vec4 litColorYellow{1, 0.89f, 0, 1};

@@ -1,6 +1,5 @@
 #include "game/race/SwitchScreensInGame.h"
 
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/race/RaceAudio.h"
@@ -48,9 +47,13 @@ void SwitchScreensInGame::HidePausePanel() {
     RaceAudio::muteAll(false);
 }
 
-bool SwitchScreensInGame::isPaused() const { return pausePanel && pausePanel->activeSelf(); }
+bool SwitchScreensInGame::isPaused() const {
+    return pausePanel && pausePanel->activeSelf();
+}
 
-void SwitchScreensInGame::ShowSettingsPanel() { setActive(settingsPanel, true); }
+void SwitchScreensInGame::ShowSettingsPanel() {
+    setActive(settingsPanel, true);
+}
 
 void SwitchScreensInGame::ShowRaceCompleteText(bool success) {
     setActive(indicatorGroup, false);
@@ -69,7 +72,11 @@ RaceSummary* SwitchScreensInGame::ShowGameOverPanel() {
     return gameOverPanel ? gameOverPanel->getComponent<RaceSummary>() : nullptr;
 }
 
-void SwitchScreensInGame::HideGameOverPanel() { setActive(gameOverPanel, false); }
-void SwitchScreensInGame::HideMiniMap() { setActive(miniMap, false); }
+void SwitchScreensInGame::HideGameOverPanel() {
+    setActive(gameOverPanel, false);
+}
+void SwitchScreensInGame::HideMiniMap() {
+    setActive(miniMap, false);
+}
 
 }  // namespace game

@@ -14,7 +14,7 @@ class RaceSummary;
 
 // The race screen's pause panel, race-complete banner and results panel. Sits on "MenuCanvas".
 class SwitchScreensInGame : public engine::Component {
-public:
+  public:
     engine::GameObject* pausePanel = nullptr;
     engine::GameObject* gameOverPanel = nullptr;
     engine::GameObject* settingsPanel = nullptr;
@@ -40,7 +40,7 @@ public:
     void HideMiniMap();
     bool isPaused() const;
 
-private:
+  private:
     void hideScreens();
 };
 

@@ -21,8 +21,12 @@ namespace game {
 namespace {
 
 // the profile's level, or the developer override
-int pilotLevel() { return DebugModeControl::GetPilotLevel(); }
-bool developerMode() { return DebugModeControl::Instance && DebugModeControl::Instance->DebugModeOn(); }
+int pilotLevel() {
+    return DebugModeControl::GetPilotLevel();
+}
+bool developerMode() {
+    return DebugModeControl::Instance && DebugModeControl::Instance->DebugModeOn();
+}
 
 void setGateCollider(engine::Transform* gate, bool enabled) {
     if (!gate) return;
@@ -31,11 +35,14 @@ void setGateCollider(engine::Transform* gate, bool enabled) {
 }  // namespace
 
 void TimeChallangeManager::awake() {
-    if (auto* rm = engine::GameObject::findWithTag("RaceManager")) scoreManager = rm->getComponent<ScoreManager>();
+    if (auto* rm = engine::GameObject::findWithTag("RaceManager"))
+        scoreManager = rm->getComponent<ScoreManager>();
     if (auto* t = engine::GameObject::findWithTag("Timer")) timer = t->getComponent<Timer>();
     if (GarageManager::instance) difficulty = GarageManager::instance->selectedGameType.difficulty;
     timeChallangesTimeList = CalculateGateTimesForCurrentLevel();
-    if (scoreManager) scoreManager->totalAverageTrackFinishTime = CalculateTotalAverageTrackFinishTime(timeChallangesTimeList);
+    if (scoreManager)
+        scoreManager->totalAverageTrackFinishTime =
+            CalculateTotalAverageTrackFinishTime(timeChallangesTimeList);
     timeChallangesCollidersArray.clear();
     for (engine::Transform* child : transform().children()) {
         if (!child->gameObject().activeSelf()) continue;
@@ -44,13 +51,15 @@ void TimeChallangeManager::awake() {
     }
 }
 
-void TimeChallangeManager::onEnable() { EventManager::OnTimeChallangeEntered.add(this, &TimeChallangeManager::GateEntered); }
+void TimeChallangeManager::onEnable() {
+    EventManager::OnTimeChallangeEntered.add(this, &TimeChallangeManager::GateEntered);
+}
 void TimeChallangeManager::onDisable() {
     EventManager::OnTimeChallangeEntered.remove(this, &TimeChallangeManager::GateEntered);
 }
 
-std::vector<float> TimeChallangeManager::GateTimesFor(const std::vector<TimeChallanges>& tables, Difficulty difficulty,
-                                                      int level) {
+std::vector<float> TimeChallangeManager::GateTimesFor(const std::vector<TimeChallanges>& tables,
+                                                      Difficulty difficulty, int level) {
     const TimeChallanges* table = nullptr;
     if (difficulty == Difficulty::Challenging) {
         // Challenging plays the Hard table, cut further
@@ -104,7 +113,8 @@ void TimeChallangeManager::InitRace(Difficulty d) {
     if (timer) timer->isTimerIncrement = false;
     if (developerMode()) ControlGateCount();
     if (!gameTypeUIManager)
-        if (auto* canvas = engine::GameObject::find("MenuCanvas")) gameTypeUIManager = canvas->getComponent<GameTypeUIManager>();
+        if (auto* canvas = engine::GameObject::find("MenuCanvas"))
+            gameTypeUIManager = canvas->getComponent<GameTypeUIManager>();
     if (gameTypeUIManager) {
         gameTypeUIManager->ShowTimeChallangeUI();
         gameTypeUIManager->InitTimeChallangeUI();
@@ -121,12 +131,14 @@ void TimeChallangeManager::GateEntered(int index, float timeDifference) {
     if (isTestBuild) return;
     const int gates = static_cast<int>(timeChallangesCollidersArray.size());
     if (index >= gates)
-        engine::Log::error("Time challange checkpointleri, Time Challanges Gates gameobjectinin altında olmalı!");
+        engine::Log::error(
+            "Time challange checkpointleri, Time Challanges Gates gameobjectinin altında olmalı!");
     if (timeDifference <= 0) return;  // the clock has already run out
     float next = 0;
     if (index + 1 < static_cast<int>(timeChallangesTimeList.size())) {
         next = timeChallangesTimeList[static_cast<std::size_t>(index + 1)];
-        if (index >= 0 && index < gates) setGateCollider(timeChallangesCollidersArray[static_cast<std::size_t>(index)], false);
+        if (index >= 0 && index < gates)
+            setGateCollider(timeChallangesCollidersArray[static_cast<std::size_t>(index)], false);
         if (index + 1 >= 0 && index + 1 < gates)
             setGateCollider(timeChallangesCollidersArray[static_cast<std::size_t>(index + 1)], true);
     }
@@ -140,16 +152,19 @@ void TimeChallangeManager::GateEntered(int index, float timeDifference) {
     }
 }
 
-float TimeChallangeManager::GetFinalTimerDifference() const { return timer ? timer->getCurrentTime() : 0.0f; }
+float TimeChallangeManager::GetFinalTimerDifference() const {
+    return timer ? timer->getCurrentTime() : 0.0f;
+}
 
 void TimeChallangeManager::ControlGateCount() const {
     if (difficulty == Difficulty::Challenging) return;
     const std::size_t gates = timeChallangesCollidersArray.size();
     for (auto& t : timeChallanges)
         if (t.gateTimesForLevel1.size() != gates)
-            engine::Log::error(std::string(enumName(t.dificulty)) +
-                               " zorluk seviyesinde  Times Per Gate sayisi Time challange Gate sayısına eşit olmalı " +
-                               std::to_string(gates) + " != " + std::to_string(t.gateTimesForLevel1.size()));
+            engine::Log::error(
+                std::string(enumName(t.dificulty)) +
+                " zorluk seviyesinde  Times Per Gate sayisi Time challange Gate sayısına eşit olmalı " +
+                std::to_string(gates) + " != " + std::to_string(t.gateTimesForLevel1.size()));
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@ class GameTypeUIManager;
 // Runs a Time Challenge: the clock counts down from the first gate's allowance and every gate
 // passed in time adds the next one. Sits on "Time Challange Gates", whose children are the gates.
 class TimeChallangeManager : public GameTypeManager {
-public:
+  public:
     std::vector<TimeChallanges> timeChallanges;
     std::vector<engine::Transform*> timeChallangesCollidersArray;
     std::vector<float> timeChallangesTimeList;
@@ -24,7 +24,9 @@ public:
     GameTypeUIManager* gameTypeUIManager = nullptr;
     bool isTestBuild = false;
 
-    const std::vector<engine::Transform*>& TimeChallangesCollidersArray() const { return timeChallangesCollidersArray; }
+    const std::vector<engine::Transform*>& TimeChallangesCollidersArray() const {
+        return timeChallangesCollidersArray;
+    }
 
     void awake() override;
     void InitRace(Difficulty difficulty) override;
@@ -36,7 +38,8 @@ public:
     std::vector<float> CalculateGateTimesForCurrentLevel() const;
     static float CalculateTotalAverageTrackFinishTime(const std::vector<float>& list);
     // The allowances of `tables` for `difficulty` at pilot level `level`.
-    static std::vector<float> GateTimesFor(const std::vector<TimeChallanges>& tables, Difficulty difficulty, int level);
+    static std::vector<float> GateTimesFor(const std::vector<TimeChallanges>& tables, Difficulty difficulty,
+                                           int level);
     void SetForTestBuild() { isTestBuild = true; }
     void ControlGateCount() const;
 };

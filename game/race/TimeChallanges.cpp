@@ -42,7 +42,9 @@ std::vector<TimeChallanges> loadGateTimesFile(const std::string& path) {
         auto d = t.contains("dificulty") && t["dificulty"].is_string()
                      ? parseEnum<Difficulty>(t["dificulty"].get<std::string>())
                      : std::nullopt;
-        if (!d) throw std::runtime_error(path + ": field '" + where + ".dificulty' must be Normal, Hard or Challenging");
+        if (!d)
+            throw std::runtime_error(path + ": field '" + where +
+                                     ".dificulty' must be Normal, Hard or Challenging");
         tc.dificulty = *d;
         tc.gateTimesForLevel1 = readList(t, path, "gateTimesForLevel1");
         tc.gateTimesForLevel10 = readList(t, path, "gateTimesForLevel10");
@@ -57,7 +59,8 @@ std::vector<TimeChallanges> loadGateTimesFile(const std::string& path) {
 
 std::vector<TimeChallanges> loadGateTimes(const std::string& trackName) {
     // the name comes from the command line or the world data: a name, never a path
-    if (trackName.empty() || trackName.find_first_of("/\\") != std::string::npos || trackName.find("..") != std::string::npos)
+    if (trackName.empty() || trackName.find_first_of("/\\") != std::string::npos ||
+        trackName.find("..") != std::string::npos)
         throw std::runtime_error("gate-time table: '" + trackName + "' is not a track name");
     return loadGateTimesFile(engine::Application::contentPath() + "/gatetimes/" + trackName + ".json");
 }

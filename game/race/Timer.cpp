@@ -13,7 +13,8 @@ namespace game {
 void Timer::awake() {
     if (!myTimer) myTimer = getComponent<engine::ui::Text>();
     if (!preTimerText)
-        if (auto* go = engine::GameObject::find("PreTimerText")) preTimerText = go->getComponent<engine::ui::Text>();
+        if (auto* go = engine::GameObject::find("PreTimerText"))
+            preTimerText = go->getComponent<engine::ui::Text>();
 }
 
 void Timer::onEnable() {
@@ -32,7 +33,9 @@ void Timer::RaceLoaded() {
     startRoutine(CountDown());
 }
 
-void Timer::RaceFinished(bool) { isTimerEnabled = false; }
+void Timer::RaceFinished(bool) {
+    isTimerEnabled = false;
+}
 
 engine::Routine Timer::CountDown() {
     isTimerEnabled = false;
@@ -44,7 +47,8 @@ engine::Routine Timer::CountDown() {
         if (preTimerText) preTimerText->text = std::to_string(myIntegerPreTimer);
         if (myIntegerPreTimer >= 0 && myIntegerPreTimer != myIntegerPreTimerTemp) {
             myIntegerPreTimerTemp = myIntegerPreTimer;
-            RaceAudio::play(myIntegerPreTimer == 0 ? RaceAudio::Sound::RaceStart02 : RaceAudio::Sound::RaceStart01);
+            RaceAudio::play(myIntegerPreTimer == 0 ? RaceAudio::Sound::RaceStart02
+                                                   : RaceAudio::Sound::RaceStart01);
         }
         co_await engine::nextFrame();
     }

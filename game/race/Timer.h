@@ -9,7 +9,7 @@ namespace game {
 // The race clock and the READY!/3/2/1/GO! count-down. Counts up by default; a Time Challenge
 // switches it to counting down from the gate allowances.
 class Timer : public engine::Component {
-public:
+  public:
     float currentTime = 0;
     bool isTimerIncrement = true;
     bool isTimerEnabled = false;
@@ -37,7 +37,7 @@ public:
     void onDisable() override;
     void update() override;
 
-private:
+  private:
     engine::Routine CountDown();
 };
 

@@ -12,7 +12,7 @@ namespace game {
 
 // The garage's running total of the coin and XP bonus of the car and its selected items.
 class TotalBonusHolder : public engine::Component {
-public:
+  public:
     engine::ui::Text* goldText = nullptr;
     engine::ui::Text* xpText = nullptr;
     engine::vec4 positiveColor{0.2f, 0.9f, 0.2f, 1};

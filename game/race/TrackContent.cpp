@@ -15,11 +15,17 @@ int trackIndex(const std::string& name) {
     return it == tracks.end() ? -1 : static_cast<int>(it - tracks.begin());
 }
 
-bool trackExists(const std::string& name) { return trackIndex(name) >= 0; }
+bool trackExists(const std::string& name) {
+    return trackIndex(name) >= 0;
+}
 
-int gateCount(const std::string& name) { return static_cast<int>(TrackData::load(name).gates.size()); }
+int gateCount(const std::string& name) {
+    return static_cast<int>(TrackData::load(name).gates.size());
+}
 
-int carCount() { return static_cast<int>(CarData::shippedCars().size()); }
+int carCount() {
+    return static_cast<int>(CarData::shippedCars().size());
+}
 
 TrackObjects buildTrackObjects(const std::string& name) {
     TrackObjects out;

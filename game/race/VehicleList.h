@@ -7,7 +7,7 @@ namespace game {
 
 // The scene's car templates, indexed like the garage's car list (on the object "VehicleList").
 class VehicleList : public engine::Component {
-public:
+  public:
     std::vector<engine::GameObject*> vehicleList;
 };
 

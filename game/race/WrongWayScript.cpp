@@ -8,11 +8,14 @@ namespace game {
 
 void WrongWayScript::awake() {
     if (!wrongWayCG)
-        if (auto* go = engine::GameObject::find("Wrong Way")) wrongWayCG = go->getComponent<engine::ui::CanvasGroup>();
+        if (auto* go = engine::GameObject::find("Wrong Way"))
+            wrongWayCG = go->getComponent<engine::ui::CanvasGroup>();
     setAlpha(0);
 }
 
-float WrongWayScript::alpha() const { return wrongWayCG ? wrongWayCG->alpha : 0.0f; }
+float WrongWayScript::alpha() const {
+    return wrongWayCG ? wrongWayCG->alpha : 0.0f;
+}
 void WrongWayScript::setAlpha(float a) {
     if (wrongWayCG) wrongWayCG->alpha = a;
 }

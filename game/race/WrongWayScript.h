@@ -10,7 +10,7 @@ namespace game {
 // Shows "Wrong Way" when the player enters a checkpoint with a lower number than the previous
 // one; it stays 2 s, then fades. A checkpoint entered in order hides it at once.
 class WrongWayScript : public engine::Component {
-public:
+  public:
     int currentCheckPointIndex = 0;
     int previousCheckPointIndex = 0;
     engine::ui::CanvasGroup* wrongWayCG = nullptr;
@@ -22,7 +22,7 @@ public:
     void CheckForWrongWay(int currentCheckPoint);
     float alpha() const;
 
-private:
+  private:
     void setAlpha(float a);
     engine::Routine Fade();
     engine::RoutineId running_;

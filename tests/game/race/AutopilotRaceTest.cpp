@@ -1,8 +1,8 @@
 // Whole Time Challenges on the shipped tracks, driven by the autopilot, headless.
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -10,26 +10,27 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/content/TrackData.h"
+#include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
 #include "game/race/GUIManager.h"
+#include "game/race/RaceSession.h"
 #include "game/race/ResetCarOnDoubleTap.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/TimeChallangeManager.h"
 #include "game/race/Timer.h"
-#include "game/content/TrackData.h"
-#include "game/core/DebugModeControl.h"
-#include "game/race/RaceSession.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
 class AutopilotRace : public testsupport::EngineTest {
-protected:
+  protected:
     void TearDown() override {
         game::DebugModeControl::SetProfilePilotLevelReader(nullptr);
         EngineTest::TearDown();
     }
-    game::RaceResult race(const std::string& track, float gateTimeScale, game::Difficulty d = game::Difficulty::Normal) {
+    game::RaceResult race(const std::string& track, float gateTimeScale,
+                          game::Difficulty d = game::Difficulty::Normal) {
         game::RaceOptions o;
         o.track = track;
         o.difficulty = d;
@@ -137,7 +138,8 @@ TEST_F(AutopilotRace, RestartFromThePausePanelRunsAFreshRaceToTheEnd) {
     session.objects().gui->ReplayFromPause();
     step(2, 1.0f / 60.0f);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    EXPECT_EQ(session.objects().timer->getCurrentTime(), session.objects().timeChallangeManager->timeChallangesTimeList[0]);
+    EXPECT_EQ(session.objects().timer->getCurrentTime(),
+              session.objects().timeChallangeManager->timeChallangesTimeList[0]);
     EXPECT_FALSE(session.objects().screens->isPaused());
     float restartedAt = engine::Time::time();
     while (!session.finished() && engine::Time::time() - restartedAt < 200.0f) step(1, 1.0f / 60.0f);
@@ -151,7 +153,8 @@ TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {
         const char* track;
         int car;
         const char* message;
-    } cases[] = {{"Nowhere", 0, "no track named 'Nowhere'"}, {"RacePark_1", 7, "--car expects a car from 0 to 2"}};
+    } cases[] = {{"Nowhere", 0, "no track named 'Nowhere'"},
+                 {"RacePark_1", 7, "--car expects a car from 0 to 2"}};
     for (auto& c : cases) {
         game::RaceOptions o;
         o.track = c.track;
@@ -168,7 +171,8 @@ TEST_F(AutopilotRace, GateTablesThatDoNotFitTheTrackAreRefused) {
     std::filesystem::create_directories(dir / "gatetimes");
     // the shipped tracks and cars, with gate tables of the test's own
     for (const char* sub : {"tracks", "cars"})
-        std::filesystem::create_directory_symlink(std::filesystem::path(GATERUSH_CONTENT_DIR) / sub, dir / sub);
+        std::filesystem::create_directory_symlink(std::filesystem::path(GATERUSH_CONTENT_DIR) / sub,
+                                                  dir / sub);
     struct Case {
         const char* json;
         game::Difficulty difficulty;

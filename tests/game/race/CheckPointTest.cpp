@@ -26,9 +26,10 @@ namespace {
 std::shared_ptr<engine::Mesh> boxMesh(vec3 half) {
     auto m = std::make_shared<engine::Mesh>();
     for (int i = 0; i < 8; ++i)
-        m->positions.push_back({(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z});
-    m->subMeshes.push_back({{0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5, 2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4,
-                             1, 5, 3, 3, 5, 7}});
+        m->positions.push_back(
+            {(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z});
+    m->subMeshes.push_back({{0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,
+                             2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7}});
     return m;
 }
 
@@ -51,7 +52,7 @@ GameObject* makeCar(const std::string& name, const char* colliderTag, vec3 at) {
 }  // namespace
 
 class CheckPointScene : public racetest::RaceSceneTest {
-protected:
+  protected:
     std::vector<bool> gameOvers;
     std::vector<std::pair<GameObject*, int>> entered;
     int aiFinished = 0;
@@ -61,12 +62,15 @@ protected:
     void SetUp() override {
         RaceSceneTest::SetUp();
         engine::Physics::install();
-        EventManager::OnGameOver.add(this, std::function<void(bool)>([this](bool ok) { gameOvers.push_back(ok); }));
+        EventManager::OnGameOver.add(this,
+                                     std::function<void(bool)>([this](bool ok) { gameOvers.push_back(ok); }));
         EventManager::OnCheckPointEntered.add(
-            this, std::function<void(GameObject*, int)>([this](GameObject* c, int i) { entered.emplace_back(c, i); }));
+            this, std::function<void(GameObject*, int)>(
+                      [this](GameObject* c, int i) { entered.emplace_back(c, i); }));
         EventManager::OnAICarFinishedRace.add(this, [this] { ++aiFinished; });
         EventManager::OnTimeChallangeEntered.add(
-            this, std::function<void(int, float)>([this](int i, float t) { gatesEntered.emplace_back(i, t); }));
+            this,
+            std::function<void(int, float)>([this](int i, float t) { gatesEntered.emplace_back(i, t); }));
     }
     void build(int checkpointCount = 4) {
         buildRace(game::Difficulty::Normal, racetest::defaultTables(), 3, checkpointCount);
@@ -115,7 +119,8 @@ TEST_F(CheckPointScene, CarWithoutATaggedMeshColliderIsReported) {
     build();
     car = makeCar("Untagged", "Untagged", {0, 0, -10});
     step(1);
-    EXPECT_TRUE(logged("Untagged  arabasının colliderı'nın tagi yok VEYA collider'i mesh collider değil!!! Ekle!"));
+    EXPECT_TRUE(
+        logged("Untagged  arabasının colliderı'nın tagi yok VEYA collider'i mesh collider değil!!! Ekle!"));
     EXPECT_FALSE(controllerOf(car));
 }
 
@@ -200,7 +205,7 @@ TEST_F(CheckPointScene, ResultsRemoveEveryCar) {
 }
 
 class RecoverScene : public CheckPointScene {
-protected:
+  protected:
     game::ResetCarOnDoubleTap* reset = nullptr;
     GameObject* button = nullptr;
     void buildRecover() {
@@ -237,7 +242,6 @@ TEST_F(RecoverScene, ResetBeforeTheFirstCheckpointPutsTheCarOnCheckpointZeroFaci
     run(5.0f);
     EXPECT_FALSE(reset->fadeFromBlack);
 }
-
 
 TEST_F(RecoverScene, ResetOnTheFinalCheckpointDoesNothing) {
     buildRecover();

@@ -48,7 +48,8 @@ TEST_F(DisplayScene, StarRowLightsEarnedStarsAndAnimatesOnlyWhenSomeWereEarned) 
     auto* row = GameObject::create("Stars");
     auto* stars = row->addComponent<game::StarManager>();
     for (int i = 0; i < 3; ++i)
-        stars->starImages.push_back(GameObject::create("Star", &row->transform())->addComponent<engine::ui::Image>());
+        stars->starImages.push_back(
+            GameObject::create("Star", &row->transform())->addComponent<engine::ui::Image>());
     std::vector<std::string> triggers;
     stars->setAnimatorTrigger = [&](const std::string& t) { triggers.push_back(t); };
     stars->SetStarsOnMainMenu(2);

@@ -25,7 +25,7 @@ inline std::vector<game::TimeChallanges> defaultTables() {
 }
 
 class RaceSceneTest : public testsupport::EngineTest {
-protected:
+  protected:
     void TearDown() override {
         game::DebugModeControl::SetProfilePilotLevelReader(nullptr);
         EngineTest::TearDown();

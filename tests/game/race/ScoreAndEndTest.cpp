@@ -1,10 +1,10 @@
 #include <vector>
 
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Text.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/race/GUIManager.h"
 #include "game/race/GameTypeInGameController.h"
 #include "game/race/RaceAudio.h"
@@ -22,7 +22,7 @@ using game::BonusScores;
 using game::EventManager;
 
 class ScoreScene : public racetest::RaceSceneTest {
-protected:
+  protected:
     int line(BonusScores b) const { return race.scoreManager->bonusScores.at(b).score(); }
 };
 

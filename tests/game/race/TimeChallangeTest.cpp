@@ -25,11 +25,16 @@ TEST(GateTimes, InterpolatesByPilotLevelAndCutsChallenging) {
         int level;
         float expected;
     } cases[] = {
-        {Difficulty::Normal, 1, 30},   {Difficulty::Normal, 10, 20},       {Difficulty::Normal, 20, 10},
+        {Difficulty::Normal, 1, 30},
+        {Difficulty::Normal, 10, 20},
+        {Difficulty::Normal, 20, 10},
         {Difficulty::Normal, 11, 19},  // 9/10 weight on the level-10 value
-        {Difficulty::Hard, 5, 14 + 4.0f * 5 / 9},  {Difficulty::Challenging, 5, 13.4f + 4.0f * 5 / 9},
-        {Difficulty::Challenging, 10, 13.4f},     {Difficulty::Challenging, 15, 12.6f},
-        {Difficulty::Challenging, 1, 17.4f},      {Difficulty::Hard, 10, 14},
+        {Difficulty::Hard, 5, 14 + 4.0f * 5 / 9},
+        {Difficulty::Challenging, 5, 13.4f + 4.0f * 5 / 9},
+        {Difficulty::Challenging, 10, 13.4f},
+        {Difficulty::Challenging, 15, 12.6f},
+        {Difficulty::Challenging, 1, 17.4f},
+        {Difficulty::Hard, 10, 14},
     };
     for (auto& c : cases) {
         auto times = TimeChallangeManager::GateTimesFor(tables, c.d, c.level);
@@ -47,24 +52,28 @@ TEST(GateTimes, MissingTablesGiveNoAllowances) {
 
 TEST(GateTimes, ShippedTablesLoadAndMatchEachOther) {
     for (const char* track : {"RacePark_1", "RacePark_2"}) {
-        auto tables = game::loadGateTimesFile(std::string(GATERUSH_CONTENT_DIR) + "/gatetimes/" + track + ".json");
+        auto tables =
+            game::loadGateTimesFile(std::string(GATERUSH_CONTENT_DIR) + "/gatetimes/" + track + ".json");
         ASSERT_GE(tables.size(), 2u) << track;
         EXPECT_EQ(tables[0].dificulty, Difficulty::Normal);
         EXPECT_EQ(tables[1].dificulty, Difficulty::Hard);
         for (auto& t : tables) EXPECT_EQ(t.gateTimesForLevel1.size(), tables[0].gateTimesForLevel1.size());
     }
     EXPECT_THROW(game::loadGateTimesFile("/nonexistent/gatetimes/none.json"), std::runtime_error);
-    for (const char* name : {"../settings", "a/b", "", "..\\x"}) EXPECT_THROW(game::loadGateTimes(name), std::runtime_error) << name;
+    for (const char* name : {"../settings", "a/b", "", "..\\x"})
+        EXPECT_THROW(game::loadGateTimes(name), std::runtime_error) << name;
 }
 
 class TimeChallangeScene : public racetest::RaceSceneTest {
-protected:
+  protected:
     std::vector<game::RaceAudio::Sound> sounds;
     void SetUp() override {
         RaceSceneTest::SetUp();
         game::RaceAudio::setPlayer([this](game::RaceAudio::Sound s) { sounds.push_back(s); });
     }
-    bool gateEnabled(int i) const { return gates[static_cast<std::size_t>(i)]->getComponent<engine::Collider>()->enabled(); }
+    bool gateEnabled(int i) const {
+        return gates[static_cast<std::size_t>(i)]->getComponent<engine::Collider>()->enabled();
+    }
 };
 
 TEST_F(TimeChallangeScene, InitRaceCountsDownFromTheFirstAllowance) {
@@ -145,7 +154,8 @@ TEST_F(TimeChallangeScene, GateOutsideTheGateListIsReported) {
     buildRace();
     step(1);
     EventManager::TimeChallangeEntered(5, 2.0f);
-    EXPECT_TRUE(logged("Time challange checkpointleri, Time Challanges Gates gameobjectinin altında olmalı!"));
+    EXPECT_TRUE(
+        logged("Time challange checkpointleri, Time Challanges Gates gameobjectinin altında olmalı!"));
     EXPECT_NEAR(race.timer->getCurrentTime(), 2.0f, 1e-5f);  // no allowance after it
 }
 
@@ -159,9 +169,11 @@ TEST_F(TimeChallangeScene, DeveloperGateCountCheckNamesTheTable) {
     engine::dontDestroyOnLoad(dev);
     buildRace(Difficulty::Normal, tables);
     step(1);
-    EXPECT_EQ(countLog(engine::LogLevel::Error,
-                       "Hard zorluk seviyesinde  Times Per Gate sayisi Time challange Gate sayısına eşit olmalı 3 != 2"),
-              1);
+    EXPECT_EQ(
+        countLog(
+            engine::LogLevel::Error,
+            "Hard zorluk seviyesinde  Times Per Gate sayisi Time challange Gate sayısına eşit olmalı 3 != 2"),
+        1);
     EXPECT_FALSE(logged("Normal zorluk seviyesinde"));
 }
 
@@ -178,9 +190,11 @@ TEST(StarRule, TimeLeftAndPlaces) {
         float left;
         Difficulty d;
         int stars;
-    } cases[] = {{5.0f, Difficulty::Normal, 3}, {4.99f, Difficulty::Normal, 2}, {3.0f, Difficulty::Normal, 2},
-                 {1.0f, Difficulty::Normal, 1}, {0.99f, Difficulty::Normal, 0}, {3.0f, Difficulty::Hard, 3},
-                 {2.0f, Difficulty::Hard, 2},   {1.5f, Difficulty::Challenging, 1}, {0.0f, Difficulty::Challenging, 0}};
+    } cases[] = {{5.0f, Difficulty::Normal, 3},     {4.99f, Difficulty::Normal, 2},
+                 {3.0f, Difficulty::Normal, 2},     {1.0f, Difficulty::Normal, 1},
+                 {0.99f, Difficulty::Normal, 0},    {3.0f, Difficulty::Hard, 3},
+                 {2.0f, Difficulty::Hard, 2},       {1.5f, Difficulty::Challenging, 1},
+                 {0.0f, Difficulty::Challenging, 0}};
     for (auto& c : cases)
         EXPECT_EQ(game::GameTypeInGameController::StarsForTimeLeft(c.left, c.d), c.stars)
             << c.left << " " << game::enumName(c.d);

@@ -15,13 +15,14 @@ TEST(TimerFormat, ClockTexts) {
     struct Case {
         float seconds;
         const char* text;
-    } cases[] = {{75.5f, "01:15:50"}, {0, "00:00:00"}, {-0.2f, "00:00:00"}, {59.99f, "00:59:99"},
-                 {6000, "100:00:00"}, {3.25f, "00:03:25"}};
-    for (auto& c : cases) EXPECT_EQ(Timer::FormatClock("{0:00}:{1:00}:{2:00}", c.seconds), c.text) << c.seconds;
+    } cases[] = {{75.5f, "01:15:50"},  {0, "00:00:00"},     {-0.2f, "00:00:00"},
+                 {59.99f, "00:59:99"}, {6000, "100:00:00"}, {3.25f, "00:03:25"}};
+    for (auto& c : cases)
+        EXPECT_EQ(Timer::FormatClock("{0:00}:{1:00}:{2:00}", c.seconds), c.text) << c.seconds;
 }
 
 class TimerScene : public racetest::RaceSceneTest {
-protected:
+  protected:
     std::vector<RaceAudio::Sound> sounds;
     int started = 0;
     std::vector<bool> gameOvers;
@@ -29,10 +30,13 @@ protected:
         RaceSceneTest::SetUp();
         RaceAudio::setPlayer([this](RaceAudio::Sound s) { sounds.push_back(s); });
         EventManager::OnRaceStarted.add(this, [this] { ++started; });
-        EventManager::OnGameOver.add(this, std::function<void(bool)>([this](bool ok) { gameOvers.push_back(ok); }));
+        EventManager::OnGameOver.add(this,
+                                     std::function<void(bool)>([this](bool ok) { gameOvers.push_back(ok); }));
         buildRace();
     }
-    int count(RaceAudio::Sound s) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), s)); }
+    int count(RaceAudio::Sound s) const {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), s));
+    }
 };
 
 TEST_F(TimerScene, CountDownShowsReadyNumbersAndGoThenStartsTheClock) {
