@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -22,6 +25,7 @@
 #include "game/race/CheckPointList.h"
 #include "game/race/CreateCarOnLevel.h"
 #include "game/race/GameTypeInGameController.h"
+#include "game/race/RaceAudio.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RaceSummary.h"
 #include "game/race/ScoreManager.h"
@@ -96,6 +100,46 @@ class ChaseCamera : public engine::Component {
         float k = std::min(1.0f, 8.0f * engine::Time::deltaTime());
         transform().setPosition(glm::mix(transform().position(), want, k));
         transform().lookAt(target->position() + engine::vec3(0, 1, 0));
+    }
+};
+
+// Plays the race's sounds from the synthesised library until the audio manager takes over:
+// one 2D source per sound, the mute and pause of the pause panel and the quit dialog.
+class RaceSoundPlayer : public engine::Component {
+  public:
+    static inline RaceSoundPlayer* current = nullptr;
+    std::vector<std::pair<RaceAudio::Sound, engine::audio::AudioSource*>> sources;
+
+    void awake() override {
+        current = this;
+        const std::pair<RaceAudio::Sound, const char*> names[] = {
+            {RaceAudio::Sound::RaceStart01, "raceStart01"},
+            {RaceAudio::Sound::RaceStart02, "raceStart02"},
+            {RaceAudio::Sound::Gate, "gate"},
+            {RaceAudio::Sound::Whoosh23, "whoosh"},
+            {RaceAudio::Sound::Star1, "star1"},
+            {RaceAudio::Sound::Star2, "star2"},
+            {RaceAudio::Sound::Star3, "star3"}};
+        for (auto& [sound, name] : names) {
+            auto* src =
+                engine::GameObject::create(name, &transform())->addComponent<engine::audio::AudioSource>();
+            src->clip = engine::audio::SoundLibrary::get(name);
+            sources.emplace_back(sound, src);
+        }
+        RaceAudio::setPlayer([this](RaceAudio::Sound sound) {
+            for (auto& [s, src] : sources)
+                if (s == sound && src->clip) src->play();
+        });
+        RaceAudio::setMuter([](bool mute) { engine::audio::AudioListener::setVolume(mute ? 0.0f : 1.0f); });
+        RaceAudio::setPauser([](bool pause) { engine::audio::AudioListener::setPause(pause); });
+    }
+    void onDestroy() override {
+        // a restarted race's player may already have taken over
+        if (current != this) return;
+        current = nullptr;
+        RaceAudio::setPlayer(nullptr);
+        RaceAudio::setMuter(nullptr);
+        RaceAudio::setPauser(nullptr);
     }
 };
 
@@ -221,9 +265,11 @@ void RaceSession::buildScene() {
                                        engine::vec3(0, 3, 0));
         camGO->transform().lookAt(track.playerStart->position());
     }
+    camGO->addComponent<engine::audio::AudioListener>();
     auto* chase = camGO->addComponent<ChaseCamera>();
     objects_.raceManager->clearCameraTarget = [chase] { chase->following = false; };
 
+    engine::GameObject::create("RaceSounds")->addComponent<RaceSoundPlayer>();
     auto* starter = engine::GameObject::create("RaceStarter")->addComponent<RaceStarter>();
     starter->autopilot = options_.autopilot;
     starter->seed = options_.seed;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,7 @@
 #include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
 #include "game/race/GUIManager.h"
+#include "game/race/RaceAudio.h"
 #include "game/race/RaceSession.h"
 #include "game/race/ResetCarOnDoubleTap.h"
 #include "game/race/SwitchScreensInGame.h"
@@ -146,6 +148,26 @@ TEST_F(AutopilotRace, RestartFromThePausePanelRunsAFreshRaceToTheEnd) {
     session.collect(!session.finished());
     EXPECT_EQ(session.result().outcome, "finished");
     EXPECT_EQ(session.result().gatesPassed, 6);  // counted afresh
+}
+
+TEST_F(AutopilotRace, RaceSoundsPlayAndSurviveARestart) {
+    game::RaceOptions o;
+    o.track = "RacePark_1";
+    o.autopilot = true;
+    game::RaceSession session(o);
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    for (int round = 0; round < 2; ++round) {
+        step(2, 1.0f / 60.0f);
+        auto* gate = engine::GameObject::find("RaceSounds/gate");
+        ASSERT_TRUE(gate);
+        auto* src = gate->getComponent<engine::audio::AudioSource>();
+        ASSERT_TRUE(src->clip);
+        EXPECT_FALSE(src->isPlaying());
+        game::RaceAudio::play(game::RaceAudio::Sound::Gate);
+        EXPECT_TRUE(src->isPlaying());
+        session.restart();
+    }
 }
 
 TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {
