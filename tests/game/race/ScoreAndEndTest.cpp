@@ -241,3 +241,20 @@ TEST_F(RaceEndScene, RestartFromPauseReloadsTheTrackAtNormalSpeed) {
     ASSERT_TRUE(timerGO);
     EXPECT_EQ(timerGO->getComponent<game::Timer>()->getCurrentTime(), 10.0f);  // a fresh race
 }
+
+TEST_F(RaceEndScene, PauseButtonAndResumeButtonWorkByTouch) {
+    buildRace();
+    step(2);
+    auto tap = [this](float x, float y) {
+        engine::Input::feedPointer(0, x, y, engine::PointerPhase::Began);
+        step(1);
+        engine::Input::feedPointer(0, x, y, engine::PointerPhase::Ended);
+        step(1);
+    };
+    tap(1220, 50);  // the pause button, top right
+    EXPECT_TRUE(race.screens->isPaused());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.00001f);
+    tap(640, 320);  // RESUME, middle of the pause panel
+    EXPECT_FALSE(race.screens->isPaused());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
