@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/race/GUIManager.h"
 #include "game/race/GameTypeInGameController.h"
+#include "game/race/GameTypeManager.h"
 #include "game/race/RaceAudio.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RaceSummary.h"
@@ -257,4 +258,39 @@ TEST_F(RaceEndScene, PauseButtonAndResumeButtonWorkByTouch) {
     tap(640, 320);  // RESUME, middle of the pause panel
     EXPECT_FALSE(race.screens->isPaused());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+namespace {
+// Stands in for the AI race's manager: the player's place is set by the test.
+class FakePlaceManager : public game::GameTypeManager {
+  public:
+    static inline int place = 0;
+    static inline int inits = 0;
+    void InitRace(game::Difficulty) override { ++inits; }
+    int GetPlayerPosition() const override { return place; }
+};
+}  // namespace
+
+TEST_F(ScoreScene, PlacesGiveStarsAndOnlyNewStarsPay) {
+    struct Case {
+        int place, saved, stars, starBonus;
+    } cases[] = {{4, 0, 0, 0}, {3, 1, 1, 0}, {1, 1, 3, 2400}, {2, 0, 2, 2400}, {1, 3, 3, 0}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        engine::Engine::reset();
+        FakePlaceManager::inits = 0;
+        auto* ai = engine::GameObject::create("AI Car Race Manager");
+        ai->addComponent<FakePlaceManager>();
+        engine::dontDestroyOnLoad(ai);
+        buildRace(game::Difficulty::Normal, racetest::defaultTables(), 3, 4, game::GameTypes::AIRace);
+        step(1);
+        EXPECT_EQ(FakePlaceManager::inits, 1);
+        EXPECT_FALSE(engine::GameObject::find("Time Challange Gates"));
+        FakePlaceManager::place = c.place;
+        EXPECT_EQ(race.controller->GetPlayerPosition(), c.place);
+        race.scoreManager->savedStars = c.saved;
+        race.scoreManager->CalculateTotalScore(true);
+        EXPECT_EQ(race.scoreManager->Star(), c.stars);
+        EXPECT_EQ(line(BonusScores::starBonus), c.starBonus);
+    }
 }
