@@ -1,7 +1,11 @@
 // --race TRACK --game-type TimeChallange --difficulty D [--car N] [--pilot-level L]
 //   [--autopilot] [--report json] [--fixed-dt S] [--seed N] [--gate-time-scale F] [--time-limit S]
-// Goes straight into a race of a track. Headless it runs the race to its end and exits (with
-// --report json it prints one line); in the window it plays the race.
+//   [--screenshot FILE [--after S]]
+// Goes straight into a race of a track. Headless (needs --autopilot) it runs the race to its end
+// and exits: 0 when the race ended (finished or failed), 3 when --time-limit (simulated seconds,
+// default 900) cut it short, 2 for bad options; with --report json it prints one line. In the
+// window it plays the race (keys or the on-screen buttons drive; Escape opens the quit dialog).
+// --gate-time-scale scales every gate allowance (a developer aid for trying tables).
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
