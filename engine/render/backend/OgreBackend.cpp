@@ -79,6 +79,15 @@ bool OgreBackend::init(const WindowOptions& options, std::string& error) {
         overlay_->setCastShadows(false);
         overlay_->setQueryFlags(0);
         scene_->getRootSceneNode()->attachObject(overlay_);
+
+        // the sky: a dome round the camera, drawn first, graded from the horizon up
+        sky_ = scene_->createManualObject("gaterush:sky");
+        sky_->setRenderQueueGroup(Ogre::RENDER_QUEUE_SKIES_EARLY);
+        sky_->setVisibilityFlags(kSkyMask);
+        sky_->setCastShadows(false);
+        sky_->setQueryFlags(0);
+        skyNode_ = scene_->getRootSceneNode()->createChildSceneNode();
+        skyNode_->attachObject(sky_);
     } catch (const std::exception& e) {
         error = std::string("cannot start the OGRE renderer: ") + e.what();
         shutdown();
@@ -106,6 +115,8 @@ void OgreBackend::shutdown() {
     renderWindow_ = nullptr;
     scene_ = nullptr;
     overlay_ = nullptr;
+    sky_ = nullptr;
+    skyNode_ = nullptr;
     fallbackCamera_ = nullptr;
     delete logManager_;
     logManager_ = nullptr;

@@ -21,6 +21,7 @@
 namespace engine::backend {
 
 constexpr Ogre::uint32 kSceneMask = 0x1;
+constexpr Ogre::uint32 kSkyMask = 0x2;
 constexpr Ogre::uint32 kOverlayMask = 0x80000000u;
 
 // Materials asked for by the RT shader scheme get their shader-based technique made on demand.
@@ -118,6 +119,9 @@ private:
     std::unique_ptr<OgreMaterials> materials_;
     Ogre::Camera* fallbackCamera_ = nullptr;
     Ogre::ManualObject* overlay_ = nullptr;
+    Ogre::ManualObject* sky_ = nullptr;
+    Ogre::SceneNode* skyNode_ = nullptr;
+    vec4 skyTop_{-1}, skyHorizon_{-1};
 
     std::unordered_map<const Camera*, CameraEntry> cameras_;
     std::unordered_map<const Light*, LightEntry> lights_;
@@ -137,6 +141,7 @@ private:
     void syncRenderers(Renderer::Stats& stats);
     void syncParticles(Renderer::Stats& stats);
     void syncOverlay(Renderer::Stats& stats);
+    void syncSky(const Camera* cam);
     void buildMesh(RendererEntry& e, const MeshRenderer& r, const Mesh& mesh);
     void rebuildViewports(const std::vector<Camera*>& cams);
     void placeNode(Ogre::SceneNode* node, const Transform& t, bool withScale);

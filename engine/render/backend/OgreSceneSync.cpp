@@ -105,8 +105,12 @@ void OgreBackend::syncCameras() {
         }
         vp->setClearEveryFrame(clear != 0, clear);
         vp->setDimensions(c->rect.x, 1.0f - c->rect.y - c->rect.w, c->rect.z, c->rect.w);
-        vp->setVisibilityMask(i + 1 == cams.size() ? (kSceneMask | kOverlayMask) : kSceneMask);
+        Ogre::uint32 mask = kSceneMask;
+        if (c->clearFlags == Camera::ClearFlags::Skybox) mask |= kSkyMask;
+        if (i + 1 == cams.size()) mask |= kOverlayMask;
+        vp->setVisibilityMask(mask);
     }
+    syncSky(cams.empty() ? nullptr : Camera::main());
     sweep(cameras_, [&](CameraEntry& e) {
         renderWindow_->removeAllViewports();
         viewportOrder_.clear();
@@ -314,6 +318,42 @@ void OgreBackend::syncParticles(Renderer::Stats& stats) {
         scene_->destroyBillboardSet(e.set);
         scene_->destroySceneNode(e.node);
     });
+}
+
+void OgreBackend::syncSky(const Camera* cam) {
+    const auto& env = RenderSettings::state();
+    if (env.skyColor != skyTop_ || env.skyHorizonColor != skyHorizon_) {
+        skyTop_ = env.skyColor;
+        skyHorizon_ = env.skyHorizonColor;
+        sky_->clear();
+        sky_->begin(materials_->overlay("")->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
+        // rings from below the horizon (so a pitched-down view never shows the clear colour) to the top
+        const int rings = 10, segments = 24;
+        const float lowest = -0.5f;  // radians below the horizon
+        for (int r = 0; r <= rings; ++r) {
+            float elev = lowest + (1.5707963f - lowest) * r / rings;
+            float t = glm::smoothstep(0.0f, 0.7f, std::sin(std::max(0.0f, elev)));
+            Ogre::ColourValue c = toOgreColour(glm::mix(env.skyHorizonColor, env.skyColor, t));
+            for (int s = 0; s <= segments; ++s) {
+                float az = 6.2831853f * s / segments;
+                sky_->position(std::cos(elev) * std::cos(az), std::sin(elev), std::cos(elev) * std::sin(az));
+                sky_->colour(c);
+                sky_->textureCoord(0, 0);
+            }
+        }
+        for (int r = 0; r < rings; ++r)
+            for (int s = 0; s < segments; ++s) {
+                std::uint32_t a = r * (segments + 1) + s, b = a + segments + 1;
+                sky_->triangle(a, b, a + 1);
+                sky_->triangle(a + 1, b, b + 1);
+            }
+        sky_->end();
+        sky_->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
+    }
+    if (!cam) return;
+    skyNode_->setPosition(toOgre(cam->transform().position()));
+    float r = std::max(1.0f, cam->farClipPlane * 0.5f);  // inside the far plane
+    skyNode_->setScale(r, r, r);
 }
 
 void OgreBackend::syncOverlay(Renderer::Stats& stats) {
