@@ -15,8 +15,8 @@
 namespace engine {
 namespace backend {
 namespace {
-const char* const kPluginDir = "/usr/lib/x86_64-linux-gnu/OGRE";
-const char* const kMediaDir = "/usr/share/OGRE/Media";
+const char* const kPluginDir = GATERUSH_OGRE_PLUGIN_DIR;
+const char* const kMediaDir = GATERUSH_OGRE_MEDIA_DIR;
 }  // namespace
 
 bool OgreBackend::init(const WindowOptions& options, std::string& error) {
