@@ -1,0 +1,66 @@
+#pragma once
+#include <limits>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Signal.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class GameObject;
+
+struct RaycastHit {
+    vec3 point{0};
+    vec3 normal{0};
+    float distance = 0;
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    GameObject* gameObject() const;
+};
+
+enum class QueryTriggers { Collide, Ignore };
+
+// The physics world: fixed 0.02 s steps from engine Time (Phase::PhysicsStep), contact and
+// trigger callbacks right after (Phase::AfterPhysicsStep). Scene builders and tests call
+// install() once; Engine::reset() tears the world down again.
+class Physics {
+  public:
+    static constexpr int AllLayers = ~0;
+    // Everything but layer 2 (GameObject::IgnoreRaycastLayer).
+    static constexpr int DefaultRaycastLayers = ~(1 << 2);
+
+    static void install();
+    static bool installed();
+
+    static vec3 gravity();
+    static void setGravity(const vec3& g);
+
+    // Collisions and trigger contacts between two layers (both ways).
+    static void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool getIgnoreLayerCollision(int layerA, int layerB);
+
+    // Closest hit along the ray. A ray that starts inside a collider does not hit that collider.
+    static bool raycast(const vec3& origin, const vec3& direction, RaycastHit& hit,
+                        float maxDistance = std::numeric_limits<float>::infinity(),
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggers triggers = QueryTriggers::Collide);
+    static bool raycast(const vec3& origin, const vec3& direction,
+                        float maxDistance = std::numeric_limits<float>::infinity(),
+                        int layerMask = DefaultRaycastLayers);
+    // Colliders touching the sphere, each once.
+    static std::vector<Collider*> overlapSphere(const vec3& center, float radius, int layerMask = AllLayers,
+                                                QueryTriggers triggers = QueryTriggers::Collide);
+
+    // Runs one step at once, outside the engine loop (tools and tests of the world itself).
+    static void simulate(float dt);
+    static long stepCount();
+
+    // Raised inside the physics step: before Bullet integrates (drive forces go here) and after
+    // the poses were written back.
+    static Signal<float>& beforeStep();
+    static Signal<float>& afterStep();
+};
+
+}  // namespace engine

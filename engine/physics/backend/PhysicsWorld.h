@@ -1,0 +1,173 @@
+#pragma once
+// The Bullet side of engine/physics. Only backend files (physics, vehicle) include this.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+inline btVector3 toBt(const vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline vec3 fromBt(const btVector3& v) {
+    return vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion toBt(const quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline quat fromBt(const btQuaternion& q) {
+    return quat(q.w(), q.x(), q.y(), q.z());
+}
+
+namespace physics_detail {
+
+// What a Bullet collision object stands for (its user pointer).
+struct ObjectInfo {
+    int layer = 0;
+    bool trigger = false;
+    bool moving = false;         // dynamic/kinematic body, or a trigger riding on one
+    Rigidbody* owner = nullptr;  // the body it belongs to
+    struct ColliderState* single = nullptr;
+    struct BodyState* body = nullptr;
+};
+
+// What decides whether a collider's Bullet shape must be rebuilt.
+struct ShapeSignature {
+    Collider::Kind kind = Collider::Kind::None;
+    bool trigger = false;
+    vec3 size{0}, center{0}, scale{1};
+    float radius = 0;
+    const void* mesh = nullptr;
+    unsigned meshVersion = 0;
+    bool convex = false;
+    Rigidbody* owner = nullptr;
+    bool operator==(const ShapeSignature&) const = default;
+};
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    WeakRef<Collider> ref;
+    ShapeSignature sig;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btStridingMeshInterface> meshData;
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    // static geometry and triggers have their own object; body children live in the compound
+    std::unique_ptr<btCollisionObject> object;
+    ObjectInfo info;
+    unsigned transformVersion = ~0u;
+    vec3 aabbMin{0}, aabbMax{0};
+    int childIndex = -1;
+};
+
+struct BodyState {
+    Rigidbody* rb = nullptr;
+    WeakRef<Rigidbody> ref;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderState*> children;
+    ObjectInfo info;
+    btTransform comOffset;  // body frame relative to the object's frame
+    unsigned transformVersion = ~0u;
+    bool dirty = true;
+    float builtMass = -1;
+    bool builtKinematic = false;
+    btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0};  // before the last step: approach speeds
+};
+
+}  // namespace physics_detail
+
+// The one physics world. Exists between Physics::install() and Engine::reset().
+class PhysicsWorld {
+  public:
+    static PhysicsWorld* get();
+
+    btDiscreteDynamicsWorld& world() { return *world_; }
+    // Bullet body of a Rigidbody as built by the last sync (null when it has no collider yet).
+    btRigidBody* bodyOf(Rigidbody* rb);
+    // True for objects a wheel ray or the ground test should stand on.
+    static bool isSolid(const btCollisionObject* o);
+    static const physics_detail::ObjectInfo* info(const btCollisionObject* o) {
+        return static_cast<const physics_detail::ObjectInfo*>(o->getUserPointer());
+    }
+    // The collider a hit on `o` means (child `index` of a body's compound).
+    static Collider* colliderOf(const btCollisionObject* o, int index);
+
+    void step(float dt);
+    // Queries between steps see objects enabled since the last step.
+    void prepareQueries() {
+        if (structureDirty_) sync();
+    }
+    void dispatchEvents();
+    long steps() const { return steps_; }
+
+    // registry, called by components
+    void colliderEnabled(Collider* c);
+    void colliderDisabled(Collider* c);
+    void bodyEnabled(Rigidbody* rb);
+    void bodyDisabled(Rigidbody* rb);
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+
+    int substeps = 1;
+    unsigned ignoreMatrix[32] = {};
+
+  private:
+    void sync();
+    void buildCollider(physics_detail::ColliderState& s);
+    void removeColliderObject(physics_detail::ColliderState& s);
+    void rebuildBody(physics_detail::BodyState& b);
+    void placeObject(physics_detail::ColliderState& s);
+    void collectContacts();
+    btTransform bodyFrameOf(physics_detail::BodyState& b) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::unordered_map<Collider*, std::unique_ptr<physics_detail::ColliderState>> colliders_;
+    std::unordered_map<Rigidbody*, std::unique_ptr<physics_detail::BodyState>> bodies_;
+    std::vector<physics_detail::ColliderState*> colliderOrder_;  // insertion order: deterministic
+    std::vector<physics_detail::BodyState*> bodyOrder_;
+    bool structureDirty_ = true;
+
+    struct PairKey {
+        const Collider* a;
+        const Collider* b;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairHash {
+        std::size_t operator()(const PairKey& k) const {
+            return std::hash<const void*>()(k.a) * 31 + std::hash<const void*>()(k.b);
+        }
+    };
+    struct Contact {
+        WeakRef<Collider> a, b;
+        bool trigger = false;
+        vec3 point{0}, normal{0}, impulse{0}, relativeVelocity{0};
+    };
+    std::vector<Contact> current_;  // pairs touching after the last step, in manifold order
+    std::unordered_set<PairKey, PairHash> currentKeys_;
+    struct Event {
+        enum Type { TriggerEnter, TriggerExit, CollisionEnter } type;
+        Contact contact;
+    };
+    std::vector<Event> events_;
+    long steps_ = 0;
+};
+
+}  // namespace engine

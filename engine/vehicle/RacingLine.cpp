@@ -1,0 +1,105 @@
+#include "engine/vehicle/RacingLine.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine {
+
+void RacingLine::rebuild() {
+    distances_.assign(points.size(), 0.0f);
+    length_ = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        length_ += glm::length(points[i] - points[i - 1]);
+        distances_[i] = length_;
+    }
+    if (closed && points.size() > 1) length_ += glm::length(points.front() - points.back());
+    if (halfWidths.size() != points.size())
+        halfWidths.resize(points.size(), halfWidths.empty() ? 5.0f : halfWidths.back());
+}
+
+int RacingLine::wrap(int i) const {
+    int n = count();
+    if (n == 0) return 0;
+    if (closed) return ((i % n) + n) % n;
+    return std::clamp(i, 0, n - 1);
+}
+
+int RacingLine::nearest(const vec3& p, int hint, int window) const {
+    int n = count();
+    if (n == 0) return -1;
+    int best = 0;
+    float bestD = std::numeric_limits<float>::max();
+    auto test = [&](int i) {
+        float d = glm::dot(points[i] - p, points[i] - p);
+        if (d < bestD) {
+            bestD = d;
+            best = i;
+        }
+    };
+    if (hint < 0) {
+        for (int i = 0; i < n; ++i) test(i);
+    } else {
+        for (int k = -window / 4; k <= window; ++k) {
+            int i = hint + k;
+            if (!closed && (i < 0 || i >= n)) continue;
+            test(wrap(i));
+        }
+    }
+    return best;
+}
+
+int RacingLine::indexAtDistance(float d, float& t) const {
+    int n = count();
+    t = 0;
+    if (n < 2) return 0;
+    if (closed) {
+        d = std::fmod(d, length_);
+        if (d < 0) d += length_;
+    } else {
+        d = std::clamp(d, 0.0f, distances_.back());
+    }
+    auto it = std::upper_bound(distances_.begin(), distances_.end(), d);
+    int i = std::max(0, static_cast<int>(it - distances_.begin()) - 1);
+    float segStart = distances_[i];
+    float segLen = (i + 1 < n) ? distances_[i + 1] - segStart : length_ - segStart;
+    t = segLen > 1e-6f ? std::clamp((d - segStart) / segLen, 0.0f, 1.0f) : 0.0f;
+    return i;
+}
+
+vec3 RacingLine::positionAt(float d) const {
+    if (points.empty()) return vec3(0);
+    float t;
+    int i = indexAtDistance(d, t);
+    return glm::mix(points[i], points[wrap(i + 1)], t);
+}
+
+vec3 RacingLine::directionAt(float d) const {
+    if (points.size() < 2) return math::forward;
+    float t;
+    int i = indexAtDistance(d, t);
+    int j = wrap(i + 1);
+    if (j == i) j = wrap(i - 1), std::swap(i, j);
+    vec3 dir = points[j] - points[i];
+    return glm::length(dir) > 1e-6f ? glm::normalize(dir) : math::forward;
+}
+
+float RacingLine::halfWidthAt(float d) const {
+    if (halfWidths.empty()) return 5.0f;
+    float t;
+    int i = indexAtDistance(d, t);
+    return halfWidths[i] + (halfWidths[wrap(i + 1)] - halfWidths[i]) * t;
+}
+
+float RacingLine::curvatureAt(int i, float span) const {
+    if (count() < 3) return 0;
+    float d = distanceAt(i);
+    vec3 a = positionAt(d - span), b = points[wrap(i)], c = positionAt(d + span);
+    // circle through three points, flattened: the planned speed is about turning, not hills
+    a.y = b.y = c.y = 0;
+    float ab = glm::length(b - a), bc = glm::length(c - b), ca = glm::length(a - c);
+    float area2 = std::abs(glm::cross(b - a, c - a).y);
+    float denom = ab * bc * ca;
+    return denom > 1e-6f ? 2.0f * area2 / denom : 0.0f;
+}
+
+}  // namespace engine

@@ -1,0 +1,431 @@
+// The vehicle controller on Bullet's ray-cast vehicle.
+#include "engine/vehicle/VehicleController.h"
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/backend/PhysicsWorld.h"
+#include "engine/vehicle/WheelCollider.h"
+
+namespace engine {
+
+namespace vehicle_detail {
+
+// Wheel rays stand on solid geometry only: not on triggers, not on the car itself.
+struct WheelRaycaster : btVehicleRaycaster {
+    btDynamicsWorld* world;
+    const btCollisionObject* self = nullptr;
+    explicit WheelRaycaster(btDynamicsWorld* w) : world(w) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct CB : btCollisionWorld::ClosestRayResultCallback {
+            const btCollisionObject* self;
+            CB(const btVector3& f, const btVector3& t, const btCollisionObject* s)
+                : ClosestRayResultCallback(f, t), self(s) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (o == self || !PhysicsWorld::isSolid(o)) return false;
+                return PhysicsWorld::info(o)->layer != GameObject::IgnoreRaycastLayer;
+            }
+        } cb(from, to, self);
+        world->rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    }
+};
+
+struct VehicleState {
+    btRigidBody* chassis = nullptr;
+    std::unique_ptr<WheelRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    btRaycastVehicle::btVehicleTuning tuning;
+    float lastDt = 0.02f;
+
+    void destroy() {
+        if (vehicle)
+            if (auto* w = PhysicsWorld::get()) w->world().removeAction(vehicle.get());
+        vehicle.reset();
+        raycaster.reset();
+        chassis = nullptr;
+    }
+    ~VehicleState() { destroy(); }
+};
+
+namespace {
+struct System {
+    std::vector<VehicleController*> controllers;  // enable order
+    Signal<float>::Subscription before, after;
+    bool resetRegistered = false;
+};
+System& sys() {
+    static System s;
+    return s;
+}
+
+void ensureHooks() {
+    auto& s = sys();
+    if (!s.resetRegistered) {
+        s.resetRegistered = true;
+        Engine::addResetFunction([] {
+            auto& ss = sys();
+            ss.before.reset();
+            ss.after.reset();
+            ss.controllers.clear();
+        });
+    }
+    if (!s.before.active())
+        s.before = Physics::beforeStep().subscribe([](float dt) {
+            auto list = sys().controllers;
+            for (auto* c : list) c->applyInput(dt);
+        });
+    if (!s.after.active())
+        s.after = Physics::afterStep().subscribe([](float dt) {
+            auto list = sys().controllers;
+            for (auto* c : list) c->afterStep(dt);
+        });
+}
+
+// Gear ratios fall from 3.2 in first to 0.85 in top gear.
+float gearRatio(int gear, int gears) {
+    if (gears <= 1) return 1.6f;
+    float t = std::clamp(gear, 0, gears - 1) / float(gears - 1);
+    return 3.2f * std::pow(0.85f / 3.2f, t);
+}
+
+// Full drive until close to the top speed, fading out just past it; the speed cap then holds
+// the car at the top speed exactly instead of a little under it.
+float taper(float v, float top) {
+    if (top <= 0) return 0;
+    return std::clamp((top * 1.02f - v) / (0.06f * top), 0.0f, 1.0f);
+}
+}  // namespace
+
+bool buildVehicle(VehicleController& c, VehicleState& s) {
+    auto* world = PhysicsWorld::get();
+    Rigidbody* rb = c.rigidbody();
+    if (!world || !rb) return false;
+    btRigidBody* chassis = world->bodyOf(rb);
+    if (chassis == s.chassis && s.vehicle) return true;
+    s.destroy();
+    if (!chassis) return false;
+    for (auto* w : c.wheelColliders)
+        if (!w) return false;
+    s.chassis = chassis;
+    s.raycaster = std::make_unique<WheelRaycaster>(&world->world());
+    s.raycaster->self = chassis;
+    s.vehicle = std::make_unique<btRaycastVehicle>(s.tuning, chassis, s.raycaster.get());
+    chassis->setActivationState(DISABLE_DEACTIVATION);
+    s.vehicle->setCoordinateSystem(0, 1, 2);
+    Transform& root = c.transform();
+    for (int i = 0; i < 4; ++i) {
+        WheelCollider& w = *c.wheelColliders[i];
+        vec3 local = root.inverseTransformPoint(w.transform().position()) - rb->centerOfMass;
+        btWheelInfo& info = s.vehicle->addWheel(toBt(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                                w.suspensionDistance, w.radius, s.tuning, i < 2);
+        info.m_suspensionStiffness = w.suspensionSpring;
+        info.m_wheelsDampingRelaxation = w.suspensionDamper;
+        info.m_wheelsDampingCompression = w.suspensionDamper * 0.8f;
+        info.m_frictionSlip = c.tyreGrip * w.frictionMultiplier;
+        info.m_rollInfluence = 0.08f;
+        info.m_maxSuspensionForce = rb->mass * 40.0f;  // a hard landing must not fling the car back up
+        info.m_maxSuspensionTravelCm = w.suspensionDistance * 100.0f;
+    }
+    world->world().addAction(s.vehicle.get());
+    return true;
+}
+
+}  // namespace vehicle_detail
+
+using vehicle_detail::VehicleState;
+
+VehicleController::VehicleController() : state_(std::make_unique<VehicleState>()) {}
+VehicleController::VehicleController(const VehicleController& o)
+    : Component(o),
+      wheelColliders(o.wheelColliders),
+      wheelModels(o.wheelModels),
+      drive(o.drive),
+      topSpeed(o.topSpeed),
+      engineTorque(o.engineTorque),
+      totalGears(o.totalGears),
+      gearShiftDelay(o.gearShiftDelay),
+      finalDrive(o.finalDrive),
+      reverseTopSpeed(o.reverseTopSpeed),
+      dragCoefficient(o.dragCoefficient),
+      downforce(o.downforce),
+      airStabilizer(o.airStabilizer),
+      brakeTorque(o.brakeTorque),
+      ABSThreshold(o.ABSThreshold),
+      handbrakeTorque(o.handbrakeTorque),
+      tyreGrip(o.tyreGrip),
+      maxSteerAngle(o.maxSteerAngle),
+      highSpeedSteerAngle(o.highSpeedSteerAngle),
+      highSpeedSteerAngleAtSpeed(o.highSpeedSteerAngleAtSpeed),
+      steerSpeed(o.steerSpeed),
+      nitroAvailable(o.nitroAvailable),
+      nitroTopSpeedMultiplier(o.nitroTopSpeedMultiplier),
+      nitroHigherMultiplier(o.nitroHigherMultiplier),
+      nitroLowerMultiplier(o.nitroLowerMultiplier),
+      nitroMultiplierChangeSpeed(o.nitroMultiplierChangeSpeed),
+      canControl(o.canControl),
+      engineRunning(o.engineRunning),
+      smoke(o.smoke),
+      mobileController(o.mobileController),
+      useAccelerometerForSteer(o.useAccelerometerForSteer),
+      steeringWheelControl(o.steeringWheelControl),
+      lowBeamHeadLightsOn(o.lowBeamHeadLightsOn),
+      minimumCollisionForce(o.minimumCollisionForce),
+      speedToShow(o.speedToShow),
+      unitFactorSource(o.unitFactorSource),
+      state_(std::make_unique<VehicleState>()) {}
+VehicleController::~VehicleController() {
+    std::erase(vehicle_detail::sys().controllers, this);
+}
+
+void VehicleController::onCloned(const CloneMap& map) {
+    for (auto& w : wheelColliders)
+        if (w) w = map.mapAs(w);
+    for (auto& m : wheelModels)
+        if (m) {
+            GameObject* g = map.map(&m->gameObject());
+            m = g ? &g->transform() : nullptr;
+        }
+}
+
+void VehicleController::awake() {
+    if (!speedToShow) speedToShow = &VehicleController::defaultSpeedToShow;
+}
+void VehicleController::start() {
+    refreshUnitFactor();
+}
+void VehicleController::refreshUnitFactor() {
+    unitFactor_ = unitFactorSource ? unitFactorSource() : 1.0f;
+}
+
+void VehicleController::onEnable() {
+    vehicle_detail::ensureHooks();
+    auto& list = vehicle_detail::sys().controllers;
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+void VehicleController::onDisable() {
+    std::erase(vehicle_detail::sys().controllers, this);
+    state_->destroy();
+}
+
+Rigidbody* VehicleController::rigidbody() const {
+    Rigidbody* rb = body_.get();
+    if (!rb) {
+        rb = gameObject().getComponent<Rigidbody>();
+        body_ = WeakRef<Rigidbody>(rb);
+    }
+    return rb;
+}
+
+float VehicleController::speed() const {
+    Rigidbody* rb = rigidbody();
+    return rb ? glm::length(rb->velocity()) * 3.6f : 0.0f;
+}
+float VehicleController::forwardSpeed() const {
+    Rigidbody* rb = rigidbody();
+    return rb ? glm::dot(rb->velocity(), transform().forward()) * 3.6f : 0.0f;
+}
+float VehicleController::displayedSpeed() const {
+    float v = speed();
+    return speedToShow ? speedToShow(v) : defaultSpeedToShow(v);
+}
+bool VehicleController::isGrounded() const {
+    int n = 0;
+    for (auto* w : wheelColliders)
+        if (w && w->isGrounded) ++n;
+    return n >= 2;
+}
+float VehicleController::currentMaxSteerAngle() const {
+    float t = std::clamp(speed() / std::max(1.0f, highSpeedSteerAngleAtSpeed), 0.0f, 1.0f);
+    return maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
+}
+float VehicleController::effectiveTopSpeed() const {
+    return boosting_ ? topSpeed * nitroTopSpeedMultiplier : topSpeed;
+}
+
+DashboardValues VehicleController::dashboard() const {
+    DashboardValues d;
+    d.speed = displayedSpeed() * unitFactor_;
+    d.gear = gear_;
+    d.neutral = !engineRunning || (!reversing_ && speed() < 1.0f && input.throttle <= 0.0f);
+    d.ABS = absActive_;
+    d.ESP = espActive_;
+    d.park = input.handbrake;
+    d.headlights = lowBeamHeadLightsOn;
+    return d;
+}
+
+void VehicleController::onCollisionEnter(const Collision& c) {
+    Rigidbody* rb = rigidbody();
+    if (!rb) return;
+    // how hard: the speed change the hit gave the body, or the closing speed along the contact
+    // normal when the contact began gently (a swept body touches first and is stopped a step later)
+    float strength = std::max(glm::length(c.impulse) / std::max(rb->mass, 1.0f),
+                              std::abs(glm::dot(c.relativeVelocity, c.normal)));
+    if (strength < minimumCollisionForce) return;
+    noDamageYet = false;
+    onCrash.raise(&gameObject());
+}
+
+void VehicleController::applyInput(float dt) {
+    VehicleState& s = *state_;
+    if (!vehicle_detail::buildVehicle(*this, s)) return;
+    btRaycastVehicle& v = *s.vehicle;
+    s.lastDt = dt;
+
+    if (input.boost != boostHeld_) {
+        boostHeld_ = input.boost;
+        if (boostHeld_)
+            onNitroButtonDown.raise();
+        else
+            onNitroButtonUp.raise();
+    }
+
+    const bool driving = canControl && engineRunning;
+    float steerIn = driving ? std::clamp(input.steer, -1.0f, 1.0f) : 0.0f;
+    float throttle = driving ? std::clamp(input.throttle, 0.0f, 1.0f) : 0.0f;
+    float brake = std::clamp(input.brake, 0.0f, 1.0f);
+    bool handbrake = input.handbrake;
+    boosting_ = driving && input.boost && nitroAvailable;
+    if (boosting_) throttle = 1.0f;
+
+    const float fwd = forwardSpeed();
+    const float shown = displayedSpeed();
+    const int gears = std::max(1, totalGears);
+    const float top = effectiveTopSpeed();
+
+    // steering eases towards the wanted angle
+    float target = steerIn * currentMaxSteerAngle();
+    steer_ = math::moveTowards(steer_, target, steerSpeed * dt);
+
+    // reverse: brake held at a standstill; throttle takes it out again
+    if (!reversing_ && driving && brake > 0.1f && throttle < 0.05f && fwd < 1.5f) {
+        reversing_ = true;
+        gear_ = -1;
+    } else if (reversing_ && (throttle > 0.1f || !driving) && fwd > -1.5f) {
+        reversing_ = false;
+        gear_ = 0;
+    }
+
+    // automatic gearbox
+    if (shiftTimer_ > 0) shiftTimer_ -= dt;
+    if (!reversing_) {
+        gear_ = std::clamp(gear_, 0, gears - 1);
+        float upAt = top * (gear_ + 1) / gears;
+        float downAt = top * gear_ / gears * 0.8f;
+        if (gear_ < gears - 1 && fwd > upAt * 0.97f && shiftTimer_ <= 0) {
+            ++gear_;
+            shiftTimer_ = gearShiftDelay;
+        } else if (gear_ > 0 && fwd < downAt) {
+            --gear_;
+        }
+    }
+
+    float radius = wheelColliders[2] ? wheelColliders[2]->radius : 0.34f;
+    float force = 0;
+    float brakeDemand = 0;
+    if (reversing_) {
+        force = -brake * engineTorque * vehicle_detail::gearRatio(0, gears) * finalDrive / radius *
+                vehicle_detail::taper(-fwd, reverseTopSpeed);
+        brakeDemand = throttle;
+    } else {
+        force = throttle * engineTorque * vehicle_detail::gearRatio(gear_, gears) * finalDrive / radius *
+                vehicle_detail::taper(fwd, top);
+        brakeDemand = brake;
+        if (fwd < 0 && throttle > 0) brakeDemand = std::max(brakeDemand, throttle);
+    }
+    if (shiftTimer_ > 0 && !reversing_) force = 0;
+    if (boosting_)
+        force *= shown <= nitroMultiplierChangeSpeed ? nitroHigherMultiplier : nitroLowerMultiplier;
+    if (!engineRunning) force = 0;
+
+    int driven = drive == Drive::All ? 4 : 2;
+    absActive_ = false;
+    for (int i = 0; i < 4; ++i) {
+        WheelCollider* w = wheelColliders[i];
+        btWheelInfo& info = v.getWheelInfo(i);
+        bool front = i < 2;
+        bool isDriven = drive == Drive::All || (drive == Drive::Front) == front;
+        float grip = tyreGrip * (w ? w->frictionMultiplier : 1.0f);
+        if (!front && handbrake) grip *= 0.6f;
+        info.m_frictionSlip = grip;
+        info.m_suspensionStiffness = w ? w->suspensionSpring : info.m_suspensionStiffness;
+        float wheelForce = isDriven ? force / driven : 0.0f;
+        if (brakeDemand > 0.01f && !(reversing_ && throttle <= 0)) wheelForce = 0;
+        v.applyEngineForce(wheelForce, i);
+        // brake impulse for this step, held under the lock-up grip by the ABS
+        float r = w ? w->radius : radius;
+        float impulse = brakeDemand * brakeTorque / r * dt;
+        float lockAt = info.m_wheelsSuspensionForce * dt * grip;
+        if (impulse > 0 && lockAt > 0 && impulse > lockAt * 0.95f) {
+            absActive_ = true;
+            impulse = lockAt * std::min(1.0f, 0.6f + 0.5f * std::clamp(ABSThreshold, 0.0f, 1.0f));
+        }
+        if (!front && handbrake) impulse = std::max(impulse, handbrakeTorque / r * dt);
+        if (impulse <= 0 && wheelForce == 0) impulse = 120.0f * dt;  // rolling resistance and engine braking
+        v.setBrake(impulse, i);
+        if (front) v.setSteeringValue(steer_ * math::Deg2Rad, i);
+    }
+
+    // air: drag against the motion, downforce into the road
+    btRigidBody* body = s.chassis;
+    btVector3 vel = body->getLinearVelocity();
+    float ms = vel.length();
+    if (ms > 0.1f) body->applyCentralForce(-vel.normalized() * (0.6f * dragCoefficient * ms * ms));
+    btVector3 up = body->getWorldTransform().getBasis().getColumn(1);
+    if (isGrounded()) body->applyCentralForce(-up * (downforce * ms * ms));
+
+    // in the air the car keeps its heading but its pitch and roll settle back towards level, so a
+    // kicked take-off does not end on the roof
+    bool anyWheel = false;
+    for (int i = 0; i < 4; ++i) anyWheel = anyWheel || v.getWheelInfo(i).m_raycastInfo.m_isInContact;
+    if (!anyWheel && airStabilizer > 0) {
+        btVector3 w = body->getAngularVelocity();
+        btVector3 yaw = btVector3(0, 1, 0) * w.y() * std::max(0.0f, 1.0f - airStabilizer * 0.5f * dt);
+        btVector3 rest = (w - btVector3(0, 1, 0) * w.y()) * std::max(0.0f, 1.0f - airStabilizer * dt);
+        rest += up.cross(btVector3(0, 1, 0)) * (airStabilizer * 0.5f);
+        body->setAngularVelocity(yaw + rest);
+    }
+
+    // the car never runs faster than its top speed (downhill, or when the boost ends)
+    float cap = (reversing_ ? reverseTopSpeed : top) / 3.6f;
+    if (isGrounded() && ms > cap && cap > 0) body->setLinearVelocity(vel * (cap / ms));
+
+    btVector3 f = body->getWorldTransform().getBasis().getColumn(2);
+    float lateral = std::abs(vel.dot(body->getWorldTransform().getBasis().getColumn(0)));
+    espActive_ = ms > 6.0f && std::atan2(lateral, std::abs(vel.dot(f))) > 10.0f * math::Deg2Rad;
+}
+
+void VehicleController::afterStep(float dt) {
+    VehicleState& s = *state_;
+    if (!s.vehicle) return;
+    btRaycastVehicle& v = *s.vehicle;
+    for (int i = 0; i < 4; ++i) {
+        const btWheelInfo& info = v.getWheelInfo(i);
+        if (WheelCollider* w = wheelColliders[i]) {
+            w->isGrounded = info.m_raycastInfo.m_isInContact;
+            w->hitPoint = fromBt(info.m_raycastInfo.m_contactPointWS);
+            w->hitNormal = fromBt(info.m_raycastInfo.m_contactNormalWS);
+            float rest = std::max(1e-3f, static_cast<float>(info.getSuspensionRestLength()));
+            w->compression = std::clamp(1.0f - info.m_raycastInfo.m_suspensionLength / rest, 0.0f, 1.0f);
+            w->steerAngle = info.m_steering * math::Rad2Deg;
+            w->rpm = info.m_deltaRotation / std::max(dt, 1e-4f) / 6.2831853f * 60.0f;
+            w->slip = 1.0f - info.m_skidInfo;
+        }
+        if (Transform* m = wheelModels[i]) {
+            const btTransform& t = info.m_worldTransform;  // the vehicle updated it in its step
+            m->setPositionAndRotation(fromBt(t.getOrigin()), glm::normalize(fromBt(t.getRotation())));
+        }
+    }
+}
+
+}  // namespace engine

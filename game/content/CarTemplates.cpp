@@ -1,0 +1,250 @@
+#include "game/content/CarTemplates.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/vehicle/AIDriver.h"
+#include "engine/vehicle/PlayerCarInput.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/WheelCollider.h"
+#include "game/content/ContentFiles.h"
+#include "game/content/ProceduralMesh.h"
+#include "game/content/VehicleEventBinding.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::vec3;
+using engine::vec4;
+
+std::vector<std::string> CarData::shippedCars() {
+    return {"Hatch", "Coupe", "GT"};
+}
+
+float realSpeedFromShown(float y) {
+    const double a = 0.002, b = 0.643;
+    double d = b * b + 4 * a * y;
+    if (d < 0) return std::nanf("");
+    return static_cast<float>((std::sqrt(d) - b) / (2 * a));
+}
+
+CarData CarData::load(int index) {
+    auto names = shippedCars();
+    if (index < 0 || index >= static_cast<int>(names.size()))
+        throw ContentError("car index " + std::to_string(index) + " is not one of the " +
+                           std::to_string(names.size()) + " shipped cars");
+    return load(names[index]);
+}
+
+CarData CarData::load(const std::string& name) {
+    auto names = shippedCars();
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        throw ContentError("car '" + name + "' is not a shipped car");
+    std::string rel = "cars/" + name + ".json";
+    nlohmann::json j = ContentFiles::readJson(rel);
+    JsonReader r("content/" + rel, j);
+    CarData c;
+    c.file = "content/" + rel;
+    c.name = r.text("name");
+    if (c.name != name) r.fail("name", "is '" + c.name + "' but the file is for '" + name + "'");
+    c.index = r.integer("index");
+    if (c.index < 0 || c.index >= static_cast<int>(names.size()) || names[c.index] != name)
+        r.fail("index", "does not match the car's place in the garage");
+    c.mass = r.positive("mass");
+    auto body = r.object("body");
+    c.length = body.positive("length");
+    c.width = body.positive("width");
+    c.bodyHeight = body.positive("height");
+    c.cabinHeight = body.positive("cabinHeight");
+    c.clearance = body.positive("clearance", 0.22f);
+    auto col = body.numbers("color", true);
+    if (col.size() != 4) body.fail("color", "needs 4 numbers (r, g, b, a)");
+    for (float v : col)
+        if (v < 0 || v > 1) body.fail("color", "values must lie between 0 and 1");
+    c.color = vec4(col[0], col[1], col[2], col[3]);
+    auto w = r.object("wheels");
+    c.wheelRadius = w.positive("radius");
+    c.wheelWidth = w.positive("width");
+    c.track = w.positive("track");
+    c.wheelBase = w.positive("wheelBase");
+    c.suspensionDistance = w.positive("suspensionDistance");
+    c.spring = w.positive("spring");
+    c.damper = w.positive("damper");
+    auto k = r.object("controller");
+    c.topSpeedShown = k.positive("topSpeedShown");
+    c.engineTorque = k.positive("engineTorque");
+    c.gears = k.integer("gears");
+    if (c.gears < 1 || c.gears > 8) k.fail("gears", "must be between 1 and 8");
+    c.gearShiftDelay = k.number("gearShiftDelay");
+    if (c.gearShiftDelay < 0 || c.gearShiftDelay > 2)
+        k.fail("gearShiftDelay", "must be between 0 and 2 seconds");
+    c.brakeTorque = k.positive("brakeTorque");
+    c.absThreshold = k.number("ABSThreshold");
+    c.tyreGrip = k.positive("tyreGrip");
+    c.maxSteerAngle = k.positive("maxSteerAngle");
+    c.drive = k.text("drive");
+    if (c.drive != "front" && c.drive != "rear" && c.drive != "all")
+        k.fail("drive", "must be front, rear or all");
+    auto n = r.object("nitro");
+    c.nitroTopSpeedMultiplier = n.positive("topSpeedMultiplier");
+    c.nitroHigherMultiplier = n.positive("higherMultiplier");
+    c.nitroLowerMultiplier = n.positive("lowerMultiplier");
+    auto p = r.object("performance");
+    auto range = [&](const char* key, const char* lo = "minValue", const char* hi = "maxValue") {
+        auto o = p.object(key);
+        Range rg{o.number(lo), o.number(hi)};
+        if (rg.max < rg.min) o.fail(hi, "must not be below " + std::string(lo));
+        return rg;
+    };
+    c.engine = range("engine");
+    c.transmission = range("transmission");
+    {
+        auto o = p.object("transmission");
+        c.gearShiftDelayRange = {o.number("minGearShiftDelay"), o.number("maxGearShiftDelay")};
+    }
+    c.brake = range("brake");
+    c.nitroCapacity = range("nitro", "minCapacitiyValue", "maxCapacitiyValue");
+    c.nitroRefill = range("nitro", "minRefillValue", "maxRefillValue");
+    c.tires = range("tires");
+    return c;
+}
+
+namespace {
+std::shared_ptr<engine::Material> mat(const std::string& name, vec4 color) {
+    auto m = std::make_shared<engine::Material>(name);
+    m->color = color;
+    return m;
+}
+GameObject* child(const std::string& name, GameObject* parent) {
+    return GameObject::create(name, &parent->transform());
+}
+}  // namespace
+
+GameObject* buildCarTemplate(int index, CarRole role) {
+    return buildCarTemplate(CarData::load(index), role);
+}
+GameObject* buildCarTemplate(const std::string& name, CarRole role) {
+    return buildCarTemplate(CarData::load(name), role);
+}
+
+GameObject* buildCarTemplate(const CarData& c, CarRole role) {
+    const bool ai = role == CarRole::AI;
+    auto* root = GameObject::createTemplate(c.name);
+    root->tag = ai ? "AICar" : "PlayerCar";
+    auto* rb = root->addComponent<engine::Rigidbody>();
+    rb->mass = c.mass;
+    rb->angularDrag = 0.1f;
+    rb->continuousCollision = true;
+    rb->centerOfMass = vec3(0, c.clearance + c.bodyHeight * 0.35f, 0.05f);
+
+    // body: a lower box and a cabin set back a little
+    auto* chassis = child("Chassis", root);
+    auto* body = child("Body", chassis);
+    auto bodyMesh = std::make_shared<engine::Mesh>();
+    bodyMesh->name = c.name + " Body";
+    float y0 = c.clearance + c.bodyHeight / 2;
+    procedural::addBox(*bodyMesh, vec3(0, y0, 0), vec3(c.width, c.bodyHeight, c.length), 0);
+    procedural::addCabin(*bodyMesh, vec3(0, c.clearance + c.bodyHeight + c.cabinHeight / 2, -0.1f * c.length),
+                         vec3(c.width * 0.9f, c.cabinHeight, c.length * 0.5f), 0.8f, -0.05f * c.length, 1);
+    procedural::computeNormals(*bodyMesh);
+    auto* br = body->addComponent<engine::MeshRenderer>();
+    br->mesh = bodyMesh;
+    br->materials = {mat(c.name + "_bodycolor", c.color),
+                     mat(c.name + "_glass", vec4(0.1f, 0.12f, 0.15f, 1))};
+
+    // the collision hull: the same two boxes, few points; its floor sits a little above the
+    // body's, so a landing that uses up the suspension lands on the wheels, not on the floor pan
+    auto hull = std::make_shared<engine::Mesh>();
+    hull->name = c.name + " Hull";
+    const float floorLift = 0.1f;
+    procedural::addBox(*hull, vec3(0, y0 + floorLift / 2, 0),
+                       vec3(c.width, c.bodyHeight - floorLift, c.length), 0);
+    procedural::addCabin(*hull, vec3(0, c.clearance + c.bodyHeight + c.cabinHeight / 2, -0.1f * c.length),
+                         vec3(c.width * 0.9f, c.cabinHeight, c.length * 0.5f), 0.8f, -0.05f * c.length, 0);
+    auto* colliderMesh = child("ColliderMesh", chassis);
+    auto* bodyCollider = child("BodyCollider", colliderMesh);
+    bodyCollider->tag = ai ? "AICarCollider" : "PlayerCarCollider";
+    auto* mc = bodyCollider->addComponent<engine::MeshCollider>();
+    mc->sharedMesh = hull;
+    mc->convex = true;
+    mc->friction = 0.3f;
+
+    auto* bodyTrigger = child("BodyTrigger", chassis);
+    bodyTrigger->tag = "BodyTrigger";
+    auto* bt = bodyTrigger->addComponent<engine::BoxCollider>();
+    bt->isTrigger = true;
+    bt->size = vec3(c.width + 0.2f, c.bodyHeight + c.cabinHeight, c.length + 0.2f);
+    bt->center = vec3(0, c.clearance + (c.bodyHeight + c.cabinHeight) / 2, 0);
+
+    auto* vc = root->addComponent<engine::VehicleController>();
+    vc->topSpeed = realSpeedFromShown(c.topSpeedShown);
+    vc->engineTorque = c.engineTorque;
+    vc->totalGears = c.gears;
+    vc->gearShiftDelay = c.gearShiftDelay;
+    vc->brakeTorque = c.brakeTorque;
+    vc->ABSThreshold = c.absThreshold;
+    vc->tyreGrip = c.tyreGrip;
+    vc->maxSteerAngle = c.maxSteerAngle;
+    vc->drive = c.drive == "front"  ? engine::VehicleController::Drive::Front
+                : c.drive == "rear" ? engine::VehicleController::Drive::Rear
+                                    : engine::VehicleController::Drive::All;
+    vc->nitroTopSpeedMultiplier =
+        ai ? 1.0f : c.nitroTopSpeedMultiplier;  // the top-speed lift is the player's
+    vc->nitroHigherMultiplier = c.nitroHigherMultiplier;
+    vc->nitroLowerMultiplier = c.nitroLowerMultiplier;
+
+    // wheels: models to look at, colliders to drive on
+    auto tyreMesh = std::make_shared<engine::Mesh>();
+    tyreMesh->name = c.name + " Wheel";
+    procedural::addCylinderX(*tyreMesh, vec3(0), c.wheelRadius, c.wheelWidth, 12, 0);
+    procedural::addCylinderX(*tyreMesh, vec3(0), c.wheelRadius * 0.6f, c.wheelWidth * 1.05f, 8, 1);
+    procedural::computeNormals(*tyreMesh);
+    auto* wheels = child("Wheels", root);
+    auto* colliders = child("WheelColliders", root);
+    const char* names[4] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
+    // the wheel hangs below its collider object; at rest the car's origin sits on the ground
+    float top = c.wheelRadius + c.suspensionDistance * 0.75f;
+    for (int i = 0; i < 4; ++i) {
+        vec3 at((i % 2 ? 0.5f : -0.5f) * c.track, top, (i < 2 ? 0.5f : -0.5f) * c.wheelBase);
+        auto* wc = child(names[i], colliders);
+        wc->transform().setLocalPosition(at);
+        auto* w = wc->addComponent<engine::WheelCollider>();
+        w->radius = c.wheelRadius;
+        w->suspensionDistance = c.suspensionDistance;
+        w->suspensionSpring = c.spring;
+        w->suspensionDamper = c.damper;
+        vc->wheelColliders[i] = w;
+
+        auto* model = child(names[i], wheels);
+        model->transform().setLocalPosition(at - vec3(0, c.suspensionDistance * 0.75f, 0));
+        auto* mr = model->addComponent<engine::MeshRenderer>();
+        mr->mesh = tyreMesh;
+        mr->materials = {mat(c.name + "_wheeltyre", vec4(0.08f, 0.08f, 0.08f, 1)),
+                         mat(c.name + "_rim", vec4(0.75f, 0.75f, 0.78f, 1))};
+        vc->wheelModels[i] = &model->transform();
+    }
+
+    child("NitroBoost", root);
+    auto* shadow = child("Blob Shadow", root);
+    auto shadowMesh = std::make_shared<engine::Mesh>();
+    shadowMesh->name = c.name + " Shadow";
+    procedural::addQuadXZ(*shadowMesh, vec3(0, 0.03f, 0), c.width * 1.2f, c.length * 1.1f);
+    procedural::computeNormals(*shadowMesh);
+    auto* sr = shadow->addComponent<engine::MeshRenderer>();
+    sr->mesh = shadowMesh;
+    sr->materials = {mat("BlobShadow", vec4(0, 0, 0, 0.5f))};
+    sr->castShadows = false;
+    child("CarAudio", root);
+
+    root->addComponent<VehicleEventBinding>()->raiseNitroEvents = !ai;
+    if (ai)
+        root->addComponent<engine::AIDriver>();
+    else
+        root->addComponent<engine::PlayerCarInput>();
+    return root;
+}
+
+}  // namespace game

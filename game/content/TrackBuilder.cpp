@@ -1,0 +1,364 @@
+#include "game/content/TrackBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/vehicle/RacingLine.h"
+#include "game/content/CheckPointListCorrector.h"
+#include "game/content/ProceduralMesh.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Mesh;
+using engine::vec2;
+using engine::vec3;
+using engine::vec4;
+
+namespace {
+
+std::shared_ptr<engine::Material> material(const std::string& name, vec4 color) {
+    auto m = std::make_shared<engine::Material>(name);
+    m->color = color;
+    return m;
+}
+
+// A static surface: drawn, and collided with unless the track's segment colliders cover it.
+GameObject* surface(const std::string& name, std::shared_ptr<Mesh> mesh,
+                    std::shared_ptr<engine::Material> mat, engine::Transform* parent, bool collide) {
+    auto* g = GameObject::create(name, parent);
+    auto* r = g->addComponent<engine::MeshRenderer>();
+    r->mesh = mesh;
+    r->materials = {std::move(mat)};
+    r->castShadows = false;
+    if (collide) g->addComponent<engine::MeshCollider>()->sharedMesh = std::move(mesh);
+    return g;
+}
+
+// The road, shoulders and walls collide as short segments, not as loop-long meshes: a wheel ray
+// or a car then only meets the segments near it instead of walking every surface's whole tree.
+void segmentColliders(const TrackGeometry& g, const std::vector<std::shared_ptr<Mesh>>& strips,
+                      engine::Transform* parent, int spansPerSegment) {
+    int n = static_cast<int>(g.samples.size());
+    auto* root = GameObject::create("Collision", parent);
+    for (int start = 0, k = 0; start < n; start += spansPerSegment, ++k) {
+        auto m = std::make_shared<Mesh>();
+        m->name = "Road Segment " + std::to_string(k);
+        m->subMeshes.resize(1);
+        int end = std::min(n, start + spansPerSegment);
+        for (const auto& strip : strips) {
+            const auto& idx = strip->subMeshes[0].indices;
+            // a strip holds 6 indices per span; a combined strip (both shoulders) repeats that
+            for (std::size_t base = 0; base + 6 * n <= idx.size(); base += 6 * n)
+                for (int span = start; span < end; ++span)
+                    for (int k6 = 0; k6 < 6; ++k6) {
+                        m->subMeshes[0].indices.push_back(static_cast<std::uint32_t>(m->positions.size()));
+                        m->positions.push_back(strip->positions[idx[base + 6 * span + k6]]);
+                    }
+        }
+        auto* seg = GameObject::create(m->name, &root->transform());
+        seg->addComponent<engine::MeshCollider>()->sharedMesh = m;
+    }
+}
+
+// Strips along the loop between two edge offsets (in metres right of the centre) at two heights.
+std::shared_ptr<Mesh> strip(const TrackGeometry& g, const std::string& name,
+                            const std::function<void(const TrackSample&, vec3&, vec3&)>& edges) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    int n = static_cast<int>(g.samples.size());
+    for (int i = 0; i < n; ++i) {
+        vec3 a, b;
+        edges(g.samples[i], a, b);
+        m->positions.push_back(a);
+        m->positions.push_back(b);
+        float v = g.samples[i].distance / 10.0f;
+        m->uvs.push_back(vec2(0, v));
+        m->uvs.push_back(vec2(1, v));
+    }
+    // one extra pair closes the loop without a seam in the texture
+    m->positions.push_back(m->positions[0]);
+    m->positions.push_back(m->positions[1]);
+    m->uvs.push_back(vec2(0, g.length / 10.0f));
+    m->uvs.push_back(vec2(1, g.length / 10.0f));
+    m->subMeshes.resize(1);
+    auto& idx = m->subMeshes[0].indices;
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+        idx.insert(idx.end(), {a, c, b, b, c, d});
+    }
+    procedural::computeNormals(*m);
+    return m;
+}
+
+// A trigger box across the road at a distance, on the layer ray casts ignore.
+GameObject* trigger(const TrackData& d, const TrackGeometry& g, float at, const std::string& name,
+                    const std::string& tag, engine::Transform* parent, float depth) {
+    const TrackSample& s = g.at(at);
+    auto* o = GameObject::create(name, parent);
+    o->tag = tag;
+    o->layer = GameObject::IgnoreRaycastLayer;
+    vec3 flat = glm::normalize(vec3(s.forward.x, 0, s.forward.z));
+    o->transform().setPositionAndRotation(s.center + vec3(0, 0.8f, 0), engine::math::lookRotation(flat));
+    auto* box = o->addComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = vec3(2 * (s.halfWidth + d.shoulder) + 2, 8, depth);
+    return o;
+}
+
+// Two posts and a banner over the road, so a gate or trap can be seen.
+void archModel(GameObject* parent, float halfWidth, std::shared_ptr<engine::Material> mat) {
+    auto m = std::make_shared<Mesh>();
+    m->name = parent->name + " Arch";
+    procedural::addBox(*m, vec3(-halfWidth, 2.5f, 0), vec3(0.4f, 5, 0.4f));
+    procedural::addBox(*m, vec3(halfWidth, 2.5f, 0), vec3(0.4f, 5, 0.4f));
+    procedural::addBox(*m, vec3(0, 5.2f, 0), vec3(2 * halfWidth + 0.4f, 0.8f, 0.3f));
+    procedural::computeNormals(*m);
+    auto* g = GameObject::create("Arch", &parent->transform());
+    g->transform().setLocalPosition(vec3(0, -0.8f, 0));
+    auto* r = g->addComponent<engine::MeshRenderer>();
+    r->mesh = m;
+    r->materials = {std::move(mat)};
+}
+
+GameObject* prop(const TrackData::Prop& p, const TrackGeometry& g, int index, engine::Transform* parent) {
+    const TrackSample& s = g.at(p.at);
+    std::string type = p.type;
+    std::string title = type == "cone" ? "Cone" : type == "barrel" ? "Barrel" : "Crate";
+    auto* o = GameObject::create(title + " " + std::to_string(index), parent);
+    if (type == "barrel") o->tag = "Barrel";
+    vec3 flat = glm::normalize(vec3(s.forward.x, 0, s.forward.z));
+    o->transform().setPositionAndRotation(s.center + s.right * p.offset, engine::math::lookRotation(flat));
+    vec3 size = type == "cone"     ? vec3(0.5f, 0.8f, 0.5f)
+                : type == "barrel" ? vec3(0.7f, 1.0f, 0.7f)
+                                   : vec3(1.0f);
+    vec4 color = type == "cone"     ? vec4(1, 0.45f, 0, 1)
+                 : type == "barrel" ? vec4(0.8f, 0.1f, 0.1f, 1)
+                                    : vec4(0.6f, 0.45f, 0.25f, 1);
+    auto* box = o->addComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = size;
+    box->center = vec3(0, size.y / 2, 0);
+    auto mat = material(title, color);
+
+    auto* whole = GameObject::create("Whole", &o->transform());
+    auto* wr = whole->addComponent<engine::MeshRenderer>();
+    auto wm = std::make_shared<Mesh>();
+    wm->name = title;
+    if (type == "cone")
+        procedural::addCabin(*wm, vec3(0, size.y / 2, 0), size, 0.3f, 0.0f);
+    else
+        procedural::addBox(*wm, vec3(0, size.y / 2, 0), size);
+    procedural::computeNormals(*wm);
+    wr->mesh = wm;
+    wr->materials = {mat};
+
+    // the pieces a breakable prop falls apart into; asleep until it breaks
+    auto* parts = GameObject::create("Parts", &o->transform());
+    auto piece = procedural::box(title + " Piece", size * 0.5f);
+    for (int k = 0; k < 4; ++k) {
+        auto* pc = GameObject::create("Piece " + std::to_string(k), &parts->transform());
+        pc->transform().setLocalPosition(vec3((k & 1 ? 0.25f : -0.25f) * size.x,
+                                              size.y * (k < 2 ? 0.25f : 0.75f),
+                                              (k & 2 ? 0.25f : -0.25f) * size.z));
+        auto* pr = pc->addComponent<engine::MeshRenderer>();
+        pr->mesh = piece;
+        pr->materials = {mat};
+        pc->addComponent<engine::BoxCollider>()->size = size * 0.5f;
+        pc->addComponent<engine::Rigidbody>()->mass = 5;
+    }
+    parts->setActive(false);
+    return o;
+}
+
+// Top-down picture: the road in light grey on transparent, north (+z) up.
+void drawMiniMap(BuiltTrack& t) {
+    vec3 mn(1e9f), mx(-1e9f);
+    for (auto& s : t.geometry.samples) {
+        mn = glm::min(mn, s.center - vec3(s.halfWidth + t.data.shoulder));
+        mx = glm::max(mx, s.center + vec3(s.halfWidth + t.data.shoulder));
+    }
+    float margin = 20;
+    mn -= vec3(margin);
+    mx += vec3(margin);
+    const int size = 256;
+    float extent = std::max(mx.x - mn.x, mx.z - mn.z);
+    float scale = size / extent;
+    auto img = std::make_shared<engine::Image>();
+    img->width = img->height = size;
+    img->rgba.assign(size * size * 4, 0);
+    float cx = (mn.x + mx.x) / 2, cz = (mn.z + mx.z) / 2;
+    auto stamp = [&](vec3 p, float r, std::uint8_t shade) {
+        float px = (p.x - cx) * scale + size / 2.0f, py = size / 2.0f - (p.z - cz) * scale;
+        int rr = std::max(1, static_cast<int>(std::ceil(r * scale)));
+        for (int y = int(py) - rr; y <= int(py) + rr; ++y)
+            for (int x = int(px) - rr; x <= int(px) + rr; ++x) {
+                if (x < 0 || y < 0 || x >= size || y >= size) continue;
+                if ((x - px) * (x - px) + (y - py) * (y - py) > rr * rr) continue;
+                std::uint8_t* c = &img->rgba[(y * size + x) * 4];
+                c[0] = c[1] = c[2] = shade;
+                c[3] = 255;
+            }
+    };
+    for (auto& s : t.geometry.samples) stamp(s.center, s.halfWidth + 1.5f, 60);
+    for (auto& s : t.geometry.samples) stamp(s.center, s.halfWidth, 200);
+    t.miniMap = img;
+    t.miniMapPlacement = {cx, cz, 0, extent, extent};
+}
+
+}  // namespace
+
+BuiltTrack buildTrack(const std::string& trackName) {
+    engine::Physics::install();
+    BuiltTrack t;
+    t.data = TrackData::load(trackName);
+    t.geometry = TrackGeometry::sample(t.data);
+    const TrackData& d = t.data;
+    const TrackGeometry& g = t.geometry;
+
+    t.root = GameObject::create("Track");
+    auto* root = &t.root->transform();
+
+    auto road = strip(g, d.name + " Road", [](const TrackSample& s, vec3& a, vec3& b) {
+        a = s.center - s.right * s.halfWidth;
+        b = s.center + s.right * s.halfWidth;
+    });
+    surface("Road", road, material("Road", d.roadColor), root, false);
+    // shoulders fall away slightly, so rain of cars at the edge rolls back towards the road
+    float sh = d.shoulder;
+    auto shoulders = std::make_shared<Mesh>();
+    {
+        auto left = strip(g, "", [sh](const TrackSample& s, vec3& a, vec3& b) {
+            a = s.center - s.right * (s.halfWidth + sh) + vec3(0, 0.05f, 0);
+            b = s.center - s.right * s.halfWidth;
+        });
+        auto right = strip(g, "", [sh](const TrackSample& s, vec3& a, vec3& b) {
+            a = s.center + s.right * s.halfWidth;
+            b = s.center + s.right * (s.halfWidth + sh) + vec3(0, 0.05f, 0);
+        });
+        *shoulders = *left;
+        auto base = static_cast<std::uint32_t>(shoulders->positions.size());
+        shoulders->positions.insert(shoulders->positions.end(), right->positions.begin(),
+                                    right->positions.end());
+        shoulders->uvs.insert(shoulders->uvs.end(), right->uvs.begin(), right->uvs.end());
+        for (auto i : right->subMeshes[0].indices) shoulders->subMeshes[0].indices.push_back(base + i);
+        shoulders->name = d.name + " Shoulders";
+        procedural::computeNormals(*shoulders);
+    }
+    surface("Shoulders", shoulders, material("Shoulder", vec4(0.55f, 0.5f, 0.4f, 1)), root, false);
+
+    // walls stand taller around jumps, where a car in the air would clear a normal one
+    auto wallHeight = [&d](float at) {
+        float h = d.wallHeight;
+        for (auto& j : d.jumps)
+            if (at > j.at - j.rampLength - 30 && at < j.at + j.landingLength + 80)
+                h = std::max(h, d.wallHeight + j.height + 3);
+        return h;
+    };
+    auto wallMat = material("Wall", vec4(0.85f, 0.85f, 0.9f, 1));
+    auto wallLeft = strip(g, d.name + " Wall Left", [sh, wallHeight](const TrackSample& s, vec3& a, vec3& b) {
+        vec3 e = s.center - s.right * (s.halfWidth + sh) + vec3(0, 0.05f, 0);
+        a = e + vec3(0, wallHeight(s.distance), 0);
+        b = e - vec3(0, 0.6f, 0);
+    });
+    auto wallRight =
+        strip(g, d.name + " Wall Right", [sh, wallHeight](const TrackSample& s, vec3& a, vec3& b) {
+            vec3 e = s.center + s.right * (s.halfWidth + sh) + vec3(0, 0.05f, 0);
+            a = e - vec3(0, 0.6f, 0);
+            b = e + vec3(0, wallHeight(s.distance), 0);
+        });
+    surface("Wall Left", wallLeft, wallMat, root, false);
+    surface("Wall Right", wallRight, wallMat, root, false);
+    segmentColliders(g, {road, shoulders, wallLeft, wallRight}, root, 12);
+
+    // ground under everything; flat, just below the lowest road point
+    vec3 mn(1e9f), mx(-1e9f);
+    for (auto& s : g.samples) {
+        mn = glm::min(mn, s.center);
+        mx = glm::max(mx, s.center);
+    }
+    auto ground = std::make_shared<Mesh>();
+    ground->name = d.name + " Ground";
+    procedural::addQuadXZ(*ground, vec3((mn.x + mx.x) / 2, mn.y - 0.4f, (mn.z + mx.z) / 2), mx.x - mn.x + 600,
+                          mx.z - mn.z + 600);
+    procedural::computeNormals(*ground);
+    auto* groundObj = surface("Ground", ground, material("Ground", d.groundColor), root, true);
+    // a thick slab under the ground sheet catches what falls hard enough to pass a thin sheet
+    auto* slab = groundObj->addComponent<engine::BoxCollider>();
+    slab->size = vec3(mx.x - mn.x + 600, 20, mx.z - mn.z + 600);
+    slab->center = vec3((mn.x + mx.x) / 2, mn.y - 0.4f - 10.5f, (mn.z + mx.z) / 2);
+
+    // checkpoints in driving order; the last is the finish line
+    t.checkPointList = GameObject::create("CheckPointList");
+    t.checkPointList->tag = "CheckPointList";
+    for (std::size_t i = 0; i < d.checkpoints.size(); ++i)
+        trigger(d, g, d.checkpoints[i], "CheckPoint " + std::to_string(i), "CheckPoint",
+                &t.checkPointList->transform(), 1.5f);
+    t.checkPointList->addComponent<CheckPointListCorrector>();
+
+    auto gateMat = material("Gate", vec4(0.1f, 0.6f, 1.0f, 1));
+    t.timeChallangeGates = GameObject::create("Time Challange Gates");
+    for (std::size_t i = 0; i < d.gates.size(); ++i) {
+        auto* gate = trigger(d, g, d.gates[i], "TimeChallangeGate " + std::to_string(i), "TimeChallangeGate",
+                             &t.timeChallangeGates->transform(), 1.5f);
+        archModel(gate, g.at(d.gates[i]).halfWidth + d.shoulder, gateMat);
+    }
+    auto trapMat = material("SpeedTrap", vec4(1.0f, 0.8f, 0.1f, 1));
+    t.speedTraps = GameObject::create("Speed Traps");
+    for (std::size_t i = 0; i < d.speedTraps.size(); ++i) {
+        auto* trap = trigger(d, g, d.speedTraps[i], "SpeedTrap " + std::to_string(i), "SpeedTrap",
+                             &t.speedTraps->transform(), 1.5f);
+        archModel(trap, g.at(d.speedTraps[i]).halfWidth + d.shoulder, trapMat);
+    }
+
+    auto place = [&](const std::string& name, const TrackData::GridSlot& slot) {
+        const TrackSample& s = g.at(slot.at);
+        auto* o = GameObject::create(name);
+        vec3 flat = glm::normalize(vec3(s.forward.x, 0, s.forward.z));
+        o->transform().setPositionAndRotation(s.center + s.right * slot.offset + vec3(0, 0.15f, 0),
+                                              engine::math::lookRotation(flat));
+        return o;
+    };
+    t.playerCarPosition = place("Player Car Position", d.grid[0]);
+    for (int i = 0; i < 4; ++i)
+        t.aiCarPositions[i] = place("AI Car Position " + std::to_string(i), d.grid[i + 1]);
+    t.finishMiniMap = place("Finish MiniMap", {d.checkpoints.back(), 0});
+
+    auto* lineObj = GameObject::create("AI Racing Line");
+    t.racingLine = lineObj->addComponent<engine::RacingLine>();
+    for (auto& s : g.samples) {
+        t.racingLine->points.push_back(s.center);
+        t.racingLine->halfWidths.push_back(s.halfWidth);
+    }
+    // from a jump's lip until the car is back on its wheels it cannot brake
+    for (auto& s : g.samples) {
+        bool flying = false;
+        for (auto& j : d.jumps) flying = flying || (s.distance >= j.at && s.distance <= j.at + 45.0f);
+        t.racingLine->noBraking.push_back(flying);
+    }
+    t.racingLine->closed = true;
+    t.racingLine->rebuild();
+
+    auto* props = GameObject::create("Props");
+    for (std::size_t i = 0; i < d.props.size(); ++i)
+        t.props.push_back(prop(d.props[i], g, static_cast<int>(i), &props->transform()));
+
+    float startAt = d.grid[0].at;
+    t.lengthKm = (d.checkpoints.back() - startAt) / 1000.0f;
+    drawMiniMap(t);
+    return t;
+}
+
+void registerTrackScenes() {
+    for (const auto& name : TrackData::shippedTracks())
+        if (!engine::SceneManager::hasScene(name))
+            engine::SceneManager::registerScene(name, [name](engine::Scene&) { buildTrack(name); });
+}
+
+}  // namespace game

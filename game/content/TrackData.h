@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace game {
+
+// A track as designed in content/tracks/<name>.json: a closed centre-line through control points
+// (x, z, height y, banking in degrees, road width), jumps, and by distance along the line the
+// checkpoints (driving order; the last is the finish), time-challenge gates, speed traps, the
+// start grid (player first, then up to four AI cars) and props.
+struct TrackData {
+    struct ControlPoint {
+        engine::vec3 position{0};
+        float bank = 0;   // degrees; positive tilts the road down to the right
+        float width = 0;  // 0: the track's width
+    };
+    struct Jump {
+        float at = 0;  // distance of the lip
+        float rampLength = 20;
+        float height = 2;
+        float landingLength = 50;
+    };
+    struct GridSlot {
+        float at = 0;
+        float offset = 0;  // metres right of the centre line
+    };
+    struct Prop {
+        std::string type;  // "cone", "barrel", "crate"
+        float at = 0;
+        float offset = 0;
+    };
+
+    std::string name;
+    std::string file;  // for messages
+    float width = 12;
+    float shoulder = 3;
+    float wallHeight = 1.2f;
+    float sampleSpacing = 3;
+    std::vector<ControlPoint> centerLine;
+    std::vector<Jump> jumps;
+    std::vector<float> checkpoints;
+    std::vector<float> gates;
+    std::vector<float> speedTraps;
+    std::vector<GridSlot> grid;
+    std::vector<Prop> props;
+    engine::vec4 roadColor{0.22f, 0.22f, 0.24f, 1};
+    engine::vec4 groundColor{0.30f, 0.55f, 0.25f, 1};
+
+    // Reads and checks content/tracks/<name>.json; throws ContentError naming the file and field.
+    static TrackData load(const std::string& name);
+    // Names of the shipped tracks, in order.
+    static std::vector<std::string> shippedTracks();
+};
+
+// The sampled centre line: one sample every `sampleSpacing` metres round the loop.
+struct TrackSample {
+    float distance = 0;
+    engine::vec3 center{0};  // road surface, jumps included
+    engine::vec3 forward{0, 0, 1};
+    engine::vec3 right{1, 0, 0};  // across the road, banking included
+    float halfWidth = 6;
+};
+
+struct TrackGeometry {
+    std::vector<TrackSample> samples;
+    float length = 0;
+
+    static TrackGeometry sample(const TrackData& data);
+    // The sample nearest a distance along the loop.
+    const TrackSample& at(float distance) const;
+};
+
+}  // namespace game

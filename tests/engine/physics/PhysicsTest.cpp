@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct Probe : Component {
+    int enters = 0, exits = 0, hits = 0;
+    std::vector<std::string> enteredWith;
+    float strongest = 0;
+    void onTriggerEnter(Collider& other) override {
+        ++enters;
+        enteredWith.push_back(other.gameObject().name);
+    }
+    void onTriggerExit(Collider&) override { ++exits; }
+    void onCollisionEnter(const Collision& c) override {
+        ++hits;
+        strongest = std::max(strongest, glm::length(c.impulse));
+    }
+};
+
+GameObject* box(const std::string& name, vec3 pos, vec3 size, bool trigger = false) {
+    auto* g = GameObject::create(name);
+    g->transform().setPosition(pos);
+    auto* c = g->addComponent<BoxCollider>();
+    c->size = size;
+    c->isTrigger = trigger;
+    return g;
+}
+
+Rigidbody* body(GameObject* g, float mass = 1) {
+    auto* rb = g->addComponent<Rigidbody>();
+    rb->mass = mass;
+    return rb;
+}
+
+std::shared_ptr<Mesh> quadMesh(float half) {
+    auto m = std::make_shared<Mesh>();
+    m->positions = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
+    m->subMeshes.push_back({{0, 2, 1, 0, 3, 2}});
+    return m;
+}
+
+class PhysicsTest : public testsupport::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        loadScene("Physics", [](Scene&) {});
+        Physics::install();
+    }
+};
+
+TEST_F(PhysicsTest, BodiesFallRestAndFollowTheirSettings) {
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* falling = box("Falling", {0, 5, 0}, {1, 1, 1});
+    body(falling, 2);
+    auto* kin = box("Kinematic", {5, 5, 0}, {1, 1, 1});
+    body(kin)->setKinematic(true);
+    auto* floating = box("Floating", {-5, 5, 0}, {1, 1, 1});
+    body(floating)->useGravity = false;
+
+    run(3.0f);
+    EXPECT_NEAR(falling->transform().position().y, 0.5f, 0.05f);  // resting on the ground
+    EXPECT_FLOAT_EQ(kin->transform().position().y, 5.0f);
+    EXPECT_FLOAT_EQ(floating->transform().position().y, 5.0f);
+
+    // a kinematic body follows its transform and pushes dynamic ones
+    auto* rb = falling->getComponent<Rigidbody>();
+    rb->setVelocity({3, 0, 0});
+    step(1);
+    EXPECT_GT(rb->velocity().x, 2.0f);
+    EXPECT_GT(falling->transform().position().x, 0.0f);
+
+    // moving a dynamic body from code teleports it
+    falling->transform().setPosition({0, 3, 8});
+    step(1);
+    EXPECT_NEAR(falling->transform().position().z, 8.0f, 0.01f);
+    EXPECT_LT(falling->transform().position().y, 3.0f);
+}
+
+TEST_F(PhysicsTest, FrozenRotationAndCenterOfMass) {
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* spinning = box("Spinning", {0, 3, 0}, {1, 1, 1});
+    auto* rb = body(spinning);
+    rb->setFreezeRotation(true);
+    step(1);
+    rb->addTorque({0, 0, 50}, ForceMode::Impulse);
+    step(10);
+    EXPECT_LT(glm::length(rb->angularVelocity()), 1e-4f);
+    rb->setFreezeRotation(false);
+    rb->addTorque({0, 0, 5}, ForceMode::Impulse);
+    step(1);
+    EXPECT_GT(glm::length(rb->angularVelocity()), 0.1f);
+
+    auto* low = box("Low", {4, 3, 0}, {1, 1, 1});
+    auto* lrb = body(low);
+    lrb->centerOfMass = {0, -0.4f, 0};
+    step(1);
+    EXPECT_NEAR(lrb->worldCenterOfMass().y, low->transform().position().y - 0.4f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, TriggerFiresOncePerEntryOnBothObjects) {
+    auto* gate = box("Gate", {0, 1, 10}, {10, 4, 1}, true);
+    auto* gateProbe = gate->addComponent<Probe>();
+    auto* car = box("Car", {0, 1, 0}, {1, 1, 2});
+    auto* rb = body(car);
+    rb->useGravity = false;
+    // the car's own trigger box rides on the body, as the checkpoint sensor does
+    auto* sensor = box("Sensor", {0, 1, 0}, {2, 2, 3}, true);
+    sensor->transform().setParent(&car->transform());
+    auto* sensorProbe = sensor->addComponent<Probe>();
+    auto* carProbe = car->addComponent<Probe>();
+
+    rb->setVelocity({0, 0, 10});
+    run(2.0f);                        // through the gate and out
+    EXPECT_EQ(gateProbe->enters, 2);  // the car's box and its sensor
+    EXPECT_EQ(sensorProbe->enters, 1);
+    EXPECT_EQ(carProbe->enters, 2);  // body's object hears its own collider and its child's
+    EXPECT_EQ(gateProbe->exits, 2);
+
+    rb->setVelocity({0, 0, -10});
+    run(2.0f);  // back through: a second entry
+    EXPECT_EQ(sensorProbe->enters, 2);
+    EXPECT_EQ(sensorProbe->enteredWith.front(), "Gate");
+}
+
+TEST_F(PhysicsTest, RaycastsSkipLayerTwoAndStartInsideShapes) {
+    auto* ground = GameObject::create("Ground");
+    ground->addComponent<MeshCollider>()->sharedMesh = quadMesh(50);
+    auto* checkpoint = box("CheckPoint", {0, 2, 0}, {10, 4, 1}, true);
+    checkpoint->layer = GameObject::IgnoreRaycastLayer;
+    auto* wall = box("Wall", {0, 2, 5}, {10, 4, 1});
+    step(1);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), ground);
+    EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+
+    ASSERT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0}, hit, 100, Physics::AllLayers));
+    EXPECT_EQ(hit.gameObject(), checkpoint);
+    ASSERT_TRUE(
+        Physics::raycast({0, 10, 0}, {0, -1, 0}, hit, 100, Physics::AllLayers, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.gameObject(), ground);
+
+    // from inside the checkpoint, looking along the road: the wall, not the checkpoint
+    ASSERT_TRUE(Physics::raycast({0, 2, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers));
+    EXPECT_EQ(hit.gameObject(), wall);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-2f);
+
+    EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, 1, 0}, 100));
+    EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, -1, 0}, 5.0f));
+}
+
+TEST_F(PhysicsTest, CollisionReportsItsImpulse) {
+    box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    auto* soft = box("Soft", {-5, 0.6f, 0}, {1, 1, 1});
+    auto* hard = box("Hard", {5, 20, 0}, {1, 1, 1});
+    body(soft, 10);
+    body(hard, 10);
+    auto* softProbe = soft->addComponent<Probe>();
+    auto* hardProbe = hard->addComponent<Probe>();
+    run(3.0f);
+    ASSERT_EQ(softProbe->hits, 1);
+    ASSERT_GE(hardProbe->hits, 1);
+    // a 20 m drop hits with about m * sqrt(2 g h) = 10 * 19.8
+    EXPECT_GT(hardProbe->strongest, 100.0f);
+    EXPECT_LT(softProbe->strongest, 20.0f);
+}
+
+TEST_F(PhysicsTest, LayersCanIgnoreEachOther) {
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20})->layer = 8;
+    auto* ghost = box("Ghost", {0, 3, 0}, {1, 1, 1});
+    ghost->layer = 9;
+    body(ghost);
+    Physics::ignoreLayerCollision(8, 9);
+    run(1.5f);
+    EXPECT_LT(ghost->transform().position().y, -1.0f);
+    EXPECT_TRUE(Physics::getIgnoreLayerCollision(9, 8));
+}
+
+TEST_F(PhysicsTest, OverlapSphereAndExplosion) {
+    auto* near1 = box("Near", {2, 0, 0}, {1, 1, 1});
+    auto* rb = body(near1);
+    rb->useGravity = false;
+    box("Far", {20, 0, 0}, {1, 1, 1});
+    auto* hidden = box("Hidden", {0, 2, 0}, {1, 1, 1});
+    hidden->layer = 5;
+    step(1);
+
+    auto found = Physics::overlapSphere({0, 0, 0}, 3.0f, ~(1 << 5));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(&found[0]->gameObject(), near1);
+    EXPECT_EQ(Physics::overlapSphere({0, 0, 0}, 3.0f).size(), 2u);
+
+    rb->addExplosionForce(100.0f, {0, 0, 0}, 10.0f, 0.0f, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().x, 80.0f, 1e-3f);  // 100 * (1 - 2/10) on a 1 kg body
+    auto* farRb = body(GameObject::find("Far"));
+    step(1);
+    farRb->addExplosionForce(100.0f, {0, 0, 0}, 10.0f);
+    step(1);
+    EXPECT_FLOAT_EQ(farRb->velocity().x, 0.0f);
+}
+
+TEST_F(PhysicsTest, DisabledAndDestroyedCollidersLeaveTheWorld) {
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* floor = box("Floor", {0, 2, 0}, {4, 0.2f, 4});
+    auto* crate = box("Crate", {0, 4, 0}, {1, 1, 1});
+    body(crate);
+    run(1.0f);
+    EXPECT_GT(crate->transform().position().y, 2.0f);
+    floor->setActive(false);
+    run(1.0f);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+    destroy(crate);
+    step(2);
+    EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 4.2f));
+}
+
+TEST_F(PhysicsTest, WorldIsRebuiltAfterEngineReset) {
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    step(1);
+    EXPECT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10));
+    Engine::reset();
+    EXPECT_FALSE(Physics::installed());
+    loadScene("Again", [](Scene&) {});
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});  // enabled before the world exists
+    Physics::install();
+    step(1);
+    EXPECT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10));
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/vehicle/AIDriver.h"
+#include "engine/vehicle/PlayerCarInput.h"
+#include "engine/vehicle/RacingLine.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/WheelCollider.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+VehicleController* makeCar(vec3 pos, float topSpeed = 180, float torque = 400) {
+    auto* root = GameObject::create("Car");
+    root->transform().setPosition(pos);
+    auto* rb = root->addComponent<Rigidbody>();
+    rb->mass = 1200;
+    rb->centerOfMass = {0, -0.2f, 0};
+    auto* chassis = GameObject::create("Chassis", &root->transform());
+    chassis->transform().setLocalPosition({0, 0.2f, 0});
+    chassis->addComponent<BoxCollider>()->size = {1.8f, 0.8f, 4.2f};
+    auto* c = root->addComponent<VehicleController>();
+    c->topSpeed = topSpeed;
+    c->engineTorque = torque;
+    const vec3 at[4] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
+    for (int i = 0; i < 4; ++i) {
+        auto* w = GameObject::create("Wheel" + std::to_string(i), &root->transform());
+        w->transform().setLocalPosition(at[i]);
+        c->wheelColliders[i] = w->addComponent<WheelCollider>();
+    }
+    return c;
+}
+
+class VehicleTest : public testsupport::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        loadScene("Drive", [](Scene&) {});
+        Physics::install();
+        // a triangle floor: what the tracks are made of, and exact for wheel rays
+        auto* g = GameObject::create("Ground");
+        auto m = std::make_shared<Mesh>();
+        m->positions = {{-200, 0, -500}, {200, 0, -500}, {200, 0, 3500}, {-200, 0, 3500}};
+        m->subMeshes.push_back({{0, 2, 1, 0, 3, 2}});
+        g->addComponent<MeshCollider>()->sharedMesh = m;
+    }
+    // Seconds of full throttle to a displayed 100 km/h (or -1), and the top displayed speed.
+    std::pair<float, float> sprint(VehicleController* c, float seconds) {
+        c->input.throttle = 1;
+        float to100 = -1, top = 0;
+        for (float t = 0; t < seconds; t += 0.02f) {
+            step(1);
+            top = std::max(top, c->displayedSpeed());
+            if (to100 < 0 && c->displayedSpeed() >= 100) to100 = t;
+        }
+        return {to100, top};
+    }
+};
+
+TEST_F(VehicleTest, TopSpeedShownMatchesTheSpeedEquation) {
+    auto* c = makeCar({0, 0.6f, 0}, 150);
+    auto [to100, top] = sprint(c, 40);
+    ASSERT_GT(to100, 0);
+    EXPECT_NEAR(top, VehicleController::defaultSpeedToShow(150), 1.0f);
+    EXPECT_EQ(c->currentGear(), c->totalGears - 1);
+    // the wheels stand on the ground and the car went straight
+    EXPECT_TRUE(c->isGrounded());
+    EXPECT_NEAR(c->transform().position().x, 0.0f, 1.0f);
+}
+
+TEST_F(VehicleTest, MoreEngineOrTransmissionIsQuicker) {
+    struct Row {
+        float top, torque;
+    };
+    const Row rows[] = {{150, 350}, {150, 550}, {200, 350}};
+    float times[3], tops[3];
+    for (int i = 0; i < 3; ++i) {
+        Engine::reset();
+        SetUp();
+        auto* c = makeCar({0, 0.6f, 0}, rows[i].top, rows[i].torque);
+        auto r = sprint(c, 30);
+        times[i] = r.first;
+        tops[i] = r.second;
+        ASSERT_GT(times[i], 0) << i;
+    }
+    EXPECT_LT(times[1], times[0]);  // more torque: faster to 100
+    EXPECT_LT(times[2], times[0]);  // more engine: faster to 100
+    EXPECT_GT(tops[2], tops[0] + 50);
+}
+
+TEST_F(VehicleTest, SteeringBrakingAndReverse) {
+    auto* c = makeCar({0, 0.6f, 0});
+    c->input.throttle = 1;
+    run(4);
+    float v = c->forwardSpeed();
+    ASSERT_GT(v, 60);
+    c->input = {};
+    c->input.steer = 1;  // right is +x
+    c->input.throttle = 0.5f;
+    run(1);
+    EXPECT_GT(c->transform().position().x, 1.0f);
+    c->input = {};
+    c->input.brake = 1;
+    float before = c->forwardSpeed();
+    run(1);
+    EXPECT_GT((before - c->forwardSpeed()) / 3.6f, 6.0f);  // m/s lost in one second of braking
+    EXPECT_TRUE(c->dashboard().ABS);
+    run(6);  // stops, then the held brake backs it up
+    EXPECT_EQ(c->currentGear(), -1);
+    EXPECT_LT(c->forwardSpeed(), -5.0f);
+    EXPECT_EQ(c->dashboard().gear, -1);
+}
+
+TEST_F(VehicleTest, NoControlOrNoEngineNoDrive) {
+    auto* c = makeCar({0, 0.6f, 0});
+    c->canControl = false;
+    c->input.throttle = 1;
+    run(2);
+    EXPECT_LT(c->speed(), 2.0f);
+    c->canControl = true;
+    c->KillOrStartEngine();
+    run(2);
+    EXPECT_LT(c->speed(), 2.0f);
+    EXPECT_TRUE(c->dashboard().neutral);
+    c->KillOrStartEngine();
+    run(2);
+    EXPECT_GT(c->speed(), 20.0f);
+}
+
+TEST_F(VehicleTest, NitroSignalsAndHigherTopSpeed) {
+    auto* c = makeCar({0, 0.6f, 0}, 120);
+    int downs = 0, ups = 0;
+    auto s1 = c->onNitroButtonDown.subscribe([&] { ++downs; });
+    auto s2 = c->onNitroButtonUp.subscribe([&] { ++ups; });
+    auto [t, top] = sprint(c, 20);
+    EXPECT_NEAR(top, VehicleController::defaultSpeedToShow(120), 1.0f);
+    c->input.boost = true;
+    run(8);
+    EXPECT_EQ(downs, 1);
+    EXPECT_TRUE(c->isBoosting());
+    EXPECT_NEAR(c->speed(), 120 * c->nitroTopSpeedMultiplier, 2.0f);
+    c->input.boost = false;
+    step(1);
+    EXPECT_EQ(ups, 1);
+    c->nitroAvailable = false;  // an empty tank: the button still reports, the car does not boost
+    c->input.boost = true;
+    step(2);
+    EXPECT_EQ(downs, 2);
+    EXPECT_FALSE(c->isBoosting());
+}
+
+TEST_F(VehicleTest, HardHitCrashesLightTouchDoesNot) {
+    auto* wall = GameObject::create("Wall");
+    wall->transform().setPosition({0, 1, 60});
+    wall->addComponent<BoxCollider>()->size = {40, 2, 1};
+    auto* c = makeCar({0, 0.6f, 0});
+    int crashes = 0;
+    GameObject* who = nullptr;
+    auto sub = c->onCrash.subscribe([&](GameObject* g) { ++crashes, who = g; });
+
+    // creep into the wall
+    c->transform().setPosition({0, 0.6f, 55});
+    c->input.throttle = 0.15f;
+    run(4);
+    EXPECT_EQ(crashes, 0);
+    EXPECT_TRUE(c->noDamageYet);
+
+    c->transform().setPosition({0, 0.6f, 0});
+    c->rigidbody()->setVelocity({0, 0, 0});
+    c->input.throttle = 1;
+    run(5);
+    EXPECT_GE(crashes, 1);
+    EXPECT_EQ(who, &c->gameObject());
+    EXPECT_FALSE(c->noDamageYet);
+}
+
+TEST_F(VehicleTest, CloneKeepsItsOwnWheels) {
+    auto* c = makeCar({0, 0.6f, 0});
+    auto* copy = instantiate(c->gameObject(), vec3(10, 0.6f, 0), quat(1, 0, 0, 0));
+    auto* cc = copy->getComponent<VehicleController>();
+    ASSERT_NE(cc, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(cc->wheelColliders[i], nullptr);
+        EXPECT_TRUE(cc->wheelColliders[i]->transform().isChildOf(&copy->transform()));
+    }
+    cc->input.throttle = 1;
+    run(2);
+    EXPECT_GT(cc->speed(), 20);
+    EXPECT_LT(c->speed(), 2);
+}
+
+TEST_F(VehicleTest, AIDriverFollowsALoopAndGetsUnstuck) {
+    // a 60 m radius circle
+    auto* lineObj = GameObject::create("Line");
+    auto* line = lineObj->addComponent<RacingLine>();
+    for (int i = 0; i < 180; ++i) {
+        float a = i * 2 * 3.14159265f / 180;
+        line->points.push_back({60 * std::sin(a), 0, 60 - 60 * std::cos(a)});
+    }
+    line->halfWidths.assign(180, 5);
+    line->rebuild();
+    auto* c = makeCar({0, 0.6f, 0});
+    auto* ai = c->gameObject().addComponent<AIDriver>();
+    run(30);
+    // still on the circle, and it went round more than once
+    vec3 p = c->transform().position();
+    EXPECT_NEAR(glm::length(vec3(p.x, 0, p.z - 60)), 60.0f, 6.0f);
+    EXPECT_GT(c->speed(), 40);
+    EXPECT_EQ(ai->timesStuck, 0);
+
+    // nose against a wall across the road: it backs out and drives on
+    auto* wall = GameObject::create("Block");
+    c->rigidbody()->setVelocity(vec3(0));
+    c->transform().setPositionAndRotation({0, 0.6f, 0}, quat(1, 0, 0, 0));
+    wall->transform().setPosition({0, 1, 4});
+    wall->addComponent<BoxCollider>()->size = {6, 2, 1};
+    run(3);
+    EXPECT_GE(ai->timesStuck, 1);
+    destroy(wall);
+    run(8);
+    EXPECT_GT(c->forwardSpeed(), 20);
+    EXPECT_LE(ai->timesStuck, 3);
+}
+
+}  // namespace
+
+namespace {
+TEST_F(VehicleTest, PlayerControlsDriveUnlessTheAutopilotIs) {
+    auto* c = makeCar({0, 0.6f, 0});
+    c->gameObject().addComponent<PlayerCarInput>();
+    PlayerCarInput::source() = [](const VehicleController& v) {
+        DrivingInput in;
+        in.throttle = 1;
+        in.steer = v.useAccelerometerForSteer ? 0.5f : 0.0f;
+        return in;
+    };
+    run(2);
+    EXPECT_GT(c->forwardSpeed(), 20);
+    EXPECT_FLOAT_EQ(c->input.throttle, 1);
+    // without a source: the on-screen buttons and keys
+    PlayerCarInput::source() = nullptr;
+    DrivingControls::setButton(DrivingControls::Button::Brake, true);
+    step(1);
+    EXPECT_FLOAT_EQ(c->input.throttle, 0);
+    EXPECT_FLOAT_EQ(c->input.brake, 1);
+    DrivingControls::releaseAll();
+    auto* line = GameObject::create("Line")->addComponent<RacingLine>();
+    line->points = {{0, 0, 0}, {0, 0, 1000}, {5, 0, 1500}, {-5, 0, 500}};
+    line->rebuild();
+    auto* ai = c->gameObject().addComponent<AIDriver>();
+    step(2);
+    EXPECT_EQ(c->input.steer, ai->lastInput.steer);  // the autopilot's input, not the player's
+}
+}  // namespace
