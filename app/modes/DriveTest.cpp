@@ -29,7 +29,8 @@ int runDriveTestMode(const app::CommandLine& cl) {
     }
 }
 
-app::ModeRegistration reg{{"--drive-test", "--drive-test TRACK [--car N] [--seed S]  AI drives a lap, prints JSON",
+app::ModeRegistration reg{{"--drive-test",
+                           "--drive-test TRACK [--car N] [--seed S]  AI drives a lap, prints JSON",
                            &runDriveTestMode}};
 
 }  // namespace

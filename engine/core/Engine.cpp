@@ -56,6 +56,8 @@ void Engine::step(float unscaledDt) {
     rt.processDestroys();
     SceneManager::applyPendingLoad();
     SceneManager::advanceAsyncLoads();
+    // copies that destroyed themselves while the new scene woke up never reach start()
+    rt.processDestroys();
     rt.runHooks(Phase::Render);
     rt.inFrame = false;
 }

@@ -179,13 +179,13 @@ GameObject* instantiate(const GameObject& original, const vec3& position, const 
 void destroy(GameObject* object, float delay) {
     if (!object) return;
     Runtime::get().destroyQueue.push_back({Time::timeAsDouble() + delay, WeakRef<GameObject>(object), nullptr});
-    if (!Runtime::get().inFrame && delay <= 0) Runtime::get().processDestroys();
+    if (!Runtime::get().inFrame && Runtime::get().dispatchDepth == 0 && delay <= 0) Runtime::get().processDestroys();
 }
 
 void destroy(Component* component, float delay) {
     if (!component) return;
     Runtime::get().destroyQueue.push_back({Time::timeAsDouble() + delay, nullptr, WeakRef<Component>(component)});
-    if (!Runtime::get().inFrame && delay <= 0) Runtime::get().processDestroys();
+    if (!Runtime::get().inFrame && Runtime::get().dispatchDepth == 0 && delay <= 0) Runtime::get().processDestroys();
 }
 
 void dontDestroyOnLoad(GameObject* object) {

@@ -41,6 +41,7 @@ void Runtime::onAttached(Component* c) {
         return;
     }
     if (go.activeInHierarchy()) doAwake(c);
+    if (!inFrame && dispatchDepth == 0) processDestroys();
 }
 
 void Runtime::flushPendingAwake() {
@@ -50,6 +51,7 @@ void Runtime::flushPendingAwake() {
         if (c && !c->awakened_ && !c->destroyed_ && c->gameObject().activeInHierarchy()) doAwake(c);
     }
     pendingAwake.clear();
+    if (!inFrame && dispatchDepth == 0) processDestroys();
 }
 
 void Runtime::doAwake(Component* c) {
@@ -59,8 +61,10 @@ void Runtime::doAwake(Component* c) {
         updateList.push_back(c);
         pendingStart.push_back(c);
     }
+    ++dispatchDepth;
     c->awake();
     if (c->enabled_ && !c->destroyed_ && c->gameObject().activeInHierarchy()) doEnable(c);
+    --dispatchDepth;
 }
 
 void Runtime::doEnable(Component* c) {

@@ -29,6 +29,9 @@ public:
 
     // lifecycle
     int buildDepth = 0;
+    // >0 while awake/onEnable run: a destroy they ask for waits until the dispatch returns,
+    // so an object that destroys itself when created is not freed under the caller
+    int dispatchDepth = 0;
     std::vector<WeakRef<Component>> pendingAwake;
     std::vector<Component*> updateList;
     std::vector<Component*> pendingStart;

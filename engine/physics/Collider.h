@@ -13,7 +13,7 @@ struct Mesh;
 // under a Rigidbody (on this object or a parent) move with it, the others are static geometry.
 // Triggers never push anything; they report onTriggerEnter/Exit to both objects.
 class Collider : public Component {
-public:
+  public:
     enum class Kind { None, Box, Sphere, Mesh };
 
     bool isTrigger = false;
@@ -33,13 +33,13 @@ public:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     vec3 size{1};
     Kind kind() const override { return Kind::Box; }
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     Kind kind() const override { return Kind::Sphere; }
 };
@@ -47,7 +47,7 @@ public:
 // A triangle mesh: static geometry as given, or (convex) the hull of its vertices, which is
 // what a moving body needs.
 class MeshCollider : public Collider {
-public:
+  public:
     std::shared_ptr<Mesh> sharedMesh;
     bool convex = false;
     Kind kind() const override { return Kind::Mesh; }
@@ -59,8 +59,8 @@ struct Collision {
     Collider* collider = nullptr;      // the other collider
     vec3 point{0};
     vec3 normal{0};
-    vec3 relativeVelocity{0};
-    vec3 impulse{0};                   // total impulse of the contact this step
+    vec3 relativeVelocity{0};  // closing velocity, from before the step
+    vec3 impulse{0};           // total impulse of the contact this step
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ enum class QueryTriggers { Collide, Ignore };
 // trigger callbacks right after (Phase::AfterPhysicsStep). Scene builders and tests call
 // install() once; Engine::reset() tears the world down again.
 class Physics {
-public:
+  public:
     static constexpr int AllLayers = ~0;
     // Everything but layer 2 (GameObject::IgnoreRaycastLayer).
     static constexpr int DefaultRaycastLayers = ~(1 << 2);
@@ -44,7 +44,8 @@ public:
     // Closest hit along the ray. A ray that starts inside a collider does not hit that collider.
     static bool raycast(const vec3& origin, const vec3& direction, RaycastHit& hit,
                         float maxDistance = std::numeric_limits<float>::infinity(),
-                        int layerMask = DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggers triggers = QueryTriggers::Collide);
     static bool raycast(const vec3& origin, const vec3& direction,
                         float maxDistance = std::numeric_limits<float>::infinity(),
                         int layerMask = DefaultRaycastLayers);

@@ -14,16 +14,18 @@ struct BodyState;
 // its shape. The physics world writes the body's pose back to the transform after every step;
 // moving the transform from code teleports the body.
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody() = default;
     Rigidbody(const Rigidbody& o);
     ~Rigidbody() override;
 
     float mass = 1.0f;
-    float drag = 0.0f;         // linear damping per second
+    float drag = 0.0f;  // linear damping per second
     float angularDrag = 0.05f;
     bool useGravity = true;
-    vec3 centerOfMass{0};      // local offset from the object's origin
+    vec3 centerOfMass{0};  // local offset from the object's origin
+    // Sweeps fast bodies so they cannot pass through thin walls between two steps.
+    bool continuousCollision = false;
 
     bool isKinematic() const { return kinematic_; }
     void setKinematic(bool k);
@@ -52,7 +54,7 @@ public:
     // Backend state (null until the world has built the body).
     physics_detail::BodyState* state() const { return state_; }
 
-private:
+  private:
     friend struct physics_detail::BodyState;
     friend class PhysicsWorld;
     bool kinematic_ = false;

@@ -43,7 +43,8 @@ public:
     virtual void publish() = 0;
 
     // uv of an opaque white texel of the atlas: plain shapes drawn from the atlas batch with text.
-    static constexpr float WhiteU = 0.5f / 1024.0f, WhiteV = 0.5f / 1024.0f;
+    static constexpr int AtlasSize = 2048;
+    static constexpr float WhiteU = 0.5f / AtlasSize, WhiteV = 0.5f / AtlasSize;
 };
 
 // Decodes UTF-8; malformed bytes become U+FFFD.

@@ -55,6 +55,10 @@ std::vector<Line> layoutLines(const std::u32string& text, const Sizer& z, float 
             break;
         }
         char32_t c = text[i];
+        if (c == U'\r') {  // Windows line ends
+            ++i;
+            continue;
+        }
         if (c == U'\n') {
             flush();
             ++i;
@@ -95,21 +99,34 @@ std::vector<Line> layoutLines(const std::u32string& text, const Sizer& z, float 
 Sizer sizerFor(int fontSize, float scale) {
     scale = scale > 1e-4f ? scale : 1.0f;
     int px = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 1, 512);
+    // big sizes share rasterisations (a step of 4 or 8 pixels is invisible there), so texts of
+    // many sizes do not crowd the atlas
+    if (px >= 96) px = (px + 4) / 8 * 8;
+    else if (px >= 40) px = (px + 2) / 4 * 4;
     return {Font::get(), px, static_cast<float>(fontSize) / px};
 }
 
 }  // namespace
 
+namespace {
+std::u32string prepared(const std::string& s) {
+    std::u32string u = decodeUtf8(s);
+    for (auto& c : u)
+        if (c == U'\t') c = U' ';
+    return u;
+}
+}  // namespace
+
 float Text::preferredWidth() const {
     Sizer z = sizerFor(fontSize, 1.0f);
     float w = 0;
-    for (auto& l : layoutLines(decodeUtf8(text), z, 0)) w = std::max(w, l.width);
+    for (auto& l : layoutLines(prepared(text), z, 0)) w = std::max(w, l.width);
     return w;
 }
 
 float Text::preferredHeight() const {
     Sizer z = sizerFor(fontSize, 1.0f);
-    auto lines = layoutLines(decodeUtf8(text), z, 0);
+    auto lines = layoutLines(prepared(text), z, 0);
     return lines.size() * z.lineHeight() * lineSpacing;
 }
 
@@ -126,7 +143,7 @@ void Text::populate(DrawListBuilder& out, const Affine& toScreen, const Rect& re
                 L.rect.y == rect.y && L.rect.width == rect.width && L.rect.height == rect.height && L.text == text;
     if (!same) {
         L.quads.clear();
-        auto lines = layoutLines(decodeUtf8(text), z, wrap ? rect.width : 0);
+        auto lines = layoutLines(prepared(text), z, wrap ? rect.width : 0);
         float lh = z.lineHeight() * lineSpacing;
         float total = lines.size() * lh;
         int a = static_cast<int>(alignment);

@@ -50,6 +50,7 @@ void AIDriver::planSpeeds() {
         for (int i = n - 2 + (line->closed ? 1 : 0); i >= 0; --i) {
             int j = line->wrap(i + 1);
             float ds = glm::length(line->points[j] - line->points[i]);
+            if (i < static_cast<int>(line->noBraking.size()) && line->noBraking[i]) ds = 0;
             plan_[i] = std::min(plan_[i], std::sqrt(plan_[j] * plan_[j] + 2.0f * brakeDecel * ds));
         }
 }
@@ -83,7 +84,8 @@ void AIDriver::fixedUpdate() {
     float dAhead = d + ahead;
     vec3 dir = line->directionAt(dAhead);
     vec3 right = glm::normalize(glm::cross(math::up, dir));
-    float offset = std::clamp(lateralOffset, -line->halfWidthAt(dAhead) * 0.5f, line->halfWidthAt(dAhead) * 0.5f);
+    float offset =
+        std::clamp(lateralOffset, -line->halfWidthAt(dAhead) * 0.5f, line->halfWidthAt(dAhead) * 0.5f);
     vec3 target = line->positionAt(dAhead) + right * offset;
     vec3 local = transform().inverseTransformPoint(target);
     float angle = std::atan2(local.x, local.z) * math::Rad2Deg;
@@ -134,6 +136,26 @@ void AIDriver::fixedUpdate() {
         }
     }
 
+    // in the air the wheels steer nothing; a locked wheel at touch-down spins the car
+    if (!vehicle->isGrounded()) {
+        in.steer = 0;
+        in.boost = false;
+        airTime_ = 0.5f;
+    } else if (airTime_ > 0) {
+        // just landed: ease back into the steering
+        airTime_ -= dt;
+        in.steer *= 0.4f;
+    }
+
+    // thrown off the road (over a wall) or on its roof for a while: back onto the line
+    vec3 toCar = pos - line->points[index_];
+    float off = glm::length(vec3(toCar.x, 0, toCar.z));
+    bool outside = off > line->halfWidthAt(d) + 4.5f || toCar.y < -1.5f;
+    offTrackTimer_ = (racing && outside) ? offTrackTimer_ + dt : 0.0f;
+    if (offTrackTimer_ > 4.0f) {
+        offTrackTimer_ = 0;
+        recoverOntoLine();
+    }
     // on its roof or side for a while: nothing to drive with any more
     if (racing && transform().up().y < 0.2f) {
         upsideDownTimer_ += dt;

@@ -17,7 +17,7 @@ class VehicleController;
 // straights, and when stuck (not moving, or facing the wrong way) reverses and rejoins.
 // The same driver drives the player's car under --autopilot.
 class AIDriver : public Component {
-public:
+  public:
     VehicleController* vehicle = nullptr;  // found on the same object when null
     RacingLine* line = nullptr;            // the scene's line when null
 
@@ -45,7 +45,7 @@ public:
     // Recomputes the speed plan (after the car's grip or the line changed).
     void planSpeeds();
 
-private:
+  private:
     void recoverOntoLine();
     std::vector<float> plan_;  // m/s per line point
     int index_ = -1;
@@ -54,6 +54,8 @@ private:
     float reverseTimer_ = 0;
     float reverseSteer_ = 0;
     float upsideDownTimer_ = 0;
+    float offTrackTimer_ = 0;
+    float airTime_ = 0;
     float lookAheadScale_ = 1.0f;
     std::uint32_t seed_ = 0;
 };

@@ -13,7 +13,8 @@ void RacingLine::rebuild() {
         distances_[i] = length_;
     }
     if (closed && points.size() > 1) length_ += glm::length(points.front() - points.back());
-    if (halfWidths.size() != points.size()) halfWidths.resize(points.size(), halfWidths.empty() ? 5.0f : halfWidths.back());
+    if (halfWidths.size() != points.size())
+        halfWidths.resize(points.size(), halfWidths.empty() ? 5.0f : halfWidths.back());
 }
 
 int RacingLine::wrap(int i) const {

@@ -9,9 +9,12 @@ namespace engine {
 // The line the AI drivers follow: points along the road in driving order, with the usable
 // half-width of the road at each point. A closed line joins its last point to its first.
 class RacingLine : public Component {
-public:
+  public:
     std::vector<vec3> points;
     std::vector<float> halfWidths;
+    // Points where a car cannot brake (in the air past a jump's lip); empty means none. Drivers
+    // must be slow enough for what follows before they get there.
+    std::vector<bool> noBraking;
     bool closed = true;
 
     // Call after changing the points.
@@ -33,7 +36,7 @@ public:
 
     void awake() override { rebuild(); }
 
-private:
+  private:
     int indexAtDistance(float d, float& t) const;
     std::vector<float> distances_;
     float length_ = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/input/DrivingInput.h"
 
@@ -21,12 +22,12 @@ struct VehicleState;
 
 // What the speedometer shows, in the player's unit.
 struct DashboardValues {
-    float speed = 0;     // displayed speed times the unit factor
-    int gear = 0;        // 0 first gear, -1 reverse
+    float speed = 0;  // displayed speed times the unit factor
+    int gear = 0;     // 0 first gear, -1 reverse
     bool neutral = true;
     bool ABS = false;
     bool ESP = false;
-    bool park = false;   // handbrake on
+    bool park = false;  // handbrake on
     bool headlights = false;
 };
 
@@ -39,7 +40,7 @@ struct DashboardValues {
 // it before the step) and applies it. Input is ignored while `canControl` is off or the engine
 // is stopped, except brake and handbrake, so a finished car can still be stopped.
 class VehicleController : public Component {
-public:
+  public:
     VehicleController();
     VehicleController(const VehicleController& o);
     ~VehicleController() override;
@@ -50,20 +51,21 @@ public:
     enum class Drive { Front, Rear, All } drive = Drive::All;
 
     // Engine and gearbox
-    float topSpeed = 180.0f;          // controller units
-    float engineTorque = 400.0f;      // N m at the crank
+    float topSpeed = 180.0f;      // controller units
+    float engineTorque = 400.0f;  // N m at the crank
     int totalGears = 6;
-    float gearShiftDelay = 0.2f;      // seconds without drive while shifting
+    float gearShiftDelay = 0.2f;  // seconds without drive while shifting
     float finalDrive = 3.4f;
     float reverseTopSpeed = 40.0f;
-    float dragCoefficient = 0.35f;    // aerodynamic drag area (m^2 times Cd)
-    float downforce = 1.2f;           // N per (m/s)^2
+    float dragCoefficient = 0.35f;  // aerodynamic drag area (m^2 times Cd)
+    float downforce = 1.2f;         // N per (m/s)^2
+    float airStabilizer = 3.0f;     // how fast pitch and roll settle in the air (per second)
 
     // Brakes and tyres
-    float brakeTorque = 2500.0f;      // N m per wheel at full brake
-    float ABSThreshold = 0.35f;       // share of the lock-up grip the ABS lets through above 0.6
+    float brakeTorque = 2500.0f;  // N m per wheel at full brake
+    float ABSThreshold = 0.35f;   // share of the lock-up grip the ABS lets through above 0.6
     float handbrakeTorque = 4000.0f;
-    float tyreGrip = 1.3f;            // base friction of the tyres; wheels multiply it
+    float tyreGrip = 1.3f;  // base friction of the tyres; wheels multiply it
 
     // Steering
     float maxSteerAngle = 32.0f;
@@ -81,15 +83,15 @@ public:
     // Control
     bool canControl = true;
     bool engineRunning = true;
-    bool smoke = false;                   // tyre smoke wanted
-    bool mobileController = false;        // touch play: on-screen buttons drive the car
+    bool smoke = false;             // tyre smoke wanted
+    bool mobileController = false;  // touch play: on-screen buttons drive the car
     bool useAccelerometerForSteer = false;
     bool steeringWheelControl = false;
     bool lowBeamHeadLightsOn = false;
     DrivingInput input;
 
     // Crashes
-    float minimumCollisionForce = 6.0f;   // change of the body's speed (m/s) in one hit
+    float minimumCollisionForce = 6.0f;  // change of the body's speed (m/s) in one hit
     bool noDamageYet = true;
 
     // Raised by the controller: a hit of at least the minimum force (payload: this car's
@@ -108,13 +110,13 @@ public:
     void KillOrStartEngine() { engineRunning = !engineRunning; }
 
     // Readouts
-    float speed() const;            // controller units, always >= 0
-    float forwardSpeed() const;     // controller units, negative when rolling backwards
-    float displayedSpeed() const;   // km/h the game shows
+    float speed() const;           // controller units, always >= 0
+    float forwardSpeed() const;    // controller units, negative when rolling backwards
+    float displayedSpeed() const;  // km/h the game shows
     int currentGear() const { return gear_; }
     bool changingGear() const { return shiftTimer_ > 0; }
     bool isBoosting() const { return boosting_; }
-    bool isGrounded() const;        // at least two wheels on the ground
+    bool isGrounded() const;  // at least two wheels on the ground
     float currentMaxSteerAngle() const;
     float effectiveTopSpeed() const;
     DashboardValues dashboard() const;
@@ -134,8 +136,9 @@ public:
     void afterStep(float dt);
     vehicle_detail::VehicleState* state() const { return state_.get(); }
 
-private:
+  private:
     std::unique_ptr<vehicle_detail::VehicleState> state_;
+    mutable WeakRef<Rigidbody> body_;
     float unitFactor_ = 1.0f;
     int gear_ = 0;
     bool reversing_ = false;

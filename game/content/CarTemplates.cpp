@@ -7,10 +7,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/AIDriver.h"
+#include "engine/vehicle/PlayerCarInput.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
 #include "game/content/ContentFiles.h"
 #include "game/content/ProceduralMesh.h"
+#include "game/content/VehicleEventBinding.h"
 
 namespace game {
 
@@ -18,7 +20,9 @@ using engine::GameObject;
 using engine::vec3;
 using engine::vec4;
 
-std::vector<std::string> CarData::shippedCars() { return {"Hatch", "Coupe", "GT"}; }
+std::vector<std::string> CarData::shippedCars() {
+    return {"Hatch", "Coupe", "GT"};
+}
 
 float realSpeedFromShown(float y) {
     const double a = 0.002, b = 0.643;
@@ -75,13 +79,15 @@ CarData CarData::load(const std::string& name) {
     c.gears = k.integer("gears");
     if (c.gears < 1 || c.gears > 8) k.fail("gears", "must be between 1 and 8");
     c.gearShiftDelay = k.number("gearShiftDelay");
-    if (c.gearShiftDelay < 0 || c.gearShiftDelay > 2) k.fail("gearShiftDelay", "must be between 0 and 2 seconds");
+    if (c.gearShiftDelay < 0 || c.gearShiftDelay > 2)
+        k.fail("gearShiftDelay", "must be between 0 and 2 seconds");
     c.brakeTorque = k.positive("brakeTorque");
     c.absThreshold = k.number("ABSThreshold");
     c.tyreGrip = k.positive("tyreGrip");
     c.maxSteerAngle = k.positive("maxSteerAngle");
     c.drive = k.text("drive");
-    if (c.drive != "front" && c.drive != "rear" && c.drive != "all") k.fail("drive", "must be front, rear or all");
+    if (c.drive != "front" && c.drive != "rear" && c.drive != "all")
+        k.fail("drive", "must be front, rear or all");
     auto n = r.object("nitro");
     c.nitroTopSpeedMultiplier = n.positive("topSpeedMultiplier");
     c.nitroHigherMultiplier = n.positive("higherMultiplier");
@@ -112,11 +118,17 @@ std::shared_ptr<engine::Material> mat(const std::string& name, vec4 color) {
     m->color = color;
     return m;
 }
-GameObject* child(const std::string& name, GameObject* parent) { return GameObject::create(name, &parent->transform()); }
+GameObject* child(const std::string& name, GameObject* parent) {
+    return GameObject::create(name, &parent->transform());
+}
 }  // namespace
 
-GameObject* buildCarTemplate(int index, CarRole role) { return buildCarTemplate(CarData::load(index), role); }
-GameObject* buildCarTemplate(const std::string& name, CarRole role) { return buildCarTemplate(CarData::load(name), role); }
+GameObject* buildCarTemplate(int index, CarRole role) {
+    return buildCarTemplate(CarData::load(index), role);
+}
+GameObject* buildCarTemplate(const std::string& name, CarRole role) {
+    return buildCarTemplate(CarData::load(name), role);
+}
 
 GameObject* buildCarTemplate(const CarData& c, CarRole role) {
     const bool ai = role == CarRole::AI;
@@ -125,6 +137,7 @@ GameObject* buildCarTemplate(const CarData& c, CarRole role) {
     auto* rb = root->addComponent<engine::Rigidbody>();
     rb->mass = c.mass;
     rb->angularDrag = 0.1f;
+    rb->continuousCollision = true;
     rb->centerOfMass = vec3(0, c.clearance + c.bodyHeight * 0.35f, 0.05f);
 
     // body: a lower box and a cabin set back a little
@@ -139,12 +152,16 @@ GameObject* buildCarTemplate(const CarData& c, CarRole role) {
     procedural::computeNormals(*bodyMesh);
     auto* br = body->addComponent<engine::MeshRenderer>();
     br->mesh = bodyMesh;
-    br->materials = {mat(c.name + "_bodycolor", c.color), mat(c.name + "_glass", vec4(0.1f, 0.12f, 0.15f, 1))};
+    br->materials = {mat(c.name + "_bodycolor", c.color),
+                     mat(c.name + "_glass", vec4(0.1f, 0.12f, 0.15f, 1))};
 
-    // the collision hull: the same two boxes, few points
+    // the collision hull: the same two boxes, few points; its floor sits a little above the
+    // body's, so a landing that uses up the suspension lands on the wheels, not on the floor pan
     auto hull = std::make_shared<engine::Mesh>();
     hull->name = c.name + " Hull";
-    procedural::addBox(*hull, vec3(0, y0, 0), vec3(c.width, c.bodyHeight, c.length), 0);
+    const float floorLift = 0.1f;
+    procedural::addBox(*hull, vec3(0, y0 + floorLift / 2, 0),
+                       vec3(c.width, c.bodyHeight - floorLift, c.length), 0);
     procedural::addCabin(*hull, vec3(0, c.clearance + c.bodyHeight + c.cabinHeight / 2, -0.1f * c.length),
                          vec3(c.width * 0.9f, c.cabinHeight, c.length * 0.5f), 0.8f, -0.05f * c.length, 0);
     auto* colliderMesh = child("ColliderMesh", chassis);
@@ -171,10 +188,11 @@ GameObject* buildCarTemplate(const CarData& c, CarRole role) {
     vc->ABSThreshold = c.absThreshold;
     vc->tyreGrip = c.tyreGrip;
     vc->maxSteerAngle = c.maxSteerAngle;
-    vc->drive = c.drive == "front" ? engine::VehicleController::Drive::Front
-              : c.drive == "rear"  ? engine::VehicleController::Drive::Rear
-                                   : engine::VehicleController::Drive::All;
-    vc->nitroTopSpeedMultiplier = ai ? 1.0f : c.nitroTopSpeedMultiplier;  // the top-speed lift is the player's
+    vc->drive = c.drive == "front"  ? engine::VehicleController::Drive::Front
+                : c.drive == "rear" ? engine::VehicleController::Drive::Rear
+                                    : engine::VehicleController::Drive::All;
+    vc->nitroTopSpeedMultiplier =
+        ai ? 1.0f : c.nitroTopSpeedMultiplier;  // the top-speed lift is the player's
     vc->nitroHigherMultiplier = c.nitroHigherMultiplier;
     vc->nitroLowerMultiplier = c.nitroLowerMultiplier;
 
@@ -221,7 +239,11 @@ GameObject* buildCarTemplate(const CarData& c, CarRole role) {
     sr->castShadows = false;
     child("CarAudio", root);
 
-    if (ai) root->addComponent<engine::AIDriver>();
+    root->addComponent<VehicleEventBinding>()->raiseNitroEvents = !ai;
+    if (ai)
+        root->addComponent<engine::AIDriver>();
+    else
+        root->addComponent<engine::PlayerCarInput>();
     return root;
 }
 

@@ -47,8 +47,10 @@ float realSpeedFromShown(float shown);
 
 // Builds a car template (GameObject::createTemplate tree) for Instantiate:
 //
-//   <name>                 tag "PlayerCar" / "AICar"; Rigidbody, VehicleController
-//                          (AI role: also AIDriver, seeded per copy with AIDriver::setSeed)
+//   <name>                 tag "PlayerCar" / "AICar"; Rigidbody, VehicleController,
+//                          VehicleEventBinding (controller signals -> EventManager)
+//                          player role: PlayerCarInput (add an AIDriver for the autopilot);
+//                          AI role: AIDriver, seeded per copy with AIDriver::setSeed
 //     Chassis/Body         MeshRenderer; materials "<name>_bodycolor", "<name>_glass"
 //     Chassis/ColliderMesh/BodyCollider
 //                          convex MeshCollider, tag "PlayerCarCollider" / "AICarCollider"

@@ -9,9 +9,13 @@
 
 namespace game {
 
-std::string ContentFiles::directory() { return engine::Application::contentPath(); }
+std::string ContentFiles::directory() {
+    return engine::Application::contentPath();
+}
 
-std::string ContentFiles::path(const std::string& relative) { return directory() + "/" + relative; }
+std::string ContentFiles::path(const std::string& relative) {
+    return directory() + "/" + relative;
+}
 
 nlohmann::json ContentFiles::readJson(const std::string& relative) {
     std::ifstream in(path(relative));
@@ -41,13 +45,17 @@ float JsonReader::number(const std::string& key) const {
     if (!std::isfinite(f)) fail(key, "must be finite");
     return f;
 }
-float JsonReader::number(const std::string& key, float fallback) const { return has(key) ? number(key) : fallback; }
+float JsonReader::number(const std::string& key, float fallback) const {
+    return has(key) ? number(key) : fallback;
+}
 float JsonReader::positive(const std::string& key) const {
     float f = number(key);
     if (f <= 0) fail(key, "must be greater than 0");
     return f;
 }
-float JsonReader::positive(const std::string& key, float fallback) const { return has(key) ? positive(key) : fallback; }
+float JsonReader::positive(const std::string& key, float fallback) const {
+    return has(key) ? positive(key) : fallback;
+}
 int JsonReader::integer(const std::string& key) const {
     auto& v = member(key);
     if (!v.is_number_integer()) fail(key, "must be a whole number");

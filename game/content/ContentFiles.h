@@ -8,7 +8,7 @@ namespace game {
 
 // Design data that cannot be used. The message names the file and the field.
 class ContentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -22,7 +22,7 @@ struct ContentFiles {
 
 // Typed reads of one JSON object that report "<file>: field '<path>': <problem>".
 class JsonReader {
-public:
+  public:
     JsonReader(std::string file, const nlohmann::json& j, std::string path = "")
         : file_(std::move(file)), j_(j), path_(std::move(path)) {}
 
@@ -44,7 +44,7 @@ public:
     std::string field(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
     const std::string& file() const { return file_; }
 
-private:
+  private:
     const nlohmann::json& member(const std::string& key) const;
     std::string file_;
     const nlohmann::json& j_;

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/WheelCollider.h"
 #include "game/content/CarTemplates.h"
 #include "game/content/TrackBuilder.h"
 
@@ -42,10 +43,12 @@ std::string DriveTestResult::toJson() const {
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "{\"track\":\"%s\",\"car\":%d,\"seed\":%u,\"finished\":%s,\"time\":%.2f,\"checkpoints\":%d,"
-                  "\"checkpointsTotal\":%d,\"checkpointsSkipped\":%d,\"topSpeed\":%.1f,\"timesStuck\":%d,"
+                  "\"checkpointsTotal\":%d,\"checkpointsSkipped\":%d,\"topSpeed\":%.1f,\"longestAir\":%.2f,"
+                  "\"timesStuck\":%d,"
                   "\"timesRecovered\":%d,\"simulated\":%.2f,\"wall\":%.3f}",
-                  track.c_str(), car, seed, finished ? "true" : "false", time, checkpointsPassed, checkpointsTotal,
-                  checkpointsSkipped, topSpeed, timesStuck, timesRecovered, simulated, wall);
+                  track.c_str(), car, seed, finished ? "true" : "false", time, checkpointsPassed,
+                  checkpointsTotal, checkpointsSkipped, topSpeed, longestAir, timesStuck, timesRecovered,
+                  simulated, wall);
     return buf;
 }
 
@@ -55,7 +58,7 @@ DriveTestResult runDriveTest(const std::string& track, int carIndex, std::uint32
     res.track = track;
     res.car = carIndex;
     res.seed = seed;
-    CarData car = CarData::load(carIndex);   // bad input fails before anything is built
+    CarData car = CarData::load(carIndex);  // bad input fails before anything is built
     TrackData::load(track);
 
     LapCounter* counter = nullptr;
@@ -78,9 +81,14 @@ DriveTestResult runDriveTest(const std::string& track, int carIndex, std::uint32
     auto t0 = std::chrono::steady_clock::now();
     const float dt = 0.02f;
     float start = engine::Time::time();
+    float air = 0;
     while (!counter->finished && engine::Time::time() - start < maxSeconds) {
         engine::Engine::step(dt);
         res.topSpeed = std::max(res.topSpeed, vc->displayedSpeed());
+        bool anyWheel = false;
+        for (auto* w : vc->wheelColliders) anyWheel = anyWheel || (w && w->isGrounded);
+        air = anyWheel ? 0.0f : air + dt;
+        res.longestAir = std::max(res.longestAir, air);
     }
     res.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     res.finished = counter->finished;

@@ -25,8 +25,10 @@ void quad(engine::Mesh& m, int s, vec3 a, vec3 b, vec3 c, vec3 d) {
 void addCabin(engine::Mesh& m, const vec3& c, const vec3& size, float topScale, float topShift, int s) {
     vec3 h = size * 0.5f;
     float tx = h.x * topScale, tz = h.z * topScale, sz = topShift;
-    vec3 b[4] = {c + vec3(-h.x, -h.y, -h.z), c + vec3(h.x, -h.y, -h.z), c + vec3(h.x, -h.y, h.z), c + vec3(-h.x, -h.y, h.z)};
-    vec3 t[4] = {c + vec3(-tx, h.y, -tz + sz), c + vec3(tx, h.y, -tz + sz), c + vec3(tx, h.y, tz + sz), c + vec3(-tx, h.y, tz + sz)};
+    vec3 b[4] = {c + vec3(-h.x, -h.y, -h.z), c + vec3(h.x, -h.y, -h.z), c + vec3(h.x, -h.y, h.z),
+                 c + vec3(-h.x, -h.y, h.z)};
+    vec3 t[4] = {c + vec3(-tx, h.y, -tz + sz), c + vec3(tx, h.y, -tz + sz), c + vec3(tx, h.y, tz + sz),
+                 c + vec3(-tx, h.y, tz + sz)};
     quad(m, s, t[0], t[3], t[2], t[1]);  // top
     quad(m, s, b[0], b[1], b[2], b[3]);  // bottom
     quad(m, s, b[3], b[2], t[2], t[3]);  // front (+z)
@@ -35,7 +37,9 @@ void addCabin(engine::Mesh& m, const vec3& c, const vec3& size, float topScale, 
     quad(m, s, b[0], b[3], t[3], t[0]);  // left
 }
 
-void addBox(engine::Mesh& m, const vec3& c, const vec3& size, int s) { addCabin(m, c, size, 1.0f, 0.0f, s); }
+void addBox(engine::Mesh& m, const vec3& c, const vec3& size, int s) {
+    addCabin(m, c, size, 1.0f, 0.0f, s);
+}
 
 void addCylinderX(engine::Mesh& m, const vec3& c, float r, float w, int sides, int s) {
     float hw = w * 0.5f;
@@ -45,7 +49,8 @@ void addCylinderX(engine::Mesh& m, const vec3& c, float r, float w, int sides, i
         vec3 l(-hw, 0, 0), rr(hw, 0, 0);
         quad(m, s, c + l + p0, c + l + p1, c + rr + p1, c + rr + p0);
         auto base = static_cast<std::uint32_t>(m.positions.size());
-        m.positions.insert(m.positions.end(), {c + rr, c + rr + p0, c + rr + p1, c + l, c + l + p1, c + l + p0});
+        m.positions.insert(m.positions.end(),
+                           {c + rr, c + rr + p0, c + rr + p1, c + l, c + l + p1, c + l + p0});
         m.uvs.insert(m.uvs.end(), 6, vec2(0.5f));
         auto& idx = sub(m, s);
         idx.insert(idx.end(), {base, base + 1, base + 2, base + 3, base + 4, base + 5});

@@ -12,10 +12,11 @@ namespace procedural {
 // Appends to sub-mesh `subMesh` (created when missing).
 void addBox(engine::Mesh& m, const engine::vec3& center, const engine::vec3& size, int subMesh = 0);
 // A cylinder along the x axis (wheels, barrels lie on their side when rotated).
-void addCylinderX(engine::Mesh& m, const engine::vec3& center, float radius, float width, int sides, int subMesh = 0);
+void addCylinderX(engine::Mesh& m, const engine::vec3& center, float radius, float width, int sides,
+                  int subMesh = 0);
 // A box whose top face is narrowed and shifted back: the cabin of a car.
-void addCabin(engine::Mesh& m, const engine::vec3& center, const engine::vec3& size, float topScale, float topShift,
-              int subMesh = 0);
+void addCabin(engine::Mesh& m, const engine::vec3& center, const engine::vec3& size, float topScale,
+              float topShift, int subMesh = 0);
 void addQuadXZ(engine::Mesh& m, const engine::vec3& center, float sizeX, float sizeZ, int subMesh = 0);
 // Flat normals per face are fine for this style; they are computed from the triangles.
 void computeNormals(engine::Mesh& m);

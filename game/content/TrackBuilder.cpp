@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -28,16 +29,42 @@ std::shared_ptr<engine::Material> material(const std::string& name, vec4 color) 
     return m;
 }
 
-// A static surface: drawn and collided with.
-GameObject* surface(const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<engine::Material> mat,
-                    engine::Transform* parent) {
+// A static surface: drawn, and collided with unless the track's segment colliders cover it.
+GameObject* surface(const std::string& name, std::shared_ptr<Mesh> mesh,
+                    std::shared_ptr<engine::Material> mat, engine::Transform* parent, bool collide) {
     auto* g = GameObject::create(name, parent);
     auto* r = g->addComponent<engine::MeshRenderer>();
     r->mesh = mesh;
     r->materials = {std::move(mat)};
     r->castShadows = false;
-    g->addComponent<engine::MeshCollider>()->sharedMesh = std::move(mesh);
+    if (collide) g->addComponent<engine::MeshCollider>()->sharedMesh = std::move(mesh);
     return g;
+}
+
+// The road, shoulders and walls collide as short segments, not as loop-long meshes: a wheel ray
+// or a car then only meets the segments near it instead of walking every surface's whole tree.
+void segmentColliders(const TrackGeometry& g, const std::vector<std::shared_ptr<Mesh>>& strips,
+                      engine::Transform* parent, int spansPerSegment) {
+    int n = static_cast<int>(g.samples.size());
+    auto* root = GameObject::create("Collision", parent);
+    for (int start = 0, k = 0; start < n; start += spansPerSegment, ++k) {
+        auto m = std::make_shared<Mesh>();
+        m->name = "Road Segment " + std::to_string(k);
+        m->subMeshes.resize(1);
+        int end = std::min(n, start + spansPerSegment);
+        for (const auto& strip : strips) {
+            const auto& idx = strip->subMeshes[0].indices;
+            // a strip holds 6 indices per span; a combined strip (both shoulders) repeats that
+            for (std::size_t base = 0; base + 6 * n <= idx.size(); base += 6 * n)
+                for (int span = start; span < end; ++span)
+                    for (int k6 = 0; k6 < 6; ++k6) {
+                        m->subMeshes[0].indices.push_back(static_cast<std::uint32_t>(m->positions.size()));
+                        m->positions.push_back(strip->positions[idx[base + 6 * span + k6]]);
+                    }
+        }
+        auto* seg = GameObject::create(m->name, &root->transform());
+        seg->addComponent<engine::MeshCollider>()->sharedMesh = m;
+    }
 }
 
 // Strips along the loop between two edge offsets (in metres right of the centre) at two heights.
@@ -108,8 +135,12 @@ GameObject* prop(const TrackData::Prop& p, const TrackGeometry& g, int index, en
     if (type == "barrel") o->tag = "Barrel";
     vec3 flat = glm::normalize(vec3(s.forward.x, 0, s.forward.z));
     o->transform().setPositionAndRotation(s.center + s.right * p.offset, engine::math::lookRotation(flat));
-    vec3 size = type == "cone" ? vec3(0.5f, 0.8f, 0.5f) : type == "barrel" ? vec3(0.7f, 1.0f, 0.7f) : vec3(1.0f);
-    vec4 color = type == "cone" ? vec4(1, 0.45f, 0, 1) : type == "barrel" ? vec4(0.8f, 0.1f, 0.1f, 1) : vec4(0.6f, 0.45f, 0.25f, 1);
+    vec3 size = type == "cone"     ? vec3(0.5f, 0.8f, 0.5f)
+                : type == "barrel" ? vec3(0.7f, 1.0f, 0.7f)
+                                   : vec3(1.0f);
+    vec4 color = type == "cone"     ? vec4(1, 0.45f, 0, 1)
+                 : type == "barrel" ? vec4(0.8f, 0.1f, 0.1f, 1)
+                                    : vec4(0.6f, 0.45f, 0.25f, 1);
     auto* box = o->addComponent<engine::BoxCollider>();
     box->isTrigger = true;
     box->size = size;
@@ -133,7 +164,8 @@ GameObject* prop(const TrackData::Prop& p, const TrackGeometry& g, int index, en
     auto piece = procedural::box(title + " Piece", size * 0.5f);
     for (int k = 0; k < 4; ++k) {
         auto* pc = GameObject::create("Piece " + std::to_string(k), &parts->transform());
-        pc->transform().setLocalPosition(vec3((k & 1 ? 0.25f : -0.25f) * size.x, size.y * (k < 2 ? 0.25f : 0.75f),
+        pc->transform().setLocalPosition(vec3((k & 1 ? 0.25f : -0.25f) * size.x,
+                                              size.y * (k < 2 ? 0.25f : 0.75f),
                                               (k & 2 ? 0.25f : -0.25f) * size.z));
         auto* pr = pc->addComponent<engine::MeshRenderer>();
         pr->mesh = piece;
@@ -193,10 +225,11 @@ BuiltTrack buildTrack(const std::string& trackName) {
     t.root = GameObject::create("Track");
     auto* root = &t.root->transform();
 
-    surface("Road", strip(g, d.name + " Road", [](const TrackSample& s, vec3& a, vec3& b) {
-                a = s.center - s.right * s.halfWidth;
-                b = s.center + s.right * s.halfWidth;
-            }), material("Road", d.roadColor), root);
+    auto road = strip(g, d.name + " Road", [](const TrackSample& s, vec3& a, vec3& b) {
+        a = s.center - s.right * s.halfWidth;
+        b = s.center + s.right * s.halfWidth;
+    });
+    surface("Road", road, material("Road", d.roadColor), root, false);
     // shoulders fall away slightly, so rain of cars at the edge rolls back towards the road
     float sh = d.shoulder;
     auto shoulders = std::make_shared<Mesh>();
@@ -211,26 +244,38 @@ BuiltTrack buildTrack(const std::string& trackName) {
         });
         *shoulders = *left;
         auto base = static_cast<std::uint32_t>(shoulders->positions.size());
-        shoulders->positions.insert(shoulders->positions.end(), right->positions.begin(), right->positions.end());
+        shoulders->positions.insert(shoulders->positions.end(), right->positions.begin(),
+                                    right->positions.end());
         shoulders->uvs.insert(shoulders->uvs.end(), right->uvs.begin(), right->uvs.end());
         for (auto i : right->subMeshes[0].indices) shoulders->subMeshes[0].indices.push_back(base + i);
         shoulders->name = d.name + " Shoulders";
         procedural::computeNormals(*shoulders);
     }
-    surface("Shoulders", shoulders, material("Shoulder", vec4(0.55f, 0.5f, 0.4f, 1)), root);
+    surface("Shoulders", shoulders, material("Shoulder", vec4(0.55f, 0.5f, 0.4f, 1)), root, false);
 
-    float wh = d.wallHeight;
+    // walls stand taller around jumps, where a car in the air would clear a normal one
+    auto wallHeight = [&d](float at) {
+        float h = d.wallHeight;
+        for (auto& j : d.jumps)
+            if (at > j.at - j.rampLength - 30 && at < j.at + j.landingLength + 80)
+                h = std::max(h, d.wallHeight + j.height + 3);
+        return h;
+    };
     auto wallMat = material("Wall", vec4(0.85f, 0.85f, 0.9f, 1));
-    surface("Wall Left", strip(g, d.name + " Wall Left", [sh, wh](const TrackSample& s, vec3& a, vec3& b) {
-                vec3 e = s.center - s.right * (s.halfWidth + sh) + vec3(0, 0.05f, 0);
-                a = e + vec3(0, wh, 0);
-                b = e - vec3(0, 0.3f, 0);
-            }), wallMat, root);
-    surface("Wall Right", strip(g, d.name + " Wall Right", [sh, wh](const TrackSample& s, vec3& a, vec3& b) {
-                vec3 e = s.center + s.right * (s.halfWidth + sh) + vec3(0, 0.05f, 0);
-                a = e - vec3(0, 0.3f, 0);
-                b = e + vec3(0, wh, 0);
-            }), wallMat, root);
+    auto wallLeft = strip(g, d.name + " Wall Left", [sh, wallHeight](const TrackSample& s, vec3& a, vec3& b) {
+        vec3 e = s.center - s.right * (s.halfWidth + sh) + vec3(0, 0.05f, 0);
+        a = e + vec3(0, wallHeight(s.distance), 0);
+        b = e - vec3(0, 0.6f, 0);
+    });
+    auto wallRight =
+        strip(g, d.name + " Wall Right", [sh, wallHeight](const TrackSample& s, vec3& a, vec3& b) {
+            vec3 e = s.center + s.right * (s.halfWidth + sh) + vec3(0, 0.05f, 0);
+            a = e - vec3(0, 0.6f, 0);
+            b = e + vec3(0, wallHeight(s.distance), 0);
+        });
+    surface("Wall Left", wallLeft, wallMat, root, false);
+    surface("Wall Right", wallRight, wallMat, root, false);
+    segmentColliders(g, {road, shoulders, wallLeft, wallRight}, root, 12);
 
     // ground under everything; flat, just below the lowest road point
     vec3 mn(1e9f), mx(-1e9f);
@@ -243,7 +288,11 @@ BuiltTrack buildTrack(const std::string& trackName) {
     procedural::addQuadXZ(*ground, vec3((mn.x + mx.x) / 2, mn.y - 0.4f, (mn.z + mx.z) / 2), mx.x - mn.x + 600,
                           mx.z - mn.z + 600);
     procedural::computeNormals(*ground);
-    surface("Ground", ground, material("Ground", d.groundColor), root);
+    auto* groundObj = surface("Ground", ground, material("Ground", d.groundColor), root, true);
+    // a thick slab under the ground sheet catches what falls hard enough to pass a thin sheet
+    auto* slab = groundObj->addComponent<engine::BoxCollider>();
+    slab->size = vec3(mx.x - mn.x + 600, 20, mx.z - mn.z + 600);
+    slab->center = vec3((mn.x + mx.x) / 2, mn.y - 0.4f - 10.5f, (mn.z + mx.z) / 2);
 
     // checkpoints in driving order; the last is the finish line
     t.checkPointList = GameObject::create("CheckPointList");
@@ -277,7 +326,8 @@ BuiltTrack buildTrack(const std::string& trackName) {
         return o;
     };
     t.playerCarPosition = place("Player Car Position", d.grid[0]);
-    for (int i = 0; i < 4; ++i) t.aiCarPositions[i] = place("AI Car Position " + std::to_string(i), d.grid[i + 1]);
+    for (int i = 0; i < 4; ++i)
+        t.aiCarPositions[i] = place("AI Car Position " + std::to_string(i), d.grid[i + 1]);
     t.finishMiniMap = place("Finish MiniMap", {d.checkpoints.back(), 0});
 
     auto* lineObj = GameObject::create("AI Racing Line");
@@ -285,6 +335,12 @@ BuiltTrack buildTrack(const std::string& trackName) {
     for (auto& s : g.samples) {
         t.racingLine->points.push_back(s.center);
         t.racingLine->halfWidths.push_back(s.halfWidth);
+    }
+    // from a jump's lip until the car is back on its wheels it cannot brake
+    for (auto& s : g.samples) {
+        bool flying = false;
+        for (auto& j : d.jumps) flying = flying || (s.distance >= j.at && s.distance <= j.at + 45.0f);
+        t.racingLine->noBraking.push_back(flying);
     }
     t.racingLine->closed = true;
     t.racingLine->rebuild();

@@ -24,17 +24,17 @@ struct TrackMiniMapPlacement {
 struct BuiltTrack {
     TrackData data;
     TrackGeometry geometry;
-    engine::GameObject* root = nullptr;              // "Track"
-    engine::GameObject* checkPointList = nullptr;     // tagged "CheckPointList"; "CheckPoint" children
-    engine::GameObject* timeChallangeGates = nullptr; // "Time Challange Gates"; "TimeChallangeGate" children
-    engine::GameObject* speedTraps = nullptr;         // "Speed Traps"; "SpeedTrap" children
-    engine::GameObject* playerCarPosition = nullptr;  // "Player Car Position"
+    engine::GameObject* root = nullptr;                // "Track"
+    engine::GameObject* checkPointList = nullptr;      // tagged "CheckPointList"; "CheckPoint" children
+    engine::GameObject* timeChallangeGates = nullptr;  // "Time Challange Gates"; "TimeChallangeGate" children
+    engine::GameObject* speedTraps = nullptr;          // "Speed Traps"; "SpeedTrap" children
+    engine::GameObject* playerCarPosition = nullptr;   // "Player Car Position"
     std::array<engine::GameObject*, 4> aiCarPositions{};  // "AI Car Position 0" .. "3"
-    engine::GameObject* finishMiniMap = nullptr;     // "Finish MiniMap"
-    engine::RacingLine* racingLine = nullptr;         // on "AI Racing Line"
-    std::vector<engine::GameObject*> props;           // "Props" children: trigger box, "Whole", "Parts"
-    float lengthKm = 0;                               // start line to finish line
-    std::shared_ptr<engine::Image> miniMap;           // top-down picture of the road
+    engine::GameObject* finishMiniMap = nullptr;          // "Finish MiniMap"
+    engine::RacingLine* racingLine = nullptr;             // on "AI Racing Line"
+    std::vector<engine::GameObject*> props;               // "Props" children: trigger box, "Whole", "Parts"
+    float lengthKm = 0;                                   // start line to finish line
+    std::shared_ptr<engine::Image> miniMap;               // top-down picture of the road
     TrackMiniMapPlacement miniMapPlacement;
 };
 

@@ -9,12 +9,15 @@ namespace game {
 
 using engine::vec3;
 
-std::vector<std::string> TrackData::shippedTracks() { return {"RacePark_1", "RacePark_2"}; }
+std::vector<std::string> TrackData::shippedTracks() {
+    return {"RacePark_1", "RacePark_2"};
+}
 
 TrackData TrackData::load(const std::string& name) {
     // names come from the command line: keep them to plain file names
-    if (name.empty() || name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") !=
-                            std::string::npos)
+    if (name.empty() ||
+        name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") !=
+            std::string::npos)
         throw ContentError("track name '" + name + "' is not a track name (letters, digits, _ and - only)");
     std::string rel = "tracks/" + name + ".json";
     nlohmann::json j = ContentFiles::readJson(rel);
@@ -64,7 +67,8 @@ TrackData TrackData::load(const std::string& name) {
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (v[i] < 0) r.fail(std::string(key) + "[" + std::to_string(i) + "]", "must not be negative");
             if (i && v[i] <= v[i - 1])
-                r.fail(std::string(key) + "[" + std::to_string(i) + "]", "must be further along than the one before");
+                r.fail(std::string(key) + "[" + std::to_string(i) + "]",
+                       "must be further along than the one before");
         }
     };
     increasing(t.checkpoints, "checkpoints");
@@ -101,7 +105,8 @@ TrackData TrackData::load(const std::string& name) {
             r.fail("grid[" + std::to_string(i) + "].offset", "puts the car off the road");
     }
     for (std::size_t i = 0; i < t.jumps.size(); ++i)
-        if (t.jumps[i].at - t.jumps[i].rampLength < 0 || t.jumps[i].at + t.jumps[i].landingLength >= geo.length)
+        if (t.jumps[i].at - t.jumps[i].rampLength < 0 ||
+            t.jumps[i].at + t.jumps[i].landingLength >= geo.length)
             r.fail("jumps[" + std::to_string(i) + "].at", "ramp and landing must lie on the loop");
     return t;
 }
@@ -116,8 +121,15 @@ vec3 catmull(const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3, flo
 float jumpHeight(const TrackData& d, float s) {
     float h = 0;
     for (auto& j : d.jumps) {
-        if (s >= j.at - j.rampLength && s <= j.at) h = std::max(h, j.height * (s - (j.at - j.rampLength)) / j.rampLength);
-        else if (s > j.at && s <= j.at + j.landingLength) h = std::max(h, j.height * (1 - (s - j.at) / j.landingLength));
+        // the ramp curves up from level (a kink at its foot would bottom the suspension out and
+        // throw the car), the landing eases back down to level
+        if (s >= j.at - j.rampLength && s <= j.at) {
+            float u = (s - (j.at - j.rampLength)) / j.rampLength;
+            h = std::max(h, j.height * u * u);
+        } else if (s > j.at && s <= j.at + j.landingLength) {
+            float u = (s - j.at) / j.landingLength;
+            h = std::max(h, j.height * (1 - u * u * (3 - 2 * u)));
+        }
     }
     return h;
 }
@@ -158,7 +170,9 @@ TrackGeometry TrackGeometry::sample(const TrackData& d) {
         float want = i * step;
         while (k + 1 < dense.size() && dense[k + 1].s < want) ++k;
         const Dense& a = dense[k];
-        const Dense& b = k + 1 < dense.size() ? dense[k + 1] : Dense{dense.front().p, dense.front().bank, dense.front().width, total};
+        const Dense& b = k + 1 < dense.size()
+                             ? dense[k + 1]
+                             : Dense{dense.front().p, dense.front().bank, dense.front().width, total};
         float f = b.s > a.s ? std::clamp((want - a.s) / (b.s - a.s), 0.0f, 1.0f) : 0.0f;
         TrackSample ts;
         ts.distance = want;

@@ -13,11 +13,11 @@ namespace game {
 struct TrackData {
     struct ControlPoint {
         engine::vec3 position{0};
-        float bank = 0;    // degrees; positive tilts the road down to the right
-        float width = 0;   // 0: the track's width
+        float bank = 0;   // degrees; positive tilts the road down to the right
+        float width = 0;  // 0: the track's width
     };
     struct Jump {
-        float at = 0;          // distance of the lip
+        float at = 0;  // distance of the lip
         float rampLength = 20;
         float height = 2;
         float landingLength = 50;
@@ -57,7 +57,7 @@ struct TrackData {
 // The sampled centre line: one sample every `sampleSpacing` metres round the loop.
 struct TrackSample {
     float distance = 0;
-    engine::vec3 center{0};   // road surface, jumps included
+    engine::vec3 center{0};  // road surface, jumps included
     engine::vec3 forward{0, 0, 1};
     engine::vec3 right{1, 0, 0};  // across the road, banking included
     float halfWidth = 6;

@@ -35,7 +35,9 @@ Registry& reg() {
     return r;
 }
 
-btTransform makeTransform(const vec3& p, const quat& q) { return btTransform(toBt(q), toBt(p)); }
+btTransform makeTransform(const vec3& p, const quat& q) {
+    return btTransform(toBt(q), toBt(p));
+}
 
 struct LayerFilter : btOverlapFilterCallback {
     PhysicsWorld* owner;
@@ -53,7 +55,8 @@ struct LayerFilter : btOverlapFilterCallback {
         if (!a->moving && !b->moving) return false;
         if (a->owner && a->owner == b->owner) return false;
         // level geometry never reports to triggers, which saves the trigger-vs-road tests
-        if ((a->trigger && !b->trigger && !b->moving) || (b->trigger && !a->trigger && !a->moving)) return false;
+        if ((a->trigger && !b->trigger && !b->moving) || (b->trigger && !a->trigger && !a->moving))
+            return false;
         if (owner->ignoreMatrix[a->layer & 31] & (1u << (b->layer & 31))) return false;
         return true;
     }
@@ -89,8 +92,12 @@ void Physics::install() {
     }));
 }
 
-bool Physics::installed() { return reg().world != nullptr; }
-vec3 Physics::gravity() { return reg().gravity; }
+bool Physics::installed() {
+    return reg().world != nullptr;
+}
+vec3 Physics::gravity() {
+    return reg().gravity;
+}
 void Physics::setGravity(const vec3& g) {
     reg().gravity = g;
     if (auto* w = PhysicsWorld::get()) w->world().setGravity(toBt(g));
@@ -109,7 +116,9 @@ void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
     }
     if (auto* w = PhysicsWorld::get()) std::copy(std::begin(m), std::end(m), w->ignoreMatrix);
 }
-bool Physics::getIgnoreLayerCollision(int a, int b) { return reg().ignoreMatrix[a & 31] & (1u << (b & 31)); }
+bool Physics::getIgnoreLayerCollision(int a, int b) {
+    return reg().ignoreMatrix[a & 31] & (1u << (b & 31));
+}
 
 void Physics::simulate(float dt) {
     if (auto* w = PhysicsWorld::get()) {
@@ -117,11 +126,19 @@ void Physics::simulate(float dt) {
         w->dispatchEvents();
     }
 }
-long Physics::stepCount() { return PhysicsWorld::get() ? PhysicsWorld::get()->steps() : 0; }
-Signal<float>& Physics::beforeStep() { return reg().before; }
-Signal<float>& Physics::afterStep() { return reg().after; }
+long Physics::stepCount() {
+    return PhysicsWorld::get() ? PhysicsWorld::get()->steps() : 0;
+}
+Signal<float>& Physics::beforeStep() {
+    return reg().before;
+}
+Signal<float>& Physics::afterStep() {
+    return reg().after;
+}
 
-GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+GameObject* RaycastHit::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
 
 namespace {
 bool passesQuery(const btCollisionObject* o, int layerMask, QueryTriggers triggers) {
@@ -149,11 +166,12 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 };
 }  // namespace
 
-bool Physics::raycast(const vec3& origin, const vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
-                      QueryTriggers triggers) {
+bool Physics::raycast(const vec3& origin, const vec3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggers triggers) {
     auto* w = PhysicsWorld::get();
     float len = glm::length(direction);
     if (!w || len < 1e-9f) return false;
+    w->prepareQueries();
     vec3 dir = direction / len;
     float dist = std::min(maxDistance, 1.0e5f);
     btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
@@ -173,10 +191,12 @@ bool Physics::raycast(const vec3& origin, const vec3& direction, float maxDistan
     return raycast(origin, direction, h, maxDistance, layerMask);
 }
 
-std::vector<Collider*> Physics::overlapSphere(const vec3& center, float radius, int layerMask, QueryTriggers triggers) {
+std::vector<Collider*> Physics::overlapSphere(const vec3& center, float radius, int layerMask,
+                                              QueryTriggers triggers) {
     std::vector<Collider*> out;
     auto* w = PhysicsWorld::get();
     if (!w) return out;
+    w->prepareQueries();
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -193,7 +213,8 @@ std::vector<Collider*> Physics::overlapSphere(const vec3& center, float radius, 
                                  const btCollisionObjectWrapper* w1, int, int i1) override {
             if (cp.getDistance() > 0) return 0;
             bool firstIsProbe = w0->getCollisionObject() == probe;
-            const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+            const btCollisionObject* other =
+                firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
             Collider* c = PhysicsWorld::colliderOf(other, firstIsProbe ? i1 : i0);
             if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
             return 0;
@@ -211,8 +232,8 @@ std::vector<Collider*> Physics::overlapSphere(const vec3& center, float radius, 
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
-        for (auto* rb : t->gameObject().getComponents<Rigidbody>())
-            if (rb->isActiveAndEnabled()) return rb;
+        for (auto& comp : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled()) return rb;
     return nullptr;
 }
 
@@ -241,6 +262,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       angularDrag(o.angularDrag),
       useGravity(o.useGravity),
       centerOfMass(o.centerOfMass),
+      continuousCollision(o.continuousCollision),
       kinematic_(o.kinematic_),
       freezeRotation_(o.freezeRotation_) {}
 Rigidbody::~Rigidbody() = default;
@@ -294,7 +316,8 @@ vec3 Rigidbody::worldCenterOfMass() const {
     return transform().transformPoint(centerOfMass);
 }
 vec3 Rigidbody::pointVelocity(const vec3& p) const {
-    if (state_ && state_->body) return fromBt(state_->body->getVelocityInLocalPoint(toBt(p - worldCenterOfMass())));
+    if (state_ && state_->body)
+        return fromBt(state_->body->getVelocityInLocalPoint(toBt(p - worldCenterOfMass())));
     return pendingVelocity_;
 }
 
@@ -303,16 +326,28 @@ void Rigidbody::addForce(const vec3& f, ForceMode mode) {
     float m = std::max(mass, 1e-6f);
     switch (mode) {
         case ForceMode::Force:
-            if (b) b->applyCentralForce(toBt(f)); else pendingForce_ += f;
+            if (b)
+                b->applyCentralForce(toBt(f));
+            else
+                pendingForce_ += f;
             break;
         case ForceMode::Acceleration:
-            if (b) b->applyCentralForce(toBt(f * m)); else pendingForce_ += f * m;
+            if (b)
+                b->applyCentralForce(toBt(f * m));
+            else
+                pendingForce_ += f * m;
             break;
         case ForceMode::Impulse:
-            if (b) b->applyCentralImpulse(toBt(f)); else pendingImpulse_ += f;
+            if (b)
+                b->applyCentralImpulse(toBt(f));
+            else
+                pendingImpulse_ += f;
             break;
         case ForceMode::VelocityChange:
-            if (b) b->applyCentralImpulse(toBt(f * m)); else pendingImpulse_ += f * m;
+            if (b)
+                b->applyCentralImpulse(toBt(f * m));
+            else
+                pendingImpulse_ += f * m;
             break;
     }
     if (b) b->activate(true);
@@ -323,10 +358,18 @@ void Rigidbody::addForceAtPosition(const vec3& f, const vec3& p, ForceMode mode)
     btVector3 rel = toBt(p - worldCenterOfMass());
     float m = std::max(mass, 1e-6f);
     switch (mode) {
-        case ForceMode::Force: b->applyForce(toBt(f), rel); break;
-        case ForceMode::Acceleration: b->applyForce(toBt(f * m), rel); break;
-        case ForceMode::Impulse: b->applyImpulse(toBt(f), rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(toBt(f * m), rel); break;
+        case ForceMode::Force:
+            b->applyForce(toBt(f), rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(toBt(f * m), rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(toBt(f), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(toBt(f * m), rel);
+            break;
     }
     b->activate(true);
 }
@@ -359,7 +402,9 @@ void Rigidbody::wakeUp() {
 
 // ---------------------------------------------------------------- world
 
-PhysicsWorld* PhysicsWorld::get() { return reg().world.get(); }
+PhysicsWorld* PhysicsWorld::get() {
+    return reg().world.get();
+}
 
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -369,6 +414,10 @@ PhysicsWorld::PhysicsWorld() {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(toBt(reg().gravity));
+    // pushing bodies out of deep contact moves them instead of giving them speed: a car that lands
+    // hard on its chassis must not be thrown back into the air
+    world_->getSolverInfo().m_splitImpulse = 1;
+    world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 1.0f;  // every penetration, shallow or deep
     filter_ = std::make_unique<LayerFilter>(this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     std::copy(std::begin(reg().ignoreMatrix), std::end(reg().ignoreMatrix), ignoreMatrix);
@@ -412,7 +461,8 @@ void PhysicsWorld::colliderDisabled(Collider* c) {
     std::erase(colliderOrder_, s);
     colliders_.erase(it);
     // forget its pairs: no exit is reported for a collider that went away
-    std::erase_if(current_, [c](const Contact& k) { return k.a.get() == c || k.b.get() == c || !k.a || !k.b; });
+    std::erase_if(current_,
+                  [c](const Contact& k) { return k.a.get() == c || k.b.get() == c || !k.a || !k.b; });
     std::erase_if(currentKeys_, [c](const PairKey& k) { return k.a == c || k.b == c; });
     structureDirty_ = true;
 }
@@ -444,7 +494,6 @@ void PhysicsWorld::bodyDisabled(Rigidbody* rb) {
 }
 
 btRigidBody* PhysicsWorld::bodyOf(Rigidbody* rb) {
-    sync();
     auto it = bodies_.find(rb);
     return it == bodies_.end() ? nullptr : it->second->body.get();
 }
@@ -482,12 +531,22 @@ physics_detail::ShapeSignature signatureOf(Collider& c, Rigidbody* owner) {
     g.center = c.center;
     g.scale = c.transform().lossyScale();
     g.owner = owner;
-    if (auto* b = dynamic_cast<BoxCollider*>(&c)) g.size = b->size;
-    if (auto* s = dynamic_cast<SphereCollider*>(&c)) g.radius = s->radius;
-    if (auto* m = dynamic_cast<MeshCollider*>(&c)) {
-        g.mesh = m->sharedMesh.get();
-        g.meshVersion = m->sharedMesh ? m->sharedMesh->version : 0;
-        g.convex = m->convex;
+    switch (g.kind) {
+        case Collider::Kind::Box:
+            g.size = static_cast<BoxCollider&>(c).size;
+            break;
+        case Collider::Kind::Sphere:
+            g.radius = static_cast<SphereCollider&>(c).radius;
+            break;
+        case Collider::Kind::Mesh: {
+            auto& m = static_cast<MeshCollider&>(c);
+            g.mesh = m.sharedMesh.get();
+            g.meshVersion = m.sharedMesh ? m.sharedMesh->version : 0;
+            g.convex = m.convex;
+            break;
+        }
+        default:
+            break;
     }
     return g;
 }
@@ -505,7 +564,8 @@ void PhysicsWorld::buildCollider(ColliderState& s) {
             s.shape = std::make_unique<btBoxShape>(toBt(glm::max(s.sig.size * sc * 0.5f, vec3(0.001f))));
             break;
         case Collider::Kind::Sphere:
-            s.shape = std::make_unique<btSphereShape>(std::max(0.001f, s.sig.radius * std::max({sc.x, sc.y, sc.z})));
+            s.shape = std::make_unique<btSphereShape>(
+                std::max(0.001f, s.sig.radius * std::max({sc.x, sc.y, sc.z})));
             break;
         case Collider::Kind::Mesh: {
             auto* mc = static_cast<MeshCollider*>(&c);
@@ -521,7 +581,8 @@ void PhysicsWorld::buildCollider(ColliderState& s) {
                     btShapeHull hull(&full);
                     hull.buildHull(full.getMargin());
                     auto h = std::make_unique<btConvexHullShape>();
-                    for (int i = 0; i < hull.numVertices(); ++i) h->addPoint(hull.getVertexPointer()[i], false);
+                    for (int i = 0; i < hull.numVertices(); ++i)
+                        h->addPoint(hull.getVertexPointer()[i], false);
                     h->recalcLocalAabb();
                     s.shape = std::move(h);
                 } else {
@@ -546,7 +607,8 @@ void PhysicsWorld::buildCollider(ColliderState& s) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (s.shape) s.shape->setUserPointer(&s);
 }
@@ -562,8 +624,12 @@ void PhysicsWorld::sync() {
     for (auto* s : colliderOrder_) {
         if (!s->ref) continue;
         Collider& c = *s->collider;
-        Rigidbody* owner = c.attachedRigidbody();
-        if (owner && !bodies_.count(owner)) owner = nullptr;
+        // which body a collider rides on changes only when colliders or bodies come and go
+        Rigidbody* owner = s->sig.owner;
+        if (structureDirty_ || !s->shape) {
+            owner = c.attachedRigidbody();
+            if (owner && !bodies_.count(owner)) owner = nullptr;
+        }
         auto sig = signatureOf(c, owner);
         int layer = c.gameObject().layer;
         if (!(sig == s->sig) || !s->shape) {
@@ -590,7 +656,8 @@ void PhysicsWorld::sync() {
                 int flags = btCollisionObject::CF_STATIC_OBJECT;
                 if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
                 if (owner) {
-                    flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+                    flags =
+                        btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
                     o->setActivationState(DISABLE_DEACTIVATION);
                 }
                 o->setCollisionFlags(flags);
@@ -618,7 +685,8 @@ void PhysicsWorld::sync() {
         if (layer != b->info.layer) {
             b->info.layer = layer;
             if (b->body && b->body->getBroadphaseHandle())
-                world_->getPairCache()->cleanProxyFromPairs(b->body->getBroadphaseHandle(), dispatcher_.get());
+                world_->getPairCache()->cleanProxyFromPairs(b->body->getBroadphaseHandle(),
+                                                            dispatcher_.get());
         }
     }
     structureDirty_ = false;
@@ -634,7 +702,8 @@ void PhysicsWorld::rebuildBody(BodyState& b) {
     }
     b.compound.reset();
     if (b.children.empty()) return;
-    b.comOffset = btTransform(btQuaternion::getIdentity(), toBt(rb.centerOfMass * rb.transform().lossyScale()));
+    b.comOffset =
+        btTransform(btQuaternion::getIdentity(), toBt(rb.centerOfMass * rb.transform().lossyScale()));
     btTransform frame = bodyFrameOf(b);
     btTransform inv = frame.inverse();
     b.compound = std::make_unique<btCompoundShape>();
@@ -675,6 +744,14 @@ void PhysicsWorld::rebuildBody(BodyState& b) {
         b.body->setGravity(btVector3(0, 0, 0));
     }
     b.body->setAngularFactor(rb.freezeRotation() ? 0.0f : 1.0f);
+    if (rb.continuousCollision) {
+        btVector3 mn, mx;
+        b.compound->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 ext = mx - mn;
+        float smallest = std::min({ext.x(), ext.y(), ext.z()});
+        b.body->setCcdMotionThreshold(smallest * 0.25f);
+        b.body->setCcdSweptSphereRadius(smallest * 0.4f);
+    }
     if (!rb.isKinematic()) {
         b.body->setLinearVelocity(toBt(keepV));
         b.body->setAngularVelocity(toBt(keepW));
@@ -717,10 +794,16 @@ void PhysicsWorld::step(float dt) {
         }
     }
     for (auto* s : colliderOrder_)
-        if (s->object && s->ref && (s->info.moving || s->collider->transform().version() != s->transformVersion))
+        if (s->object && s->ref &&
+            (s->info.moving || s->collider->transform().version() != s->transformVersion))
             placeObject(*s);
 
     reg().before.raise(dt);
+    for (auto* b : bodyOrder_)
+        if (b->body) {
+            b->preVelocity = b->body->getLinearVelocity();
+            b->preAngular = b->body->getAngularVelocity();
+        }
     int n = std::max(1, substeps);
     world_->stepSimulation(dt, n, dt / n);
     ++steps_;
@@ -732,7 +815,8 @@ void PhysicsWorld::step(float dt) {
             continue;
         }
         btTransform f = b->body->getWorldTransform() * b->comOffset.inverse();
-        b->rb->transform().setPositionAndRotation(fromBt(f.getOrigin()), glm::normalize(fromBt(f.getRotation())));
+        b->rb->transform().setPositionAndRotation(fromBt(f.getOrigin()),
+                                                  glm::normalize(fromBt(f.getRotation())));
         b->transformVersion = b->rb->transform().version();
     }
     collectContacts();
@@ -786,9 +870,13 @@ void PhysicsWorld::collectContacts() {
         k.point = fromBt(pt.getPositionWorldOnB());
         k.normal = fromBt(pt.m_normalWorldOnB);  // points from object 1 towards object 0
         k.impulse = fromBt(impulse);
+        // speeds from before the step: after it the solver has already taken the hit out of them
         auto vel = [](const btCollisionObject* o, const btVector3& at) {
-            if (auto* rb = btRigidBody::upcast(o)) return fromBt(rb->getVelocityInLocalPoint(at - rb->getCenterOfMassPosition()));
-            return vec3(0);
+            auto* i = info(o);
+            auto* rb = btRigidBody::upcast(o);
+            if (!rb || !i || !i->body) return vec3(0);
+            btVector3 r = at - rb->getCenterOfMassPosition();
+            return fromBt(i->body->preVelocity + i->body->preAngular.cross(r));
         };
         k.relativeVelocity = vel(o1, pt.getPositionWorldOnB()) - vel(o0, pt.getPositionWorldOnB());
         now.push_back(std::move(k));
@@ -829,18 +917,28 @@ void PhysicsWorld::dispatchEvents() {
         if (!a || !b) continue;
         switch (e.type) {
             case Event::TriggerEnter:
-                forReceivers(a, [&](Component& c) { if (e.contact.b) c.onTriggerEnter(*e.contact.b); });
-                forReceivers(b, [&](Component& c) { if (e.contact.a) c.onTriggerEnter(*e.contact.a); });
+                forReceivers(a, [&](Component& c) {
+                    if (e.contact.b) c.onTriggerEnter(*e.contact.b);
+                });
+                forReceivers(b, [&](Component& c) {
+                    if (e.contact.a) c.onTriggerEnter(*e.contact.a);
+                });
                 break;
             case Event::TriggerExit:
-                forReceivers(a, [&](Component& c) { if (e.contact.b) c.onTriggerExit(*e.contact.b); });
-                forReceivers(b, [&](Component& c) { if (e.contact.a) c.onTriggerExit(*e.contact.a); });
+                forReceivers(a, [&](Component& c) {
+                    if (e.contact.b) c.onTriggerExit(*e.contact.b);
+                });
+                forReceivers(b, [&](Component& c) {
+                    if (e.contact.a) c.onTriggerExit(*e.contact.a);
+                });
                 break;
             case Event::CollisionEnter: {
-                Collision ca{&b->gameObject(), b, e.contact.point, e.contact.normal, e.contact.relativeVelocity,
-                             e.contact.impulse};
-                Collision cb{&a->gameObject(), a, e.contact.point, -e.contact.normal, -e.contact.relativeVelocity,
-                             -e.contact.impulse};
+                Collision ca{
+                    &b->gameObject(), b, e.contact.point, e.contact.normal, e.contact.relativeVelocity,
+                    e.contact.impulse};
+                Collision cb{
+                    &a->gameObject(),  a, e.contact.point, -e.contact.normal, -e.contact.relativeVelocity,
+                    -e.contact.impulse};
                 forReceivers(a, [&](Component& c) { c.onCollisionEnter(ca); });
                 if (e.contact.b) forReceivers(b, [&](Component& c) { c.onCollisionEnter(cb); });
                 break;

@@ -16,10 +16,18 @@
 
 namespace engine {
 
-inline btVector3 toBt(const vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline vec3 fromBt(const btVector3& v) { return vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion toBt(const quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline quat fromBt(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 toBt(const vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline vec3 fromBt(const btVector3& v) {
+    return vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion toBt(const quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline quat fromBt(const btQuaternion& q) {
+    return quat(q.w(), q.x(), q.y(), q.z());
+}
 
 namespace physics_detail {
 
@@ -27,8 +35,8 @@ namespace physics_detail {
 struct ObjectInfo {
     int layer = 0;
     bool trigger = false;
-    bool moving = false;          // dynamic/kinematic body, or a trigger riding on one
-    Rigidbody* owner = nullptr;   // the body it belongs to
+    bool moving = false;         // dynamic/kinematic body, or a trigger riding on one
+    Rigidbody* owner = nullptr;  // the body it belongs to
     struct ColliderState* single = nullptr;
     struct BodyState* body = nullptr;
 };
@@ -74,17 +82,18 @@ struct BodyState {
     bool dirty = true;
     float builtMass = -1;
     bool builtKinematic = false;
+    btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0};  // before the last step: approach speeds
 };
 
 }  // namespace physics_detail
 
 // The one physics world. Exists between Physics::install() and Engine::reset().
 class PhysicsWorld {
-public:
+  public:
     static PhysicsWorld* get();
 
     btDiscreteDynamicsWorld& world() { return *world_; }
-    // Bullet body of a Rigidbody, built on demand (null when it has no collider yet).
+    // Bullet body of a Rigidbody as built by the last sync (null when it has no collider yet).
     btRigidBody* bodyOf(Rigidbody* rb);
     // True for objects a wheel ray or the ground test should stand on.
     static bool isSolid(const btCollisionObject* o);
@@ -95,6 +104,10 @@ public:
     static Collider* colliderOf(const btCollisionObject* o, int index);
 
     void step(float dt);
+    // Queries between steps see objects enabled since the last step.
+    void prepareQueries() {
+        if (structureDirty_) sync();
+    }
     void dispatchEvents();
     long steps() const { return steps_; }
 
@@ -110,7 +123,7 @@ public:
     int substeps = 1;
     unsigned ignoreMatrix[32] = {};
 
-private:
+  private:
     void sync();
     void buildCollider(physics_detail::ColliderState& s);
     void removeColliderObject(physics_detail::ColliderState& s);
@@ -147,7 +160,7 @@ private:
         bool trigger = false;
         vec3 point{0}, normal{0}, impulse{0}, relativeVelocity{0};
     };
-    std::vector<Contact> current_;   // pairs touching after the last step, in manifold order
+    std::vector<Contact> current_;  // pairs touching after the last step, in manifold order
     std::unordered_set<PairKey, PairHash> currentKeys_;
     struct Event {
         enum Type { TriggerEnter, TriggerExit, CollisionEnter } type;

@@ -12,7 +12,6 @@ namespace engine::ui {
 
 namespace {
 
-constexpr int AtlasSize = 1024;
 constexpr int Pad = 1;
 
 class FreeTypeFont final : public Font {

@@ -23,7 +23,8 @@ struct WheelRaycaster : btVehicleRaycaster {
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct CB : btCollisionWorld::ClosestRayResultCallback {
             const btCollisionObject* self;
-            CB(const btVector3& f, const btVector3& t, const btCollisionObject* s) : ClosestRayResultCallback(f, t), self(s) {}
+            CB(const btVector3& f, const btVector3& t, const btCollisionObject* s)
+                : ClosestRayResultCallback(f, t), self(s) {}
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                 if (o == self || !PhysicsWorld::isSolid(o)) return false;
@@ -132,7 +133,7 @@ bool buildVehicle(VehicleController& c, VehicleState& s) {
         info.m_wheelsDampingCompression = w.suspensionDamper * 0.8f;
         info.m_frictionSlip = c.tyreGrip * w.frictionMultiplier;
         info.m_rollInfluence = 0.08f;
-        info.m_maxSuspensionForce = rb->mass * 60.0f;
+        info.m_maxSuspensionForce = rb->mass * 40.0f;  // a hard landing must not fling the car back up
         info.m_maxSuspensionTravelCm = w.suspensionDistance * 100.0f;
     }
     world->world().addAction(s.vehicle.get());
@@ -157,6 +158,7 @@ VehicleController::VehicleController(const VehicleController& o)
       reverseTopSpeed(o.reverseTopSpeed),
       dragCoefficient(o.dragCoefficient),
       downforce(o.downforce),
+      airStabilizer(o.airStabilizer),
       brakeTorque(o.brakeTorque),
       ABSThreshold(o.ABSThreshold),
       handbrakeTorque(o.handbrakeTorque),
@@ -198,8 +200,12 @@ void VehicleController::onCloned(const CloneMap& map) {
 void VehicleController::awake() {
     if (!speedToShow) speedToShow = &VehicleController::defaultSpeedToShow;
 }
-void VehicleController::start() { refreshUnitFactor(); }
-void VehicleController::refreshUnitFactor() { unitFactor_ = unitFactorSource ? unitFactorSource() : 1.0f; }
+void VehicleController::start() {
+    refreshUnitFactor();
+}
+void VehicleController::refreshUnitFactor() {
+    unitFactor_ = unitFactorSource ? unitFactorSource() : 1.0f;
+}
 
 void VehicleController::onEnable() {
     vehicle_detail::ensureHooks();
@@ -211,7 +217,14 @@ void VehicleController::onDisable() {
     state_->destroy();
 }
 
-Rigidbody* VehicleController::rigidbody() const { return gameObject().getComponent<Rigidbody>(); }
+Rigidbody* VehicleController::rigidbody() const {
+    Rigidbody* rb = body_.get();
+    if (!rb) {
+        rb = gameObject().getComponent<Rigidbody>();
+        body_ = WeakRef<Rigidbody>(rb);
+    }
+    return rb;
+}
 
 float VehicleController::speed() const {
     Rigidbody* rb = rigidbody();
@@ -235,7 +248,9 @@ float VehicleController::currentMaxSteerAngle() const {
     float t = std::clamp(speed() / std::max(1.0f, highSpeedSteerAngleAtSpeed), 0.0f, 1.0f);
     return maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
 }
-float VehicleController::effectiveTopSpeed() const { return boosting_ ? topSpeed * nitroTopSpeedMultiplier : topSpeed; }
+float VehicleController::effectiveTopSpeed() const {
+    return boosting_ ? topSpeed * nitroTopSpeedMultiplier : topSpeed;
+}
 
 DashboardValues VehicleController::dashboard() const {
     DashboardValues d;
@@ -252,7 +267,10 @@ DashboardValues VehicleController::dashboard() const {
 void VehicleController::onCollisionEnter(const Collision& c) {
     Rigidbody* rb = rigidbody();
     if (!rb) return;
-    float strength = glm::length(c.impulse) / std::max(rb->mass, 1.0f);
+    // how hard: the speed change the hit gave the body, or the closing speed along the contact
+    // normal when the contact began gently (a swept body touches first and is stopped a step later)
+    float strength = std::max(glm::length(c.impulse) / std::max(rb->mass, 1.0f),
+                              std::abs(glm::dot(c.relativeVelocity, c.normal)));
     if (strength < minimumCollisionForce) return;
     noDamageYet = false;
     onCrash.raise(&gameObject());
@@ -266,7 +284,10 @@ void VehicleController::applyInput(float dt) {
 
     if (input.boost != boostHeld_) {
         boostHeld_ = input.boost;
-        if (boostHeld_) onNitroButtonDown.raise(); else onNitroButtonUp.raise();
+        if (boostHeld_)
+            onNitroButtonDown.raise();
+        else
+            onNitroButtonUp.raise();
     }
 
     const bool driving = canControl && engineRunning;
@@ -313,15 +334,18 @@ void VehicleController::applyInput(float dt) {
     float force = 0;
     float brakeDemand = 0;
     if (reversing_) {
-        force = -brake * engineTorque * vehicle_detail::gearRatio(0, gears) * finalDrive / radius * vehicle_detail::taper(-fwd, reverseTopSpeed);
+        force = -brake * engineTorque * vehicle_detail::gearRatio(0, gears) * finalDrive / radius *
+                vehicle_detail::taper(-fwd, reverseTopSpeed);
         brakeDemand = throttle;
     } else {
-        force = throttle * engineTorque * vehicle_detail::gearRatio(gear_, gears) * finalDrive / radius * vehicle_detail::taper(fwd, top);
+        force = throttle * engineTorque * vehicle_detail::gearRatio(gear_, gears) * finalDrive / radius *
+                vehicle_detail::taper(fwd, top);
         brakeDemand = brake;
         if (fwd < 0 && throttle > 0) brakeDemand = std::max(brakeDemand, throttle);
     }
     if (shiftTimer_ > 0 && !reversing_) force = 0;
-    if (boosting_) force *= shown <= nitroMultiplierChangeSpeed ? nitroHigherMultiplier : nitroLowerMultiplier;
+    if (boosting_)
+        force *= shown <= nitroMultiplierChangeSpeed ? nitroHigherMultiplier : nitroLowerMultiplier;
     if (!engineRunning) force = 0;
 
     int driven = drive == Drive::All ? 4 : 2;
@@ -360,6 +384,18 @@ void VehicleController::applyInput(float dt) {
     btVector3 up = body->getWorldTransform().getBasis().getColumn(1);
     if (isGrounded()) body->applyCentralForce(-up * (downforce * ms * ms));
 
+    // in the air the car keeps its heading but its pitch and roll settle back towards level, so a
+    // kicked take-off does not end on the roof
+    bool anyWheel = false;
+    for (int i = 0; i < 4; ++i) anyWheel = anyWheel || v.getWheelInfo(i).m_raycastInfo.m_isInContact;
+    if (!anyWheel && airStabilizer > 0) {
+        btVector3 w = body->getAngularVelocity();
+        btVector3 yaw = btVector3(0, 1, 0) * w.y() * std::max(0.0f, 1.0f - airStabilizer * 0.5f * dt);
+        btVector3 rest = (w - btVector3(0, 1, 0) * w.y()) * std::max(0.0f, 1.0f - airStabilizer * dt);
+        rest += up.cross(btVector3(0, 1, 0)) * (airStabilizer * 0.5f);
+        body->setAngularVelocity(yaw + rest);
+    }
+
     // the car never runs faster than its top speed (downhill, or when the boost ends)
     float cap = (reversing_ ? reverseTopSpeed : top) / 3.6f;
     if (isGrounded() && ms > cap && cap > 0) body->setLinearVelocity(vel * (cap / ms));
@@ -386,8 +422,7 @@ void VehicleController::afterStep(float dt) {
             w->slip = 1.0f - info.m_skidInfo;
         }
         if (Transform* m = wheelModels[i]) {
-            v.updateWheelTransform(i, true);
-            const btTransform& t = info.m_worldTransform;
+            const btTransform& t = info.m_worldTransform;  // the vehicle updated it in its step
             m->setPositionAndRotation(fromBt(t.getOrigin()), glm::normalize(fromBt(t.getRotation())));
         }
     }

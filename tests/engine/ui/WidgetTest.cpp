@@ -90,6 +90,26 @@ TEST_F(Widgets, ButtonClicksAndListenersCanBeRemoved) {
     EXPECT_EQ(button->onClick.listenerCount(), 0u);
 }
 
+TEST_F(Widgets, CopiedButtonsCarryTheirListenersUntilRewired) {
+    auto* row = GameObject::createTemplate("Row");
+    row->addComponent<RectTransform>()->sizeDelta = {200, 50};
+    row->addComponent<Image>();
+    auto* tplButton = row->addComponent<Button>();
+    tplButton->targetGraphic = row->getComponent<Image>();
+    int templateClicks = 0, rowClicks = 0;
+    tplButton->onClick.addListener([&] { ++templateClicks; });
+    auto* copy = instantiate(*row, &canvasObj->transform());
+    auto* b = copy->getComponent<Button>();
+    EXPECT_EQ(b->targetGraphic.get(), copy->getComponent<Image>());
+    EXPECT_EQ(b->onClick.listenerCount(), 1u);
+    b->onClick.removeAllListeners();
+    b->onClick.addListener([&] { ++rowClicks; });
+    tap(screenOf({0, 0}));
+    EXPECT_EQ(rowClicks, 1);
+    EXPECT_EQ(templateClicks, 0);
+    EXPECT_EQ(tplButton->onClick.listenerCount(), 1u);
+}
+
 TEST_F(Widgets, TapShorterThanAFrameStillClicks) {
     auto* button = imageBox("B", {0, 0}, {100, 100})->gameObject().addComponent<Button>();
     int clicks = 0;

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/vehicle/AIDriver.h"
+#include "engine/vehicle/PlayerCarInput.h"
 #include "engine/vehicle/RacingLine.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
@@ -38,7 +39,7 @@ VehicleController* makeCar(vec3 pos, float topSpeed = 180, float torque = 400) {
 }
 
 class VehicleTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         loadScene("Drive", [](Scene&) {});
@@ -75,7 +76,9 @@ TEST_F(VehicleTest, TopSpeedShownMatchesTheSpeedEquation) {
 }
 
 TEST_F(VehicleTest, MoreEngineOrTransmissionIsQuicker) {
-    struct Row { float top, torque; };
+    struct Row {
+        float top, torque;
+    };
     const Row rows[] = {{150, 350}, {150, 550}, {200, 350}};
     float times[3], tops[3];
     for (int i = 0; i < 3; ++i) {
@@ -226,4 +229,33 @@ TEST_F(VehicleTest, AIDriverFollowsALoopAndGetsUnstuck) {
     EXPECT_LE(ai->timesStuck, 3);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(VehicleTest, PlayerControlsDriveUnlessTheAutopilotIs) {
+    auto* c = makeCar({0, 0.6f, 0});
+    c->gameObject().addComponent<PlayerCarInput>();
+    PlayerCarInput::source() = [](const VehicleController& v) {
+        DrivingInput in;
+        in.throttle = 1;
+        in.steer = v.useAccelerometerForSteer ? 0.5f : 0.0f;
+        return in;
+    };
+    run(2);
+    EXPECT_GT(c->forwardSpeed(), 20);
+    EXPECT_FLOAT_EQ(c->input.throttle, 1);
+    // without a source: the on-screen buttons and keys
+    PlayerCarInput::source() = nullptr;
+    DrivingControls::setButton(DrivingControls::Button::Brake, true);
+    step(1);
+    EXPECT_FLOAT_EQ(c->input.throttle, 0);
+    EXPECT_FLOAT_EQ(c->input.brake, 1);
+    DrivingControls::releaseAll();
+    auto* line = GameObject::create("Line")->addComponent<RacingLine>();
+    line->points = {{0, 0, 0}, {0, 0, 1000}, {5, 0, 1500}, {-5, 0, 500}};
+    line->rebuild();
+    auto* ai = c->gameObject().addComponent<AIDriver>();
+    step(2);
+    EXPECT_EQ(c->input.steer, ai->lastInput.steer);  // the autopilot's input, not the player's
+}
 }  // namespace

@@ -1,0 +1,106 @@
+#include "game/progression/CoinManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "game/core/Strings.h"
+#include "game/data/SaveManager.h"
+
+namespace game {
+
+namespace {
+CoinManager*& slot() {
+    static CoinManager* instance = nullptr;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        engine::Engine::addResetFunction(&CoinManager::ResetStatics);
+    }
+    return instance;
+}
+
+engine::ui::Text* findTopBar() {
+    auto* g = engine::GameObject::find(CoinManager::kTopBarPath);
+    return g ? g->getComponent<engine::ui::Text>() : nullptr;
+}
+}  // namespace
+
+CoinManager* CoinManager::Instance() {
+    return slot();
+}
+void CoinManager::ResetStatics() {
+    slot() = nullptr;
+}
+
+void CoinManager::awake() {
+    if (!slot()) slot() = this;
+}
+
+void CoinManager::start() {
+    oldCoin = SaveManager::GetTotalCoin();
+    sceneLoaded_ =
+        engine::SceneManager::sceneLoaded().subscribe([this](engine::Scene& s) { handleSceneLoaded(s); });
+}
+
+void CoinManager::onDestroy() {
+    if (slot() == this) slot() = nullptr;
+}
+
+void CoinManager::handleSceneLoaded(engine::Scene&) {
+    oldCoin = SaveManager::GetTotalCoin();
+    if (auto* t = findTopBar()) totalCoinText = t;
+    setTotalCoinText();
+}
+
+void CoinManager::AddCoins(int coinsToAdd) {
+    SaveManager::AddCoins(coinsToAdd);
+    setTotalCoinText();
+}
+
+void CoinManager::Buy(int coinsNeededForPurchase) {
+    SaveManager::AddCoins(-coinsNeededForPurchase);
+    setTotalCoinText();
+}
+
+bool CoinManager::isItemBuyable(int price) const {
+    return SaveManager::GetTotalCoin() >= price;
+}
+bool CoinManager::isCoinsSufficientToBuy(int price) const {
+    return SaveManager::GetTotalCoin() >= price;
+}
+
+void CoinManager::setTotalCoinText() {
+    auto* t = totalCoinText.get();
+    // the widget's own text form: its object and type, as the engine names them
+    engine::Log::info(std::string("totalCoinText=") + (t ? t->gameObject().name + " (Text)" : std::string()));
+    if (t) startRoutine(countTopBar());
+}
+
+engine::Routine CoinManager::countTopBar() {
+    const int target = SaveManager::GetTotalCoin();
+    const int from = oldCoin;
+    // Fixed steps per frame, not tied to time: 31 frames in float arithmetic.
+    float step = 0.0f;
+    const float span = 0.6f;
+    while (step < span) {
+        auto* t = totalCoinText.get();
+        if (!t) {
+            step = 100.0f;
+            continue;
+        }
+        float v = engine::math::lerp(static_cast<float>(from), static_cast<float>(target),
+                                     std::min(step / span, 1.0f));
+        t->text = Strings::Format(Strings::coinFormat, v);
+        step += 0.02f;
+        co_await engine::nextFrame();
+    }
+    oldCoin = target;
+}
+
+void CoinManager::GameOverTotalCoinTextCounter(float value, engine::ui::Text& text) {
+    text.text = Strings::Format(Strings::scoreFormat, totalCoinForTextAnimations + value);
+}
+
+}  // namespace game

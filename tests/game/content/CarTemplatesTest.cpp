@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/vehicle/AIDriver.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/WheelCollider.h"
+#include "game/content/CarTemplates.h"
+#include "game/content/ContentFiles.h"
+#include "game/content/DriveTest.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class CarTemplatesTest : public testsupport::EngineTest {};
+
+bool hasMaterial(const MeshRenderer* r, const std::string& part) {
+    for (auto& m : r->materials)
+        if (m && m->name.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(CarTemplatesTest, TemplatesHaveTheStructureTheGameLooksUp) {
+    loadScene("Garage", [](Scene&) {});
+    for (int i = 0; i < 3; ++i)
+        for (auto role : {game::CarRole::Player, game::CarRole::AI}) {
+            SCOPED_TRACE(i);
+            GameObject* t = game::buildCarTemplate(i, role);
+            ASSERT_TRUE(t->isTemplate());
+            const bool ai = role == game::CarRole::AI;
+            EXPECT_EQ(t->tag, ai ? "AICar" : "PlayerCar");
+            Transform* body = t->transform().find("Chassis/Body");
+            ASSERT_NE(body, nullptr);
+            EXPECT_TRUE(hasMaterial(body->gameObject().getComponent<MeshRenderer>(), "bodycolor"));
+            Transform* bc = t->transform().find("Chassis/ColliderMesh/BodyCollider");
+            ASSERT_NE(bc, nullptr);
+            EXPECT_EQ(bc->gameObject().tag, ai ? "AICarCollider" : "PlayerCarCollider");
+            EXPECT_NE(bc->gameObject().getComponent<MeshCollider>(), nullptr);
+            for (const char* path : {"NitroBoost", "Blob Shadow", "CarAudio"})
+                EXPECT_NE(t->transform().find(path), nullptr) << path;
+            auto* vc = t->getComponent<VehicleController>();
+            ASSERT_NE(vc, nullptr);
+            for (int w = 0; w < 4; ++w) {
+                ASSERT_NE(vc->wheelColliders[w], nullptr);
+                ASSERT_NE(vc->wheelModels[w], nullptr);
+                EXPECT_TRUE(
+                    hasMaterial(vc->wheelModels[w]->gameObject().getComponent<MeshRenderer>(), "wheeltyre"));
+            }
+            EXPECT_EQ(t->getComponentsInChildren<WheelCollider>(true).size(), 4u);
+            EXPECT_EQ(t->getComponent<AIDriver>() != nullptr, ai);
+        }
+}
+
+TEST_F(CarTemplatesTest, CarsDifferClearlyAndShowTheSolvedTopSpeed) {
+    float lastTop = 0, lastTorque = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto c = game::CarData::load(i);
+        EXPECT_EQ(c.index, i);
+        EXPECT_GT(c.topSpeedShown, lastTop + 20);
+        EXPECT_GT(c.engineTorque, lastTorque * 1.2f);
+        lastTop = c.topSpeedShown;
+        lastTorque = c.engineTorque;
+        // the controller's top speed is the real speed whose displayed speed is the design value
+        EXPECT_NEAR(VehicleController::defaultSpeedToShow(game::realSpeedFromShown(c.topSpeedShown)),
+                    c.topSpeedShown, 0.01f);
+    }
+    EXPECT_NEAR(game::realSpeedFromShown(100), 114.64f, 0.01f);
+    EXPECT_NEAR(game::realSpeedFromShown(200), 193.99f, 0.01f);
+    EXPECT_THROW(game::CarData::load(3), game::ContentError);
+    EXPECT_THROW(game::CarData::load("Truck"), game::ContentError);
+}
+
+TEST_F(CarTemplatesTest, CopiesDriveOnTheirOwn) {
+    loadScene("Test", [](Scene&) {});
+    GameObject* t = game::buildCarTemplate(1, game::CarRole::Player);
+    GameObject* a = instantiate(*t, vec3(0, 0.2f, 0), quat(1, 0, 0, 0));
+    GameObject* b = instantiate(*t, vec3(10, 0.2f, 0), quat(1, 0, 0, 0));
+    EXPECT_EQ(a->name, "Coupe(Clone)");
+    auto* va = a->getComponent<VehicleController>();
+    auto* vb = b->getComponent<VehicleController>();
+    for (int w = 0; w < 4; ++w) {
+        EXPECT_TRUE(va->wheelColliders[w]->transform().isChildOf(&a->transform()));
+        EXPECT_TRUE(vb->wheelModels[w]->isChildOf(&b->transform()));
+    }
+}
+
+// Every shipped car, driven by the AI, finishes every shipped track in each of ten seeded runs
+// with no checkpoint skipped and without being put back on the road.
+TEST_F(CarTemplatesTest, AIFinishesEveryTrackWithEveryCar) {
+    for (const auto& track : {"RacePark_1", "RacePark_2"})
+        for (int car = 0; car < 3; ++car) {
+            float fastest = 1e9f, slowest = 0;
+            for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+                auto r = game::runDriveTest(track, car, seed);
+                SCOPED_TRACE(r.toJson());
+                EXPECT_TRUE(r.finished);
+                EXPECT_EQ(r.checkpointsPassed, r.checkpointsTotal);
+                EXPECT_EQ(r.checkpointsSkipped, 0);
+                EXPECT_EQ(r.timesRecovered, 0);
+                if (std::string(track) == "RacePark_2") EXPECT_GT(r.longestAir, 0.3f);  // the jump
+                fastest = std::min(fastest, r.time);
+                slowest = std::max(slowest, r.time);
+            }
+            EXPECT_GT(slowest, fastest) << track << " car " << car << ": the seeds change nothing";
+        }
+}
+
+TEST_F(CarTemplatesTest, FasterCarsLapFaster) {
+    float times[3];
+    for (int car = 0; car < 3; ++car) times[car] = game::runDriveTest("RacePark_1", car, 3).time;
+    EXPECT_LT(times[1], times[0]);
+    EXPECT_LT(times[2], times[1]);
+    auto a = game::runDriveTest("RacePark_2", 2, 7), b = game::runDriveTest("RacePark_2", 2, 7);
+    EXPECT_EQ(a.toJson().substr(0, a.toJson().find("\"wall\"")),
+              b.toJson().substr(0, b.toJson().find("\"wall\"")));
+}
+
+}  // namespace
