@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
+#include "game/content/TrackBuilder.h"
 #include "game/demo/DemoScene.h"
 
 namespace {
@@ -19,6 +20,7 @@ int runPlay(const app::CommandLine& cl) {
         return 2;
     }
     game::demo::registerDemoScenes();
+    game::registerTrackScenes();
     const std::string scene = cl.value("--scene", engine::SceneManager::hasScene("Startup") ? "Startup" : "DemoRace");
     if (!engine::SceneManager::hasScene(scene)) {
         std::fprintf(stderr, "gaterush: no scene named '%s'\n", scene.c_str());

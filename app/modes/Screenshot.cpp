@@ -1,5 +1,6 @@
 // --screenshot FILE [--after SECONDS]: renders a scene in a window and saves one frame as PNG.
 #include <cmath>
+#include <stdexcept>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,11 @@
 #include "engine/core/Scene.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/content/TrackBuilder.h"
 #include "game/demo/DemoScene.h"
 
 namespace {
@@ -23,6 +29,36 @@ bool parseSize(const std::string& s, int& w, int& h) {
         return a == x && b == s.size() - x - 1 && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
     } catch (...) {
         return false;
+    }
+}
+
+// A scene without a camera (a bare track, say) still gets a picture: a view from above and to the
+// south of everything drawn, with a sun if it has none.
+void addOverviewCamera() {
+    using namespace engine;
+    vec3 lo(1e30f), hi(-1e30f);
+    for (auto* r : GameObject::findObjectsOfType<MeshRenderer>()) {
+        if (!r->mesh) continue;
+        const auto& m = r->transform().localToWorldMatrix();
+        for (std::size_t i = 0; i < r->mesh->positions.size(); i += 7) {
+            vec3 p = vec3(m * vec4(r->mesh->positions[i], 1));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    }
+    if (lo.x > hi.x) lo = hi = vec3(0);
+    vec3 centre = (lo + hi) * 0.5f;
+    float radius = std::max(10.0f, glm::length(hi - lo) * 0.5f);
+    auto* go = GameObject::create("Screenshot Camera");
+    auto* cam = go->addComponent<Camera>();
+    cam->farClipPlane = radius * 6;
+    cam->fieldOfView = 50;
+    go->transform().setPosition(centre + vec3(0, radius * 0.9f, -radius * 1.3f));
+    go->transform().lookAt(centre);
+    if (GameObject::findObjectsOfType<Light>().empty()) {
+        auto* sun = GameObject::create("Screenshot Sun");
+        sun->transform().setEulerAngles(vec3(50, 30, 0));
+        sun->addComponent<Light>()->shadows = engine::Light::Shadows::Soft;
     }
 }
 
@@ -48,6 +84,7 @@ int runScreenshot(const app::CommandLine& cl) {
     }
     if (cl.has("--quality")) engine::QualitySettings::setQualityLevel(cl.intValue("--quality", 7));
     game::demo::registerDemoScenes();
+    game::registerTrackScenes();
     game::demo::demoOptions().hud = !cl.has("--no-hud");
     const std::string scene = cl.value("--scene", "Demo");
     if (!engine::SceneManager::hasScene(scene)) {
@@ -59,12 +96,20 @@ int runScreenshot(const app::CommandLine& cl) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 1;
     }
-    engine::SceneManager::loadScene(scene);
-    // a fixed step makes the same picture every run
-    const float dt = static_cast<float>(cl.doubleValue("--fixed-dt", 1.0 / 60.0));
-    const int frames = std::max(1, static_cast<int>(std::ceil(after / dt)));
-    for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) engine::Engine::step(dt);
-    bool ok = engine::Renderer::saveScreenshot(*file, &error);
+    bool ok = false;
+    try {
+        engine::SceneManager::loadScene(scene);
+        if (engine::Camera::allCameras().empty()) addOverviewCamera();
+        // a fixed step makes the same picture every run
+        const float dt = static_cast<float>(cl.doubleValue("--fixed-dt", 1.0 / 60.0));
+        if (!(dt > 0 && dt <= 1)) throw std::invalid_argument("--fixed-dt expects seconds between 0 and 1");
+        const int frames = std::max(1, static_cast<int>(std::ceil(after / dt)));
+        for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) engine::Engine::step(dt);
+        ok = engine::Renderer::saveScreenshot(*file, &error);
+    } catch (...) {
+        engine::Renderer::stop();  // close the window before the error is reported
+        throw;
+    }
     engine::Renderer::stop();
     engine::Engine::reset();
     if (!ok) {
@@ -77,7 +122,8 @@ int runScreenshot(const app::CommandLine& cl) {
 
 app::ModeRegistration reg{{"--screenshot",
                            "--screenshot FILE [--after S] [--scene NAME] [--size WxH] [--quality 6-11] [--no-hud]\n"
-                           "                             render a scene (default: the demo) and save a PNG",
+                           "                             render a scene (default: Demo; also DemoRace, the tracks)\n"
+                           "                             and save a PNG",
                            &runScreenshot}};
 
 }  // namespace

@@ -21,6 +21,8 @@ public:
     // Drops everything tied to scene objects (after an engine reset).
     virtual void dropSceneState() = 0;
     virtual void shutdown() = 0;
+    // Multisample count the window was made with; -1 where there is no window.
+    virtual int antiAliasing() const = 0;
 };
 
 std::unique_ptr<RenderBackend> createNullBackend();

@@ -11,6 +11,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -20,6 +22,7 @@ namespace {
 // must fail, not wait forever.
 class StepGuard {
 public:
+    ~StepGuard() { stop(); }
     void start(float seconds) {
         stop();
         if (seconds <= 0) return;
@@ -68,7 +71,11 @@ private:
 };
 
 struct State {
+    // A program that ends without Renderer::stop() leaves the window to the OS: tearing OGRE down
+    // among the other static destructors is not safe.
+    ~State() { (void)backend.release(); }
     std::unique_ptr<RenderBackend> backend;
+    WindowOptions options;
     Engine::HookId inputHook = 0, renderHook = 0;
     Renderer::Stats stats;
     StepGuard guard;
@@ -135,10 +142,36 @@ bool Renderer::start(const WindowOptions& options, std::string* error) {
         return false;
     }
     s.backend = std::move(b);
+    s.options = options;
     s.stats = {};
     installHooks();
     return true;
 }
+
+namespace {
+// A new sample count needs a new window surface: swap the backend for a fresh one (the scene is
+// read again on the next frame, so nothing is lost). Hooks stay, as this runs inside one.
+void reopenForAntiAliasing(int samples) {
+    auto& s = st();
+    WindowOptions o = s.options;
+    o.width = Screen::width();
+    o.height = Screen::height();
+    o.antiAliasing = samples;
+    s.backend->shutdown();
+    std::string err;
+    for (int attempt : {samples, 0}) {
+        o.antiAliasing = attempt;
+        auto b = createOgreBackend();
+        if (b->init(o, err)) {
+            s.backend = std::move(b);
+            if (attempt != samples) Log::warning("renderer: anti-aliasing x" + std::to_string(samples) + " is not available here");
+            return;
+        }
+    }
+    Log::error("renderer: cannot reopen the window (" + err + "); drawing stops");
+    s.backend = createNullBackend();
+}
+}  // namespace
 
 void Renderer::stop() {
     auto& s = st();
@@ -160,7 +193,14 @@ void Renderer::renderNow() {
     auto& s = st();
     if (!s.backend) return;
     Step g("drawing a frame");
+    const int wanted = QualitySettings::current().antiAliasing;
+    if (s.options.antiAliasing < 0 && s.backend->antiAliasing() >= 0 && s.backend->antiAliasing() != wanted &&
+        QualitySettings::expensiveChangesRequested())
+        reopenForAntiAliasing(wanted);
+    auto t0 = std::chrono::steady_clock::now();
     s.backend->renderFrame(s.stats);
+    s.stats.lastFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    s.stats.totalFrameMs += s.stats.lastFrameMs;
     ++s.stats.frames;
 }
 
@@ -193,5 +233,7 @@ void Renderer::setWindowSize(int width, int height) {
 }
 
 const Renderer::Stats& Renderer::stats() { return st().stats; }
+
+int Renderer::antiAliasing() { return st().backend ? st().backend->antiAliasing() : -1; }
 
 }  // namespace engine

@@ -10,6 +10,8 @@ struct WindowOptions {
     int height = 720;
     std::string title = "GateRush";
     bool resizable = true;
+    // Multisample count of the window; -1 follows the quality level.
+    int antiAliasing = -1;
     // A step of the window or GL (start-up, a frame, a read-back) that takes longer than this ends
     // the program with a message instead of hanging it; 0 turns the guard off.
     float stepTimeoutSeconds = 30.0f;
@@ -32,6 +34,9 @@ public:
     static bool saveScreenshot(const std::string& path, std::string* error = nullptr);
     // Resizes the window (as a player dragging its border would); Screen follows.
     static void setWindowSize(int width, int height);
+    // Multisample count in use (0 none, -1 headless). A quality level with another count, set with
+    // applyExpensiveChanges, reopens the window with it before the next frame.
+    static int antiAliasing();
 
     struct Stats {
         int frames = 0;
@@ -39,6 +44,9 @@ public:
         int drawnParticles = 0;
         int overlayBatches = 0;
         int overlayTriangles = 0;
+        double lastFrameMs = 0;    // wall time of the last render (scene sync and drawing)
+        double totalFrameMs = 0;   // summed over every render since start/reset
+        double totalSyncMs = 0;    // of which reading the scene into the backend
     };
     static const Stats& stats();
 };

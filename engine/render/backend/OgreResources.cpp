@@ -144,7 +144,10 @@ Ogre::MaterialPtr OgreMaterials::get(const std::shared_ptr<Material>& m, const M
     if (!m) return fallback();
     auto& e = entries_[{m.get(), ctx.receiveShadows}];
     bool stale = !e.material || e.source.lock() != m || e.version != m->version || e.reflections != ctx.reflections;
-    if (!stale) return e.material;
+    if (!stale) {
+        for (auto& t : e.textures) textures_.get(t);  // re-uploads a picture that changed
+        return e.material;
+    }
     if (!e.material) {
         e.material = Ogre::MaterialManager::getSingleton().create("mat:" + m->name + "#" + std::to_string(++counter_), kGroup);
     } else if (auto* sg = Ogre::RTShader::ShaderGenerator::getSingletonPtr()) {
@@ -155,13 +158,21 @@ Ogre::MaterialPtr OgreMaterials::get(const std::shared_ptr<Material>& m, const M
     e.source = m;
     e.version = m->version;
     e.reflections = ctx.reflections;
+    e.textures = {m->mainTexture};
+    for (auto& [prop, tex] : m->textures)
+        if (!tex.empty()) e.textures.push_back(tex);
     return e.material;
 }
 
 Ogre::MaterialPtr OgreMaterials::particle(const std::string& texture, bool additive) {
     std::string key = std::string(additive ? "particle+:" : "particle:") + texture;
-    auto& mat = fixed_[key];
-    if (mat) return mat;
+    auto& f = fixed_[key];
+    auto& mat = f.material;
+    f.texture = texture;
+    if (mat) {
+        textures_.get(texture);
+        return mat;
+    }
     mat = Ogre::MaterialManager::getSingleton().create(key, kGroup);
     auto* pass = mat->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(false);
@@ -184,8 +195,13 @@ Ogre::MaterialPtr OgreMaterials::particle(const std::string& texture, bool addit
 
 Ogre::MaterialPtr OgreMaterials::overlay(const std::string& texture) {
     std::string key = "overlay:" + texture;
-    auto& mat = fixed_[key];
-    if (mat) return mat;
+    auto& f = fixed_[key];
+    auto& mat = f.material;
+    f.texture = texture;
+    if (mat) {
+        textures_.get(texture);  // the font atlas grows as new glyphs show up
+        return mat;
+    }
     mat = Ogre::MaterialManager::getSingleton().create(key, kGroup);
     auto* pass = mat->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(false);
@@ -224,7 +240,7 @@ void OgreMaterials::prune() {
 
 void OgreMaterials::clear() {
     for (auto& [k, e] : entries_) destroy(e.material);
-    for (auto& [k, m] : fixed_) destroy(m);
+    for (auto& [k, f] : fixed_) destroy(f.material);
     entries_.clear();
     fixed_.clear();
 }

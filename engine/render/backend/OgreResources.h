@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -58,10 +59,15 @@ private:
         unsigned version = 0;
         bool reflections = false;
         Ogre::MaterialPtr material;
+        std::vector<std::string> textures;  // re-checked each use: pictures change on their own
     };
     OgreTextures& textures_;
     std::map<std::pair<const Material*, bool>, Entry> entries_;
-    std::map<std::string, Ogre::MaterialPtr> fixed_;
+    struct Fixed {
+        std::string texture;
+        Ogre::MaterialPtr material;
+    };
+    std::map<std::string, Fixed> fixed_;
     unsigned counter_ = 0;
     void build(Ogre::Material& out, const Material& m, const MaterialContext& ctx);
     void destroy(Ogre::MaterialPtr& mat);

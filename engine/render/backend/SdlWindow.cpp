@@ -5,9 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
-#ifdef GATERUSH_HAS_INPUT
 #include "engine/input/Input.h"
-#endif
 
 namespace engine::backend {
 
@@ -28,6 +26,8 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool resiz
     }
     SDL_GetWindowSize(window_, &width_, &height_);
     Screen::setSize(width_, height_);
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi_, nullptr, nullptr) != 0) dpi_ = 0;
+    if (dpi_ > 0) Screen::setDpi(dpi_);
     for (int i = 0; i < SDL_NumSensors(); ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
             SDL_SensorOpen(i);
@@ -66,7 +66,6 @@ bool SdlWindow::pump() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) resized = true;
             break;
-#ifdef GATERUSH_HAS_INPUT
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (!e.key.repeat) Input::feedKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
@@ -99,7 +98,6 @@ bool SdlWindow::pump() {
             Input::feedTilt(vec3(d[0], d[1], d[2]) / 9.80665f);
             break;
         }
-#endif
         default:
             break;
         }
@@ -110,6 +108,7 @@ bool SdlWindow::pump() {
     width_ = w;
     height_ = h;
     Screen::setSize(width_, height_);
+    if (dpi_ > 0) Screen::setDpi(dpi_);  // an engine reset puts the default back
     return resized;
 }
 

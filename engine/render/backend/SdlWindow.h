@@ -22,6 +22,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     int width_ = 0, height_ = 0;
+    float dpi_ = 0;
     bool sdlStarted_ = false;
 };
 
