@@ -1,9 +1,5 @@
 // The headless backend: keeps the render API working and draws nothing.
-#include "engine/core/GameObject.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/ScreenDraw.h"
 
 namespace engine {
 namespace {
@@ -12,12 +8,8 @@ public:
     const char* name() const override { return "null"; }
     bool init(const WindowOptions&, std::string&) override { return true; }
     void pumpEvents() override {}
-    void renderFrame(Renderer::Stats& stats) override {
-        // the overlay sources still run, so UI code behaves the same with and without a window
-        ui::DrawList list;
-        ScreenDraw::collect(list);
-        stats.overlayBatches = static_cast<int>(buildScreenBatches(list).size());
-    }
+    // headless runs (soak tests, the race report) pay nothing for drawing
+    void renderFrame(Renderer::Stats&) override {}
     bool readPixels(Image&, std::string& error) override {
         error = "no picture: the renderer runs headless";
         return false;

@@ -50,6 +50,7 @@ void AIDriver::planSpeeds() {
         for (int i = n - 2 + (line->closed ? 1 : 0); i >= 0; --i) {
             int j = line->wrap(i + 1);
             float ds = glm::length(line->points[j] - line->points[i]);
+            if (i < static_cast<int>(line->noBraking.size()) && line->noBraking[i]) ds = 0;
             plan_[i] = std::min(plan_[i], std::sqrt(plan_[j] * plan_[j] + 2.0f * brakeDecel * ds));
         }
 }

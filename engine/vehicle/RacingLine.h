@@ -12,6 +12,9 @@ class RacingLine : public Component {
   public:
     std::vector<vec3> points;
     std::vector<float> halfWidths;
+    // Points where a car cannot brake (in the air past a jump's lip); empty means none. Drivers
+    // must be slow enough for what follows before they get there.
+    std::vector<bool> noBraking;
     bool closed = true;
 
     // Call after changing the points.

@@ -155,10 +155,13 @@ GameObject* buildCarTemplate(const CarData& c, CarRole role) {
     br->materials = {mat(c.name + "_bodycolor", c.color),
                      mat(c.name + "_glass", vec4(0.1f, 0.12f, 0.15f, 1))};
 
-    // the collision hull: the same two boxes, few points
+    // the collision hull: the same two boxes, few points; its floor sits a little above the
+    // body's, so a landing that uses up the suspension lands on the wheels, not on the floor pan
     auto hull = std::make_shared<engine::Mesh>();
     hull->name = c.name + " Hull";
-    procedural::addBox(*hull, vec3(0, y0, 0), vec3(c.width, c.bodyHeight, c.length), 0);
+    const float floorLift = 0.1f;
+    procedural::addBox(*hull, vec3(0, y0 + floorLift / 2, 0),
+                       vec3(c.width, c.bodyHeight - floorLift, c.length), 0);
     procedural::addCabin(*hull, vec3(0, c.clearance + c.bodyHeight + c.cabinHeight / 2, -0.1f * c.length),
                          vec3(c.width * 0.9f, c.cabinHeight, c.length * 0.5f), 0.8f, -0.05f * c.length, 0);
     auto* colliderMesh = child("ColliderMesh", chassis);

@@ -336,6 +336,12 @@ BuiltTrack buildTrack(const std::string& trackName) {
         t.racingLine->points.push_back(s.center);
         t.racingLine->halfWidths.push_back(s.halfWidth);
     }
+    // from a jump's lip until the car is back on its wheels it cannot brake
+    for (auto& s : g.samples) {
+        bool flying = false;
+        for (auto& j : d.jumps) flying = flying || (s.distance >= j.at && s.distance <= j.at + 45.0f);
+        t.racingLine->noBraking.push_back(flying);
+    }
     t.racingLine->closed = true;
     t.racingLine->rebuild();
 

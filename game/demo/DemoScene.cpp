@@ -37,14 +37,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-std::shared_ptr<Material> material(const std::string& name, const vec4& color, const char* shader = shaders::Standard,
-                                   float gloss = 0) {
-    auto m = std::make_shared<Material>(name, shader);
-    m->color = color;
-    if (gloss > 0) m->setFloat("_Glossiness", gloss);
-    return m;
-}
-
 // Generated pictures for the car decals: a racing stripe with a number disc, and a bonnet badge.
 void makeDecalTextures() {
     if (TextureStore::get("Demo/Decal")) return;
@@ -172,7 +164,7 @@ std::string ringSprite() {
     return "Demo/Ring";
 }
 
-void buildHud(VehicleController* player) {
+void buildHud(VehicleController* player, const std::shared_ptr<Image>& miniMap) {
     auto* canvas = ui::makeCanvas("MenuCanvas");
     auto* hud = canvas->addComponent<DemoHud>();
     hud->player = player;
@@ -194,6 +186,16 @@ void buildHud(VehicleController* player) {
     hud->ring->fillMethod = ui::Image::FillMethod::Radial360;
     hud->speed = ui::makeText(&ringBack->gameObject(), "Speed", "0", vec2(0, 10), vec2(180, 70), 56);
     ui::makeText(&ringBack->gameObject(), "Unit", "KPH", vec2(0, -38), vec2(120, 30), 22);
+    // the track's mini-map picture, top right
+    if (miniMap && miniMap->width > 0) {
+        TextureStore::put("Demo/MiniMap", miniMap);
+        auto* map = ui::makeImage(canvas, "MiniMap Mother", vec2(0), vec2(200, 200), vec4(1, 1, 1, 0.85f), "Demo/MiniMap");
+        map->preserveAspect = true;
+        auto* mr = map->getComponent<ui::RectTransform>();
+        mr->setAnchors(vec2(1, 1), vec2(1, 1));
+        mr->pivot = vec2(1, 1);
+        mr->anchoredPosition = vec2(-20, -20);
+    }
     // nitro button, bottom left
     auto* nitro = ui::makeButton(canvas, "Nitro Button", "NITRO", vec2(0), vec2(200, 96), vec4(1, 0.45f, 0.05f, 0.95f));
     auto* nr = nitro->getComponent<ui::RectTransform>();
@@ -295,7 +297,7 @@ void buildScene(int cars) {
     auto* follow = camGo->addComponent<DemoCamera>();
     follow->target = &player->transform();
 
-    if (demoOptions().hud) buildHud(player->getComponent<VehicleController>());
+    if (demoOptions().hud) buildHud(player->getComponent<VehicleController>(), track.miniMap);
 }
 
 }  // namespace

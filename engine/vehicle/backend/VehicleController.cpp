@@ -133,7 +133,7 @@ bool buildVehicle(VehicleController& c, VehicleState& s) {
         info.m_wheelsDampingCompression = w.suspensionDamper * 0.8f;
         info.m_frictionSlip = c.tyreGrip * w.frictionMultiplier;
         info.m_rollInfluence = 0.08f;
-        info.m_maxSuspensionForce = rb->mass * 12.0f;  // a hard landing must not fling the car back up
+        info.m_maxSuspensionForce = rb->mass * 40.0f;  // a hard landing must not fling the car back up
         info.m_maxSuspensionTravelCm = w.suspensionDistance * 100.0f;
     }
     world->world().addAction(s.vehicle.get());

@@ -153,6 +153,35 @@ TEST_F(WindowRenderTest, AntiAliasingLevelsReopenTheWindowWithTheirSampleCount) 
     EXPECT_EQ(Renderer::antiAliasing(), 0);
 }
 
+TEST_F(WindowRenderTest, BadSubMeshesAreSkippedAndMaterialsStayWithTheirSubMesh) {
+    loadScene("Bad", [](Scene&) {
+        auto* cam = GameObject::create("Cam");
+        cam->transform().setPosition(vec3(0, 0, -5));
+        auto* c = cam->addComponent<Camera>();
+        c->clearFlags = Camera::ClearFlags::SolidColor;
+        c->backgroundColor = vec4(0, 0, 0, 1);
+        RenderSettings::state().ambientLight = vec4(1);
+        auto* r = addBox("Quad", vec3(0), vec3(1, 1, 0.1f), nullptr);
+        // sub-mesh 0 points past the vertices; sub-mesh 1 is the box
+        r->mesh->subMeshes.insert(r->mesh->subMeshes.begin(), Mesh::SubMesh{{900, 901, 902}});
+        auto blue = std::make_shared<Material>("blue");
+        blue->color = vec4(0, 0, 1, 1);
+        auto red = std::make_shared<Material>("red");
+        red->color = vec4(1, 0, 0, 1);
+        r->materials = {blue, red};
+    });
+    render();
+    EXPECT_TRUE(logged("indices past its vertices"));
+    vec3 c = pixel(frame, 640, 360);
+    EXPECT_GT(c.r, 0.8f);
+    EXPECT_LT(c.b, 0.2f) << "the box keeps sub-mesh 1's material";
+    // swapping the materials only (same mesh) keeps the pairing too
+    auto* r = GameObject::find("Quad")->getComponent<MeshRenderer>();
+    std::swap(r->materials[0], r->materials[1]);
+    render();
+    EXPECT_GT(pixel(frame, 640, 360).b, 0.8f);
+}
+
 TEST_F(WindowRenderTest, ASceneWithoutShadowCastingLightsIsLitNotBlack) {
     QualitySettings::setQualityLevel(11);
     floorAndCube(45, Light::Shadows::None);
