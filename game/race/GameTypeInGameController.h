@@ -25,7 +25,8 @@ class GameTypeInGameController : public engine::Component {
     engine::GameObject* timeChallangeGates = nullptr;
     engine::GameObject* AICarRaceManager = nullptr;
 
-    const GameType& GameType_() const { return gameType; }
+    // The raced entry (the read-only GameType property).
+    const GameType& GetGameType() const { return gameType; }
 
     void awake() override;
 
