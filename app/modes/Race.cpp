@@ -196,7 +196,8 @@ app::ModeRegistration reg{
     {"--race",
      "--race TRACK --game-type TimeChallange --difficulty Normal|Hard|Challenging [--car N]\n"
      "             [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
-     "             [--gate-time-scale F] [--time-limit S]   race one track",
+     "             [--gate-time-scale F] [--time-limit S] [--screenshot FILE [--after S]]\n"
+                           "                             race one track (headless with --autopilot)",
      &runRace}};
 
 }  // namespace
