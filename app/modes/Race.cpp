@@ -1,0 +1,203 @@
+// --race TRACK --game-type TimeChallange --difficulty D [--car N] [--pilot-level L]
+//   [--autopilot] [--report json] [--fixed-dt S] [--seed N] [--gate-time-scale F] [--time-limit S]
+//   [--screenshot FILE [--after S]]
+// Goes straight into a race of a track. Headless (needs --autopilot) it runs the race to its end
+// and exits: 0 when the race ended (finished or failed), 3 when --time-limit (simulated seconds,
+// default 900) cut it short, 2 for bad options; with --report json it prints one line. In the
+// window it plays the race (keys or the on-screen buttons drive; Escape opens the quit dialog).
+// --gate-time-scale scales every gate allowance (a developer aid for trying tables).
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+#include "game/core/GameConstants.h"
+#include "game/race/RaceSession.h"
+
+namespace {
+
+using game::RaceSession;
+
+// The race in a window, at the screen's pace. With --screenshot FILE [--after S] it saves the
+// frame S seconds of race time in (default 8) and exits.
+int runRaceWindow(RaceSession& session, const app::CommandLine& cl) {
+    std::string error;
+    engine::WindowOptions win;
+    const auto shot = cl.value("--screenshot");
+    const double after = cl.doubleValue("--after", 8.0);
+    win.stepTimeoutSeconds = shot ? 30.0f : 0.0f;  // a player may pause the process; a tool may not hang
+    if (!engine::Renderer::start(win, &error)) {
+        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+        return 1;
+    }
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    int code = 0;
+    while (!engine::Application::quitRequested()) {
+        auto now = clock::now();
+        float dt = shot ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine::Engine::step(dt);
+        if (shot && engine::Time::timeAsDouble() >= after) {
+            if (!engine::Renderer::saveScreenshot(*shot, &error)) {
+                std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+                code = 1;
+            }
+            break;
+        }
+        if (int fps = engine::Application::targetFrameRate(); fps > 0 && !shot) {
+            auto next =
+                now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    // drop the scene while the physics and render backends still exist
+    engine::Engine::reset();
+    engine::Renderer::stop();
+    return code;
+}
+
+std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& error) {
+    game::RaceOptions o;
+    auto track = cl.value("--race");
+    if (!track || track->empty()) {
+        error = "--race expects a track name (RacePark_1, RacePark_2)";
+        return std::nullopt;
+    }
+    o.track = *track;
+    auto type = game::parseEnum<game::GameTypes>(cl.value("--game-type", "TimeChallange"));
+    if (!type) {
+        error = "--game-type expects TimeChallange, SpeedTrap or AIRace";
+        return std::nullopt;
+    }
+    o.gameType = *type;
+    auto diff = game::parseEnum<game::Difficulty>(cl.value("--difficulty", "Normal"));
+    if (!diff) {
+        error = "--difficulty expects Normal, Hard or Challenging";
+        return std::nullopt;
+    }
+    o.difficulty = *diff;
+    o.car = cl.intValue("--car", 0);
+    o.pilotLevel = cl.intValue("--pilot-level", 1);
+    if (o.pilotLevel < 1 || o.pilotLevel > game::GameConstants::maxLevel) {
+        error = "--pilot-level expects a level from 1 to 20";
+        return std::nullopt;
+    }
+    o.autopilot = cl.has("--autopilot");
+    o.seed = static_cast<unsigned>(cl.intValue("--seed", 1));
+    o.gateTimeScale = static_cast<float>(cl.doubleValue("--gate-time-scale", 1.0));
+    if (!(o.gateTimeScale > 0)) {
+        error = "--gate-time-scale expects a number above 0";
+        return std::nullopt;
+    }
+    if (auto r = cl.value("--report"); r && *r != "json") {
+        error = "--report expects json";
+        return std::nullopt;
+    }
+    return o;
+}
+
+nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, double worstFrame) {
+    const auto& r = s.result();
+    nlohmann::ordered_json j;
+    j["track"] = s.options().track;
+    j["gameType"] = std::string(game::enumName(s.options().gameType));
+    j["difficulty"] = std::string(game::enumName(s.options().difficulty));
+    j["car"] = s.options().car;
+    j["pilotLevel"] = s.options().pilotLevel;
+    j["result"] = r.outcome;
+    j["banner"] = r.banner;
+    j["clock"] = r.clockText;
+    j["clockSeconds"] = r.clockSeconds;
+    j["raceSeconds"] = r.raceSeconds;
+    j["gates"] = r.gatesPassed;
+    j["gateCount"] = r.gateCount;
+    j["gateSplits"] = r.gateSplits;
+    j["checkpoints"] = r.checkpointsPassed;
+    j["checkpointCount"] = r.checkpointCount;
+    nlohmann::ordered_json lines = nlohmann::ordered_json::object();
+    for (auto& [name, score] : r.bonusLines) lines[name] = score;
+    j["bonusLines"] = lines;
+    j["score"] = r.score;
+    j["stars"] = r.stars;
+    j["rank"] = r.rank;
+    j["simulatedSeconds"] = engine::Time::timeAsDouble();
+    j["wallSeconds"] = wall;
+    j["frames"] = frames;
+    j["averageFrameMs"] = frames > 0 ? wall * 1000.0 / frames : 0.0;
+    j["worstFrameMs"] = worstFrame * 1000.0;
+    return j;
+}
+
+int runHeadless(RaceSession& session, const app::CommandLine& cl) {
+    const float dt = static_cast<float>(cl.doubleValue("--fixed-dt", 1.0 / 60.0));
+    const double limit = cl.doubleValue("--time-limit", 900.0);
+    if (!(dt > 0 && dt <= 0.1f)) throw std::invalid_argument("--fixed-dt expects seconds between 0 and 0.1");
+    using clock = std::chrono::steady_clock;
+    auto t0 = clock::now();
+    double worst = 0;
+    int frames = 0;
+    while (!session.finished() && engine::Time::timeAsDouble() < limit) {
+        auto f0 = clock::now();
+        engine::Engine::step(dt);
+        worst = std::max(worst, std::chrono::duration<double>(clock::now() - f0).count());
+        ++frames;
+    }
+    double wall = std::chrono::duration<double>(clock::now() - t0).count();
+    session.collect(!session.finished());
+    if (cl.value("--report").value_or("") == "json") {
+        std::printf("%s\n", report(session, wall, frames, worst).dump().c_str());
+    } else {
+        const auto& r = session.result();
+        std::printf("%s  %s  score %d  stars %d/3\n", r.banner.c_str(), r.clockText.c_str(), r.score,
+                    r.stars);
+    }
+    int code = session.finished() ? 0 : 3;
+    engine::Engine::reset();
+    return code;
+}
+
+int runRace(const app::CommandLine& cl) {
+    std::string error;
+    auto options = parse(cl, error);
+    if (!options) {
+        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->gameType != game::GameTypes::TimeChallange) {
+        std::fprintf(stderr,
+                     "gaterush: only the Time Challenge can be raced so far (--game-type TimeChallange)\n");
+        return 2;
+    }
+    if (engine::Application::isHeadless() && !options->autopilot) {
+        std::fprintf(stderr, "gaterush: a headless race needs --autopilot (nobody would drive)\n");
+        return 2;
+    }
+    if (engine::Application::isHeadless()) engine::Log::setMinimumLevel(engine::LogLevel::Warning);
+    RaceSession session(*options);
+    if (!session.start(error)) {
+        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+        return 2;
+    }
+    if (engine::Application::isHeadless()) return runHeadless(session, cl);
+    return runRaceWindow(session, cl);
+}
+
+app::ModeRegistration reg{
+    {"--race",
+     "--race TRACK --game-type TimeChallange --difficulty Normal|Hard|Challenging [--car N]\n"
+     "             [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
+     "             [--gate-time-scale F] [--time-limit S] [--screenshot FILE [--after S]]\n"
+                           "                             race one track (headless with --autopilot)",
+     &runRace}};
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+#include <vector>
+
+#include "game/race/TimeChallanges.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class Timer;
+class RaceManager;
+class ScoreManager;
+class GameTypeInGameController;
+class TimeChallangeManager;
+class GameTypeUIManager;
+class SwitchScreensInGame;
+class WrongWayScript;
+class RaceSummary;
+
+// The objects a track scene needs for a race, beside the track itself.
+struct RaceObjects {
+    engine::GameObject* menuCanvas = nullptr;
+    Timer* timer = nullptr;
+    RaceManager* raceManager = nullptr;
+    ScoreManager* scoreManager = nullptr;
+    GameTypeInGameController* controller = nullptr;
+    TimeChallangeManager* timeChallangeManager = nullptr;
+    GameTypeUIManager* ui = nullptr;
+    SwitchScreensInGame* screens = nullptr;
+    WrongWayScript* wrongWay = nullptr;
+    RaceSummary* summary = nullptr;
+    class GUIManager* gui = nullptr;
+    class QuitDialog* quit = nullptr;
+    class ResetCarOnDoubleTap* recover = nullptr;
+    class DashboardDisplay* dashboard = nullptr;
+};
+
+// Adds the race clock, the race controller and the race screen to the active scene. Call from a
+// scene builder (inside its build scope) after the track's objects exist: the manager of the
+// "Time Challange Gates" object gets `gateTimes`; missing game-type objects are created empty.
+RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes);
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Transform;
+class VehicleController;
+namespace ui {
+class Image;
+}
+}  // namespace engine
+
+namespace game {
+
+class CarCheckPointController;
+
+// The recover button: shown when the player's car has crashed and is slow; it puts the car back
+// on its last checkpoint facing the next one, behind a fade from black.
+class ResetCarOnDoubleTap : public engine::Component {
+  public:
+    engine::GameObject* recoverButton = nullptr;
+    engine::Transform* car = nullptr;
+    CarCheckPointController* checkPointController = nullptr;
+    engine::VehicleController* controller = nullptr;
+    int lastCheckPointIndex = 0;
+    bool isCrashed = false;
+    bool isResetAllowed = false;
+    float resetCarCooler = 1;
+    float resetCarCoolerTime = 1;
+    bool fadeFromBlack = false;
+    engine::ui::Image* blackImage = nullptr;
+    engine::vec4 lerpFromColor{0, 0, 0, 1};
+    engine::vec4 lerpToColor{0, 0, 0, 0};
+    engine::vec4 lerpedColor{0, 0, 0, 1};
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+    void CarLoaded(engine::GameObject* car);
+    void Crashed(engine::GameObject* car);
+    void ResetCar();
+
+  private:
+    void showButton(bool show);
+};
+
+}  // namespace game
