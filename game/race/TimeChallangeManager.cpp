@@ -9,6 +9,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/Strings.h"
+#include "game/core/TDebug.h"
 #include "game/garage/GarageManager.h"
 #include "game/race/GameTypeUIManager.h"
 #include "game/race/RaceAudio.h"
@@ -109,7 +110,7 @@ float TimeChallangeManager::CalculateTotalAverageTrackFinishTime(const std::vect
 }
 
 void TimeChallangeManager::InitRace(Difficulty d) {
-    engine::Log::error("difficulty=" + std::string(enumName(d)));
+    TDebug::LogError("difficulty=" + std::string(enumName(d)));
     if (timer) timer->isTimerIncrement = false;
     if (developerMode()) ControlGateCount();
     if (!gameTypeUIManager)
@@ -124,7 +125,7 @@ void TimeChallangeManager::InitRace(Difficulty d) {
         gameTypeUIManager->SetNextGateTimeToTimer(timeChallangesTimeList[0]);
     else if (timer)
         timer->setCurrentTime(timeChallangesTimeList[0]);
-    engine::Log::info("timeChallangesTimeList [0]=" + Strings::Format("{0}", timeChallangesTimeList[0]));
+    TDebug::Log("timeChallangesTimeList [0]=" + Strings::Format("{0}", timeChallangesTimeList[0]));
 }
 
 void TimeChallangeManager::GateEntered(int index, float timeDifference) {

@@ -3,6 +3,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/core/DebugModeControl.h"
+#include "game/core/TDebug.h"
 #include "game/race/GameTypeInGameController.h"
 #include "game/race/GameTypeUIManager.h"
 #include "game/race/RaceAudio.h"
@@ -77,6 +78,7 @@ class TimeChallangeScene : public racetest::RaceSceneTest {
 };
 
 TEST_F(TimeChallangeScene, InitRaceCountsDownFromTheFirstAllowance) {
+    game::TDebug::IsEnabled(true);
     buildRace(Difficulty::Normal);
     step(1);
     auto& m = *race.timeChallangeManager;
@@ -102,6 +104,7 @@ TEST_F(TimeChallangeScene, InitRaceCountsDownFromTheFirstAllowance) {
 
 TEST_F(TimeChallangeScene, PilotLevelAndDifficultyChooseTheAllowances) {
     game::DebugModeControl::SetProfilePilotLevelReader([] { return 10; });
+    game::TDebug::IsEnabled(true);  // the difficulty line goes to the developer log
     buildRace(Difficulty::Challenging);
     step(1);
     auto& list = race.timeChallangeManager->timeChallangesTimeList;
