@@ -333,6 +333,7 @@ void VehicleController::applyInput(float dt) {
     float radius = wheelColliders[2] ? wheelColliders[2]->radius : 0.34f;
     float force = 0;
     float brakeDemand = 0;
+    bool throttleBrakes = false;
     if (reversing_) {
         force = -brake * engineTorque * vehicle_detail::gearRatio(0, gears) * finalDrive / radius *
                 vehicle_detail::taper(-fwd, reverseTopSpeed);
@@ -341,7 +342,11 @@ void VehicleController::applyInput(float dt) {
         force = throttle * engineTorque * vehicle_detail::gearRatio(gear_, gears) * finalDrive / radius *
                 vehicle_detail::taper(fwd, top);
         brakeDemand = brake;
-        if (fwd < 0 && throttle > 0) brakeDemand = std::max(brakeDemand, throttle);
+        // throttle while rolling back brakes the roll first; a mere creep must not cancel the drive
+        if (fwd < -1.5f && throttle > 0) {
+            brakeDemand = std::max(brakeDemand, throttle);
+            throttleBrakes = true;
+        }
     }
     if (shiftTimer_ > 0 && !reversing_) force = 0;
     if (boosting_)
@@ -360,7 +365,8 @@ void VehicleController::applyInput(float dt) {
         info.m_frictionSlip = grip;
         info.m_suspensionStiffness = w ? w->suspensionSpring : info.m_suspensionStiffness;
         float wheelForce = isDriven ? force / driven : 0.0f;
-        if (brakeDemand > 0.01f && !(reversing_ && throttle <= 0)) wheelForce = 0;
+        if (brakeDemand > 0.01f && !(reversing_ && throttle <= 0) && !(throttleBrakes && brake <= 0.01f))
+            wheelForce = 0;
         v.applyEngineForce(wheelForce, i);
         // brake impulse for this step, held under the lock-up grip by the ABS
         float r = w ? w->radius : radius;

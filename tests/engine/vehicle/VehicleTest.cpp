@@ -118,6 +118,28 @@ TEST_F(VehicleTest, SteeringBrakingAndReverse) {
     EXPECT_EQ(c->dashboard().gear, -1);
 }
 
+TEST_F(VehicleTest, ThrottleDrivesOffUphillFromARollBack) {
+    // grades the car faces when it is handed control at a standstill (a start line on a hill)
+    for (float grade : {0.0f, 0.04f, 0.10f}) {
+        Engine::reset();
+        loadScene("Hill", [](Scene&) {});
+        Physics::install();
+        auto* g = GameObject::create("Slope");
+        auto m = std::make_shared<Mesh>();
+        m->positions = {{-200, -500 * grade, -500}, {200, -500 * grade, -500}, {200, 3500 * grade, 3500},
+                        {-200, 3500 * grade, 3500}};
+        m->subMeshes.push_back({{0, 2, 1, 0, 3, 2}});
+        g->addComponent<MeshCollider>()->sharedMesh = m;
+        auto* c = makeCar({0, 0.6f, 0});
+        c->canControl = false;
+        run(2);  // rolls back a little while it waits
+        c->canControl = true;
+        c->input.throttle = 1;
+        run(4);
+        EXPECT_GT(c->forwardSpeed(), 20.0f) << "grade " << grade;
+    }
+}
+
 TEST_F(VehicleTest, NoControlOrNoEngineNoDrive) {
     auto* c = makeCar({0, 0.6f, 0});
     c->canControl = false;
