@@ -1,4 +1,5 @@
 // gaterush: the game, and its headless developer modes.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -30,7 +31,11 @@ int main(int argc, char** argv) {
         engine::Application::setHeadless(cl.has("--headless"));
         engine::Application::setPersistentDataPath(cl.value("--data-dir", defaultDataDir()));
         if (const char* c = std::getenv("GATERUSH_CONTENT"); c && *c) engine::Application::setContentPath(c);
-        for (auto& m : app::modes())
+        // --screenshot is also an option of other modes (a race's frame): they come first
+        auto ordered = app::modes();
+        std::stable_partition(ordered.begin(), ordered.end(),
+                              [](const app::Mode& m) { return std::string(m.flag) != "--screenshot"; });
+        for (auto& m : ordered)
             if (cl.has(m.flag)) return m.run(cl);
         // no mode flag: play
         for (auto& m : app::modes())

@@ -2,7 +2,9 @@
 // shows the demo scene until then.
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "engine/core/Application.h"
@@ -21,6 +23,16 @@ int runPlay(const app::CommandLine& cl) {
     }
     game::demo::registerDemoScenes();
     game::registerTrackScenes();
+    // Until the menu exists, playing means a Time Challenge on the first track.
+    if (!cl.value("--scene") && !engine::SceneManager::hasScene("Startup")) {
+        for (auto& m : app::modes())
+            if (std::string(m.flag) == "--race") {
+                std::vector<std::string> args = {"--race", "RacePark_1", "--game-type", "TimeChallange",
+                                                 "--difficulty", "Normal"};
+                for (auto& a : cl.args()) args.push_back(a);
+                return m.run(app::CommandLine(args));
+            }
+    }
     const std::string scene = cl.value("--scene", engine::SceneManager::hasScene("Startup") ? "Startup" : "DemoRace");
     if (!engine::SceneManager::hasScene(scene)) {
         std::fprintf(stderr, "gaterush: no scene named '%s'\n", scene.c_str());
