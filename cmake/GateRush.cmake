@@ -23,3 +23,15 @@ function(gaterush_test name dir)
   target_compile_definitions(${name} PRIVATE GATERUSH_CONTENT_DIR="${GATERUSH_CONTENT_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# gaterush_window_test(NAME...): tests that open a window under Xvfb take turns (xvfb-run -a can hand
+# two runs started together the same display). Under the sanitizers the GL driver's own leaks and
+# OGRE's PNG codec (malloc freed with delete[]) are not ours to report.
+function(gaterush_window_test)
+  foreach(t ${ARGN})
+    set_tests_properties(${t} PROPERTIES RESOURCE_LOCK xvfb)
+    if(GATERUSH_SANITIZE)
+      set_tests_properties(${t} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=alloc_dealloc_mismatch=0:detect_leaks=0")
+    endif()
+  endforeach()
+endfunction()
