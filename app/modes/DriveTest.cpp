@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "game/content/ContentFiles.h"
+#include "game/core/DesignData.h"
 #include "game/content/DriveTest.h"
 
 namespace {

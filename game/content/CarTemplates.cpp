@@ -10,7 +10,7 @@
 #include "engine/vehicle/PlayerCarInput.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
-#include "game/content/ContentFiles.h"
+#include "game/core/DesignData.h"
 #include "game/content/ProceduralMesh.h"
 #include "game/content/VehicleEventBinding.h"
 
@@ -43,13 +43,11 @@ CarData CarData::load(const std::string& name) {
     auto names = shippedCars();
     if (std::find(names.begin(), names.end(), name) == names.end())
         throw ContentError("car '" + name + "' is not a shipped car");
-    std::string rel = "cars/" + name + ".json";
-    nlohmann::json j = ContentFiles::readJson(rel);
-    JsonReader r("content/" + rel, j);
+    design::ContentFile f("cars/" + name + ".json");
+    JsonReader r = f.reader();
     CarData c;
-    c.file = "content/" + rel;
-    c.name = r.text("name");
-    if (c.name != name) r.fail("name", "is '" + c.name + "' but the file is for '" + name + "'");
+    c.file = f.label;
+    c.name = r.ownName(name);
     c.index = r.integer("index");
     if (c.index < 0 || c.index >= static_cast<int>(names.size()) || names[c.index] != name)
         r.fail("index", "does not match the car's place in the garage");

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/content/ContentFiles.h"
+#include "game/core/DesignData.h"
 
 namespace game {
 
@@ -19,13 +19,11 @@ TrackData TrackData::load(const std::string& name) {
         name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") !=
             std::string::npos)
         throw ContentError("track name '" + name + "' is not a track name (letters, digits, _ and - only)");
-    std::string rel = "tracks/" + name + ".json";
-    nlohmann::json j = ContentFiles::readJson(rel);
-    JsonReader r("content/" + rel, j);
+    design::ContentFile f("tracks/" + name + ".json");
+    JsonReader r = f.reader();
     TrackData t;
-    t.file = "content/" + rel;
-    t.name = r.text("name");
-    if (t.name != name) r.fail("name", "is '" + t.name + "' but the file is for '" + name + "'");
+    t.file = f.label;
+    t.name = r.ownName(name);
     t.width = r.positive("width");
     t.shoulder = r.number("shoulder", 3.0f);
     if (t.shoulder < 0) r.fail("shoulder", "must not be negative");

@@ -15,7 +15,7 @@ struct TimeChallanges {
 };
 
 // The gate-time tables of a track, from content/gatetimes/<track>.json. A missing or malformed
-// file throws std::runtime_error naming the file and the field.
+// file throws design::DesignDataError (a std::runtime_error) naming the file and the field.
 std::vector<TimeChallanges> loadGateTimes(const std::string& trackName);
 std::vector<TimeChallanges> loadGateTimesFile(const std::string& path);
 

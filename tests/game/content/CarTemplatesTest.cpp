@@ -8,7 +8,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
 #include "game/content/CarTemplates.h"
-#include "game/content/ContentFiles.h"
+#include "game/core/DesignData.h"
 #include "game/content/DriveTest.h"
 #include "tests/support/EngineFixture.h"
 

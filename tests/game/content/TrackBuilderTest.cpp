@@ -10,7 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/RacingLine.h"
 #include "game/content/CheckPointListCorrector.h"
-#include "game/content/ContentFiles.h"
+#include "game/core/DesignData.h"
 #include "game/content/TrackBuilder.h"
 #include "game/core/DebugModeControl.h"
 #include "tests/support/EngineFixture.h"
