@@ -1,5 +1,6 @@
 #include "game/race/DashboardDisplay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
@@ -37,7 +38,7 @@ void DashboardDisplay::ChangeKmhOrMph() {
 const char* DashboardDisplay::GearText(bool neutral, int gear, char* buffer) {
     if (neutral) return "N";
     if (gear < 0) return "R";
-    std::snprintf(buffer, 8, "%d", gear + 1);
+    std::snprintf(buffer, 8, "%d", std::clamp(gear + 1, 0, 999));
     return buffer;
 }
 

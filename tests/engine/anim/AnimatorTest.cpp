@@ -174,7 +174,7 @@ TEST_F(AnimatorTest, TweensEaseFinishAndDieWithTheirOwner) {
     auto* group = go->addComponent<ui::CanvasGroup>();
     bool done = false;
     Tween::anchoredPosition(rt, {100, 0}, 1.0f, {Ease::Linear, 0, false, [&] { done = true; }});
-    auto fade = Tween::fade(group, 0, 0.5f, {Ease::OutQuad});
+    auto fade = Tween::fade(group, 0, 0.5f, {Ease::OutQuad, 0, false, nullptr});
     step(1, 0.25f);
     EXPECT_NEAR(rt->anchoredPosition.x, 25, 1e-3);
     EXPECT_NEAR(group->alpha, 1 - ease(Ease::OutQuad, 0.5f), 1e-4);
@@ -186,7 +186,7 @@ TEST_F(AnimatorTest, TweensEaseFinishAndDieWithTheirOwner) {
     EXPECT_EQ(Tween::count(), 0);
 
     float v = 0;
-    Tween::value(rt, 0, 10, 1.0f, [&](float x) { v = x; }, {Ease::Linear, 0.5f});
+    Tween::value(rt, 0, 10, 1.0f, [&](float x) { v = x; }, {Ease::Linear, 0.5f, false, nullptr});
     step(1, 0.25f);
     EXPECT_EQ(v, 0);  // still in its delay
     destroy(go);

@@ -151,8 +151,13 @@ TEST_F(AudioTest, RealDeviceAndSilentFallbackBehaveTheSame) {
         AudioSystem::closeDevice();
         AudioSystem::setDeviceAllowed(allowDevice);
         bool open = AudioSystem::openDevice();
-        if (allowDevice && std::string(std::getenv("ALSOFT_DRIVERS")) == "null") EXPECT_TRUE(open);
-        if (!allowDevice) EXPECT_FALSE(open);
+        const char* drivers = std::getenv("ALSOFT_DRIVERS");
+        if (allowDevice && drivers && std::string(drivers) == "null") {
+            EXPECT_TRUE(open);
+        }
+        if (!allowDevice) {
+            EXPECT_FALSE(open);
+        }
         auto* s = makeSource(allowDevice ? "dev" : "silent", 0.2f);
         s->spatialBlend = 1;
         s->play();
