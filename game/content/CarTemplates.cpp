@@ -5,6 +5,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/BuiltinTextures.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/PlayerCarInput.h"
@@ -150,8 +151,12 @@ GameObject* buildCarTemplate(const CarData& c, CarRole role) {
     procedural::computeNormals(*bodyMesh);
     auto* br = body->addComponent<engine::MeshRenderer>();
     br->mesh = bodyMesh;
-    br->materials = {mat(c.name + "_bodycolor", c.color),
-                     mat(c.name + "_glass", vec4(0.1f, 0.12f, 0.15f, 1))};
+    auto paint = mat(c.name + "_bodycolor", c.color);
+    paint->shader = engine::shaders::CarBody;  // decals and gloss go over the paint
+    paint->setFloat("_Glossiness", 0.75f);
+    auto glass = mat(c.name + "_glass", vec4(0.1f, 0.12f, 0.15f, 1));
+    glass->setFloat("_Glossiness", 0.9f);
+    br->materials = {paint, glass};
 
     // the collision hull: the same two boxes, few points; its floor sits a little above the
     // body's, so a landing that uses up the suspension lands on the wheels, not on the floor pan
@@ -233,7 +238,10 @@ GameObject* buildCarTemplate(const CarData& c, CarRole role) {
     procedural::computeNormals(*shadowMesh);
     auto* sr = shadow->addComponent<engine::MeshRenderer>();
     sr->mesh = shadowMesh;
-    sr->materials = {mat("BlobShadow", vec4(0, 0, 0, 0.5f))};
+    auto blob = std::make_shared<engine::Material>("BlobShadow", engine::shaders::Transparent);
+    blob->color = vec4(0, 0, 0, 0.6f);
+    blob->mainTexture = engine::builtin::blobTexture();  // soft edges instead of a black slab
+    sr->materials = {blob};
     sr->castShadows = false;
     child("CarAudio", root);
 
