@@ -40,8 +40,8 @@ namespace game {
 namespace {
 
 // Stands in for the loading screen's start button: once the player's car is on the grid, the
-// next frame releases the count-down. Without the autopilot it hands the player's controls
-// (keys, on-screen buttons, tilt) to the car every physics step.
+// next frame releases the count-down. (The player's controls reach the car through the
+// template's PlayerCarInput; the autopilot's AIDriver takes precedence over it.)
 class RaceStarter : public engine::Component {
   public:
     bool autopilot = false;
@@ -50,11 +50,6 @@ class RaceStarter : public engine::Component {
     bool released = false;
     engine::VehicleController* player = nullptr;
     engine::Signal<engine::GameObject*>::Subscription crashBridge;
-
-    void fixedUpdate() override {
-        if (autopilot || !player) return;
-        player->input = engine::DrivingControls::read(player->useAccelerometerForSteer);
-    }
 
     void onEnable() override { EventManager::OnCarLoaded.add(this, &RaceStarter::CarLoaded); }
     void onDisable() override { EventManager::OnCarLoaded.remove(this, &RaceStarter::CarLoaded); }
