@@ -16,7 +16,7 @@ class CreateCarOnLevel : public engine::Component {
     bool showMobileControl = false;
     engine::GameObject* myCar = nullptr;
     engine::VehicleController* controller = nullptr;
-    // Announce the car with OnCarLoaded. The car's specification component does that where the
+    // Announce the car with OnCarLoaded. The car's CarSpecs component does that where the
     // car carries one; until then the spawner announces it.
     bool announceCarLoaded = true;
 
