@@ -100,17 +100,17 @@ std::string applyPattern(Decimal d, const NumberPattern& p) {
     return out;
 }
 
-NumberPattern parsePattern(std::string_view spec) {
+NumberPattern parsePattern(std::string_view pattern) {
     NumberPattern p;
-    if (spec.empty()) bad("empty number format", spec);
-    char kind = spec[0];
+    if (pattern.empty()) bad("empty number format", pattern);
+    char kind = pattern[0];
     if (kind == 'F' || kind == 'f' || kind == 'N' || kind == 'n' || kind == 'D' || kind == 'd') {
         std::size_t precision = (kind == 'D' || kind == 'd') ? 0 : 2;
-        if (spec.size() > 1) {
+        if (pattern.size() > 1) {
             std::size_t v = 0;
-            auto r = std::from_chars(spec.data() + 1, spec.data() + spec.size(), v);
-            if (r.ec != std::errc() || r.ptr != spec.data() + spec.size() || v > 99)
-                bad("bad precision", spec);
+            auto r = std::from_chars(pattern.data() + 1, pattern.data() + pattern.size(), v);
+            if (r.ec != std::errc() || r.ptr != pattern.data() + pattern.size() || v > 99)
+                bad("bad precision", pattern);
             precision = v;
         }
         if (kind == 'D' || kind == 'd') {
@@ -123,7 +123,7 @@ NumberPattern parsePattern(std::string_view spec) {
     }
     p.minWhole = 0;
     bool afterPoint = false, sawDigit = false;
-    for (char ch : spec) {
+    for (char ch : pattern) {
         switch (ch) {
             case '0':
                 sawDigit = true;
@@ -138,18 +138,18 @@ NumberPattern parsePattern(std::string_view spec) {
                 if (afterPoint) ++p.maxFrac;
                 break;
             case ',':
-                if (afterPoint || !sawDigit) bad("misplaced ','", spec);
+                if (afterPoint || !sawDigit) bad("misplaced ','", pattern);
                 p.grouping = true;
                 break;
             case '.':
-                if (afterPoint) bad("second '.'", spec);
+                if (afterPoint) bad("second '.'", pattern);
                 afterPoint = true;
                 break;
             default:
-                bad("unsupported number format", spec);
+                bad("unsupported number format", pattern);
         }
     }
-    if (!sawDigit) bad("no digit in number format", spec);
+    if (!sawDigit) bad("no digit in number format", pattern);
     return p;
 }
 
@@ -160,7 +160,7 @@ std::string nonFinite(double v) {
 
 }  // namespace
 
-std::string Strings::FormatValue(const FormatArg& value, std::string_view spec) {
+std::string Strings::FormatValue(const FormatArg& value, std::string_view pattern) {
     if (auto* s = std::get_if<std::string>(&value)) return *s;  // texts ignore number formats
     if (auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
     Decimal d;
@@ -174,14 +174,14 @@ std::string Strings::FormatValue(const FormatArg& value, std::string_view spec) 
         if (!std::isfinite(v)) return nonFinite(v);
         d = shortestDecimal(v);
     }
-    if (spec.empty()) {
+    if (pattern.empty()) {
         // as is: every digit of the shortest form
         NumberPattern p;
         p.minFrac = p.maxFrac = d.frac.size();
         while (p.minFrac > 0 && d.frac[p.minFrac - 1] == '0') --p.minFrac;
         return applyPattern(d, p);
     }
-    return applyPattern(d, parsePattern(spec));
+    return applyPattern(d, parsePattern(pattern));
 }
 
 std::string Strings::FormatList(std::string_view format, const std::vector<FormatArg>& args) {
@@ -211,13 +211,13 @@ std::string Strings::FormatList(std::string_view format, const std::vector<Forma
         std::string_view item = format.substr(i + 1, close - i - 1);
         auto colon = item.find(':');
         std::string_view indexText = item.substr(0, colon);
-        std::string_view spec = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
+        std::string_view pattern = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
         std::size_t index = 0;
         auto r = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
         if (indexText.empty() || r.ec != std::errc() || r.ptr != indexText.data() + indexText.size())
             bad("bad placeholder", format);
         if (index >= args.size()) bad("placeholder {" + std::string(indexText) + "} has no argument", format);
-        out += FormatValue(args[index], spec);
+        out += FormatValue(args[index], pattern);
         i = close;
     }
     return out;

@@ -26,7 +26,7 @@ class Strings {
     // The one kilometre-to-mile factor of the game (distances and speed displays).
     static constexpr float kmToMiles = 0.62f;
 
-    // Composite formatting with numbered placeholders: "{n}" as is, "{n:spec}" with a numeric
+    // Composite formatting with numbered placeholders: "{n}" as is, "{n:pattern}" with a numeric
     // format: custom patterns of 0 # , . (e.g. 00, 0, 0,0, 0.00, 0.) or the standard F[n], D[n],
     // N[n]. Numbers round halves away from zero; "{{" and "}}" are literal braces.
     // Throws std::invalid_argument for a malformed format or a missing argument.
@@ -36,8 +36,8 @@ class Strings {
         return FormatList(format, list);
     }
     static std::string FormatList(std::string_view format, const std::vector<FormatArg>& args);
-    // One value with a format spec such as "0.00" (what follows the colon in a placeholder).
-    static std::string FormatValue(const FormatArg& value, std::string_view spec);
+    // One value with a format pattern such as "0.00" (what follows the colon in a placeholder).
+    static std::string FormatValue(const FormatArg& value, std::string_view pattern);
 
     // "1st", "2nd", "3rd", otherwise the number followed by "th".
     static std::string RankFormat(int rank);

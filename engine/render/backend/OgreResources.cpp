@@ -90,8 +90,8 @@ void OgreMaterials::build(Ogre::Material& out, const Material& m, const Material
     pass->setCullingMode(m.doubleSided ? Ogre::CULL_NONE : Ogre::CULL_CLOCKWISE);
     const float gloss = math::clamp01(m.getFloat("_Glossiness"));
     if (lit) {
-        float spec = carBody ? 0.15f + 0.85f * gloss : 0.25f * gloss;
-        pass->setSpecular(spec, spec, spec, 1);
+        float shine = carBody ? 0.15f + 0.85f * gloss : 0.25f * gloss;
+        pass->setSpecular(shine, shine, shine, 1);
         pass->setShininess(8 + 88 * gloss);
     }
     if (m.shader == shaders::Transparent || m.color.a < 0.999f || m.renderQueue >= Material::QueueTransparent) {
