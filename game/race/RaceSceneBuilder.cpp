@@ -82,17 +82,17 @@ engine::GameObject* buildDrivingControls() {
     canvasGO->addComponent<engine::ui::Canvas>()->sortingOrder = -1;
     canvasGO->addComponent<engine::ui::CanvasScaler>();
     using B = engine::DrivingControls::Button;
-    struct Spec {
+    struct Placement {
         const char* name;
         B button;
         vec2 anchor, pos;
         const char* caption;
-    } specs[] = {{"Left", B::Left, {0, 0}, {90, 90}, "<"},
+    } placements[] = {{"Left", B::Left, {0, 0}, {90, 90}, "<"},
                  {"Right", B::Right, {0, 0}, {230, 90}, ">"},
                  {"Brake", B::Brake, {1, 0}, {-480, 80}, "BRAKE"},
                  {"Gas", B::Gas, {1, 0}, {-350, 80}, "GAS"},
                  {"Boost", B::Boost, {1, 0}, {-350, 210}, "NITRO"}};
-    for (auto& sp : specs) {
+    for (auto& sp : placements) {
         auto* go = element(canvasGO, sp.name, sp.anchor, sp.pos, {116, 116});
         auto* img = panel(go, {1, 1, 1, 0.18f});
         auto* b = go->addComponent<engine::ui::DrivingButton>();
