@@ -1,4 +1,4 @@
-// --race TRACK --game-type TimeChallange --difficulty D [--car N] [--pilot-level L]
+// --race TRACK --game-type TimeChallange|SpeedTrap|AIRace --difficulty D [--car N] [--pilot-level L]
 //   [--autopilot] [--report json] [--fixed-dt S] [--seed N] [--gate-time-scale F] [--time-limit S]
 //   [--screenshot FILE [--after S]]
 // Goes straight into a race of a track. Headless (needs --autopilot) it runs the race to its end
@@ -7,6 +7,7 @@
 // window it plays the race (keys or the on-screen buttons drive; Escape opens the quit dialog).
 // --gate-time-scale scales every gate allowance (a developer aid for trying tables).
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -20,6 +21,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "game/ai/AIPerformanceTables.h"
+#include "game/ai/RaceOpponents.h"
 #include "game/core/GameConstants.h"
 #include "game/race/RaceSession.h"
 
@@ -106,6 +109,12 @@ std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& 
     return o;
 }
 
+std::string fmt2(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
 nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, double worstFrame) {
     const auto& r = s.result();
     nlohmann::ordered_json j;
@@ -130,6 +139,32 @@ nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, dou
     j["score"] = r.score;
     j["stars"] = r.stars;
     j["rank"] = r.rank;
+    nlohmann::ordered_json cars = nlohmann::ordered_json::array();
+    for (const auto& c : r.cars) {
+        nlohmann::ordered_json car;
+        car["car"] = c.car;
+        car["player"] = c.player;
+        car["slot"] = c.slot;
+        car["place"] = c.place;
+        if (s.options().gameType == game::GameTypes::SpeedTrap) car["trapTotal"] = c.value;
+        else if (s.options().gameType == game::GameTypes::AIRace) car["checkpoint"] = c.value;
+        car["aiLevel"] = c.aiLevel;
+        car["topSpeed"] = std::round(c.topSpeed * 10.0f) / 10.0f;
+        car["topSpeedReached"] = std::round(c.topSpeedReached * 10.0f) / 10.0f;
+        car["finished"] = c.finished;
+        car["finishTime"] = c.finishTime;
+        car["contacts"] = c.contacts;
+        car["longestStuck"] = c.longestStuck;
+        car["checkpointsSkipped"] = c.checkpointsSkipped;
+        if (!c.player) {
+            // the limiter's factor of the start top speed, and the share of race time at each
+            nlohmann::ordered_json share = nlohmann::ordered_json::object();
+            for (auto& [factor, part] : c.topSpeedShare) share[fmt2(factor)] = std::round(part * 1000.0f) / 1000.0f;
+            car["limiterShare"] = share;
+        }
+        cars.push_back(car);
+    }
+    j["cars"] = cars;
     j["simulatedSeconds"] = engine::Time::timeAsDouble();
     j["wallSeconds"] = wall;
     j["frames"] = frames;
@@ -173,17 +208,21 @@ int runRace(const app::CommandLine& cl) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
     }
-    if (options->gameType != game::GameTypes::TimeChallange) {
-        std::fprintf(stderr,
-                     "gaterush: only the Time Challenge can be raced so far (--game-type TimeChallange)\n");
-        return 2;
-    }
     if (engine::Application::isHeadless() && !options->autopilot) {
         std::fprintf(stderr, "gaterush: a headless race needs --autopilot (nobody would drive)\n");
         return 2;
     }
     if (engine::Application::isHeadless()) engine::Log::setMinimumLevel(engine::LogLevel::Warning);
+    try {
+        // the opponents' design data fails here, with its file and field, not mid-build
+        game::AITrackTables::load(options->track).forGameType(options->gameType);
+        options->aiLevelCap = game::worldAILevelCap(options->track);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gaterush: %s\n", e.what());
+        return 2;
+    }
     RaceSession session(*options);
+    game::installOpponents(session);
     if (!session.start(error)) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
@@ -194,8 +233,8 @@ int runRace(const app::CommandLine& cl) {
 
 app::ModeRegistration reg{
     {"--race",
-     "--race TRACK --game-type TimeChallange --difficulty Normal|Hard|Challenging [--car N]\n"
-     "             [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
+     "--race TRACK --game-type TimeChallange|SpeedTrap|AIRace --difficulty Normal|Hard|Challenging\n"
+     "             [--car N] [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
      "             [--gate-time-scale F] [--time-limit S] [--screenshot FILE [--after S]]\n"
                            "                             race one track (headless with --autopilot)",
      &runRace}};

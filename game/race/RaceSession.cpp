@@ -20,7 +20,9 @@
 #include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
 #include "game/garage/GarageManager.h"
+#include "game/race/AIRaceManager.h"
 #include "game/race/CarCheckPointController.h"
+#include "game/race/CarRaceStats.h"
 #include "game/race/CarEngineStarter.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/CreateCarOnLevel.h"
@@ -29,6 +31,7 @@
 #include "game/race/RaceManager.h"
 #include "game/race/RaceSummary.h"
 #include "game/race/ScoreManager.h"
+#include "game/race/SpeedTrapManager.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/TimeChallangeManager.h"
 #include "game/race/Timer.h"
@@ -58,6 +61,7 @@ class RaceStarter : public engine::Component {
         if (autopilot && car && !car->getComponent<engine::AIDriver>())
             car->addComponent<engine::AIDriver>()->setSeed(seed);
         if (car) player = car->getComponent<engine::VehicleController>();
+        if (car && !car->getComponent<CarRaceStats>()) car->addComponent<CarRaceStats>();
         // the car's crash signal reaches the event bus through its binding; a car without one
         // is bridged here so the recover button and the no-crash line hear of it
         if (player && player->onCrash.size() == 0)
@@ -161,6 +165,8 @@ RaceSession::RaceSession(RaceOptions options) : options_(std::move(options)) {}
 RaceSession::~RaceSession() {
     EventManager::OnTimeChallangeEntered.remove(this);
     EventManager::OnCheckPointEntered.remove(this);
+    EventManager::OnAICarsCreated.remove(this);
+    EventManager::OnGameOver.remove(this);
 }
 
 bool RaceSession::start(std::string& error) {
@@ -203,6 +209,7 @@ bool RaceSession::start(std::string& error) {
     entry.difficulty = options_.difficulty;
     entry.trackIndex = std::max(0, trackIndex(options_.track));
     entry.gameTypeIndex = toInt(options_.gameType) * 3 + toInt(options_.difficulty);
+    entry.aiLevelCap = options_.aiLevelCap;
     if (options_.pilotLevel > 0) {
         // the command line stands in for the profile's level
         const int level = options_.pilotLevel;
@@ -220,6 +227,20 @@ bool RaceSession::start(std::string& error) {
         this, std::function<void(engine::GameObject*, int)>([this](engine::GameObject* car, int) {
             if (car == playerCar()) ++checkpointsPassed_;
         }));
+    EventManager::OnGameOver.add(this, std::function<void(bool)>([this](bool) {
+                                     if (haveCarsAtEnd_) return;
+                                     carsAtEnd_ = collectCars();
+                                     haveCarsAtEnd_ = true;
+                                 }));
+    EventManager::OnAICarsCreated.add(
+        this, std::function<void(engine::GameObject*, const CarOrderMap&)>(
+                  [this](engine::GameObject*, const CarOrderMap& cars) {
+                      aiCars_.clear();
+                      for (auto& [car, order] : cars) {
+                          aiCars_.push_back(car);
+                          if (!car->getComponent<CarRaceStats>()) car->addComponent<CarRaceStats>();
+                      }
+                  }));
     engine::SceneManager::registerScene(options_.track, [this](engine::Scene&) { buildScene(); });
     engine::SceneManager::loadScene(options_.track);
     return true;
@@ -228,6 +249,7 @@ bool RaceSession::start(std::string& error) {
 void RaceSession::buildScene() {
     gatesPassed_ = checkpointsPassed_ = 0;
     gateSplits_.clear();
+    aiCars_.clear();
     result_ = {};
     TrackObjects track = buildTrackObjects(options_.track);
 
@@ -268,6 +290,7 @@ void RaceSession::buildScene() {
     auto* starter = engine::GameObject::create("RaceStarter")->addComponent<RaceStarter>();
     starter->autopilot = options_.autopilot;
     starter->seed = options_.seed;
+    for (auto& step : sceneSteps_) step(*this);
 }
 
 void RaceSession::restart() {
@@ -310,7 +333,63 @@ void RaceSession::collect(bool timedOut) {
         if (auto* list = listGO->getComponent<CheckPointList>())
             r.checkpointCount = static_cast<int>(list->CheckPointArray().size());
     if (objects_.controller) r.rank = objects_.controller->GetPlayerPosition();
+    r.cars = haveCarsAtEnd_ ? carsAtEnd_ : collectCars();
     result_ = r;
+}
+
+std::vector<CarStanding> RaceSession::collectCars() const {
+    std::vector<CarStanding> cars;
+    auto* player = playerCar();
+    auto standing = [&](engine::GameObject* car) {
+        CarStanding s;
+        if (!car) return s;
+        s.player = car == player;
+        s.car = car->name;
+        if (auto at = s.car.find("(Clone)"); at != std::string::npos) s.car.erase(at);
+        for (std::size_t i = 0; i < aiCars_.size(); ++i)
+            if (aiCars_[i] == car) s.slot = static_cast<int>(i);
+        if (auto* stats = car->getComponent<CarRaceStats>()) {
+            s.aiLevel = stats->aiLevel;
+            auto* vc = car->getComponent<engine::VehicleController>();
+            float start = stats->startTopSpeed > 0 ? stats->startTopSpeed : (vc ? vc->topSpeed : 0.0f);
+            s.topSpeed = vc && vc->speedToShow ? vc->speedToShow(start)
+                                                : engine::VehicleController::defaultSpeedToShow(start);
+            s.topSpeedReached = stats->topSpeedReached;
+            s.finished = stats->finished;
+            s.finishTime = stats->finishTime;
+            s.contacts = stats->contacts;
+            s.longestStuck = stats->longestStuck;
+            s.checkpointsSkipped = stats->checkpointsSkipped;
+            float total = 0;
+            for (auto& [f, t] : stats->topSpeedShareSeconds) total += t;
+            if (total > 0)
+                for (auto& [f, t] : stats->topSpeedShareSeconds) s.topSpeedShare[f] = t / total;
+        }
+        return s;
+    };
+    auto* traps = objects_.speedTrapManager;
+    auto* aiRace = objects_.aiRaceManager;
+    if (traps && traps->gameObject().activeInHierarchy() && !traps->carsAndSpeedsDict.empty()) {
+        int place = 1;
+        for (auto& [car, record] : traps->carsAndSpeedsDict) {
+            auto s = standing(car);
+            s.place = place++;
+            s.value = record.speed;
+            cars.push_back(std::move(s));
+        }
+    } else if (aiRace && aiRace->gameObject().activeInHierarchy() && !aiRace->carRanking.empty()) {
+        int place = 1;
+        for (auto& [car, checkpoint] : aiRace->carRanking) {
+            auto s = standing(car);
+            s.place = place++;
+            s.value = checkpoint;
+            cars.push_back(std::move(s));
+        }
+    } else {
+        if (player) cars.push_back(standing(player));
+        for (auto* car : aiCars_) cars.push_back(standing(car));
+    }
+    return cars;
 }
 
 }  // namespace game
