@@ -18,16 +18,20 @@ LEVELS = 20
 # cars on grid slots 0-3 (slot multipliers 0.7/0.9/1.0/1.2 at pilot level 1, 0.7/0.8/0.9/1.1 from 10)
 AI_CARS = ["Hatch", "Hatch", "Coupe", "GT"]
 
-# per game type, per list: (level 1, level 20) of the displayed top speed (km/h), engine torque,
-# brake torque and wheel friction multiplier
+# per game type, per list: the displayed top speed (km/h), engine torque, brake torque and wheel
+# friction multiplier, as (level 1, level 20) or as {level: value} points joined by straight lines.
+# The Hard list also serves Challenging, which races AI levels 10-20 (the pilot level plus 4):
+# its climb from level 10 to 14 is what sets Challenging apart from Hard.
 PROFILES = {
     "AIRace": {
         "aiCarPerformances_NORMAL": {"Engine": (150, 185), "Transmision": (250, 300), "Brake": (2400, 2600), "Control": (0.95, 1.0)},
-        "aiCarPerformances_HARD": {"Engine": (190, 235), "Transmision": (310, 380), "Brake": (2600, 2900), "Control": (1.0, 1.1)},
+        "aiCarPerformances_HARD": {"Engine": {1: 210, 10: 232, 14: 265, 20: 272}, "Transmision": {1: 340, 10: 380, 14: 440, 20: 460},
+                                   "Brake": (2600, 2900), "Control": {1: 1.0, 10: 1.02, 14: 1.1, 20: 1.12}},
     },
     "SpeedTrap": {
         "aiCarPerformances_NORMAL": {"Engine": (150, 185), "Transmision": (250, 300), "Brake": (2400, 2600), "Control": (0.95, 1.0)},
-        "aiCarPerformances_HARD": {"Engine": (190, 235), "Transmision": (310, 380), "Brake": (2600, 2900), "Control": (1.0, 1.1)},
+        "aiCarPerformances_HARD": {"Engine": {1: 200, 10: 222, 14: 255, 20: 262}, "Transmision": {1: 330, 10: 360, 14: 420, 20: 440},
+                                   "Brake": (2600, 2900), "Control": {1: 1.0, 10: 1.02, 14: 1.1, 20: 1.12}},
     },
     "TimeChallange": {
         "aiCarPerformances_NORMAL": {"Engine": (170, 210), "Transmision": (280, 340), "Brake": (2400, 2600), "Control": (1.0, 1.05)},
@@ -40,14 +44,24 @@ TYPES = ["Engine", "Transmision", "Brake", "Control"]
 TRACK_OVERRIDES = {}
 
 
+def value_at(points, level):
+    if isinstance(points, tuple):
+        points = {1: points[0], LEVELS: points[1]}
+    keys = sorted(points)
+    if level <= keys[0]:
+        return points[keys[0]]
+    for a, b in zip(keys, keys[1:]):
+        if level <= b:
+            return points[a] + (points[b] - points[a]) * (level - a) / (b - a)
+    return points[keys[-1]]
+
+
 def level_table(profile):
     levels = []
     for level in range(1, LEVELS + 1):
-        t = (level - 1) / (LEVELS - 1)
         perf = []
         for kind in TYPES:
-            a, b = profile[kind]
-            v = a + (b - a) * t
+            v = value_at(profile[kind], level)
             perf.append({"performanceType": kind, "value": round(v, 3) if kind == "Control" else round(v, 1)})
         levels.append({"level": level, "AICarPerformances": perf})
     return levels

@@ -322,7 +322,9 @@ void RaceSession::collect(bool timedOut) {
     if (objects_.timer) {
         r.clockText = objects_.timer->getTimer();
         r.clockSeconds = objects_.timer->getCurrentTime();
-        r.raceSeconds = objects_.timer->TimeChallangeFinishTime();
+        // a clock that counts up shows the race time itself
+        r.raceSeconds = objects_.timer->isTimerIncrement ? objects_.timer->getCurrentTime()
+                                                         : objects_.timer->TimeChallangeFinishTime();
     }
     r.gatesPassed = gatesPassed_;
     r.gateSplits = gateSplits_;
