@@ -22,7 +22,7 @@ int runPlay(const app::CommandLine& cl) {
         return 2;
     }
     game::demo::registerDemoScenes();
-    game::registerTrackScenes();
+    game::content::registerTrackScenes();
     // Until the menu exists, playing means a Time Challenge on the first track.
     if (!cl.value("--scene") && !engine::SceneManager::hasScene("Startup")) {
         for (auto& m : app::modes())

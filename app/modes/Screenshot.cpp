@@ -84,7 +84,7 @@ int runScreenshot(const app::CommandLine& cl) {
     }
     if (cl.has("--quality")) engine::QualitySettings::setQualityLevel(cl.intValue("--quality", 7));
     game::demo::registerDemoScenes();
-    game::registerTrackScenes();
+    game::content::registerTrackScenes();
     game::demo::demoOptions().hud = !cl.has("--no-hud");
     const std::string scene = cl.value("--scene", "Demo");
     if (!engine::SceneManager::hasScene(scene)) {
