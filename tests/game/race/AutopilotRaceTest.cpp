@@ -1,5 +1,6 @@
 // Whole Time Challenges on the shipped tracks, driven by the autopilot, headless.
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,7 +32,7 @@ class AutopilotRace : public testsupport::EngineTest {
         game::DebugModeControl::SetProfilePilotLevelReader(nullptr);
         EngineTest::TearDown();
     }
-    game::RaceResult race(const std::string& track, float gateTimeScale,
+    game::RaceOutcome race(const std::string& track, float gateTimeScale,
                           game::Difficulty d = game::Difficulty::Normal) {
         game::RaceOptions o;
         o.track = track;
@@ -43,8 +44,9 @@ class AutopilotRace : public testsupport::EngineTest {
         std::string error;
         EXPECT_TRUE(session.start(error)) << error;
         while (!session.finished() && engine::Time::time() < 300.0f) step(1, 1.0f / 60.0f);
-        session.collect(!session.finished());
-        return session.result();
+        EXPECT_TRUE(session.finished()) << "the race did not end";
+        session.collect();
+        return session.outcome();
     }
 };
 
@@ -53,12 +55,16 @@ TEST_F(AutopilotRace, EveryShippedTrackFinishesWithAStarOnNormalAtLevelOne) {
         SCOPED_TRACE(track);
         engine::Engine::reset();
         auto r = race(track, 1.0f);
-        EXPECT_EQ(r.outcome, "finished");
-        EXPECT_EQ(r.banner, "RACE FINISHED");
+        EXPECT_TRUE(r.ended && r.success);
+        EXPECT_EQ(r.failure, game::RaceFailure::None);
         EXPECT_GE(r.stars, 1);
         EXPECT_EQ(r.gatesPassed, r.gateCount);
         EXPECT_EQ(r.checkpointsPassed, r.checkpointCount);
         EXPECT_GT(r.clockSeconds, 1.0f);
+        EXPECT_EQ(r.timeLeft(), r.clockSeconds);
+        EXPECT_GT(r.raceSeconds, 20.0f);
+        ASSERT_EQ(r.gateSplits.size(), static_cast<std::size_t>(r.gatesPassed));
+        EXPECT_TRUE(std::is_sorted(r.gateSplits.begin(), r.gateSplits.end()));
         EXPECT_GT(r.score, 0);
     }
 }
@@ -68,9 +74,10 @@ TEST_F(AutopilotRace, TooShortAllowancesFailTheRace) {
         SCOPED_TRACE(track);
         engine::Engine::reset();
         auto r = race(track, 0.3f);
-        EXPECT_EQ(r.outcome, "failed");
-        EXPECT_EQ(r.banner, "RACE FAILED");
-        EXPECT_EQ(r.clockText, "00:00:00");
+        EXPECT_TRUE(r.ended);
+        EXPECT_FALSE(r.success);
+        EXPECT_EQ(r.failure, game::RaceFailure::TimeRanOut);
+        EXPECT_EQ(r.clockSeconds, 0.0f);
         EXPECT_EQ(r.stars, 0);
         EXPECT_LT(r.gatesPassed, r.gateCount);
     }
@@ -145,9 +152,9 @@ TEST_F(AutopilotRace, RestartFromThePausePanelRunsAFreshRaceToTheEnd) {
     EXPECT_FALSE(session.objects().screens->isPaused());
     float restartedAt = engine::Time::time();
     while (!session.finished() && engine::Time::time() - restartedAt < 200.0f) step(1, 1.0f / 60.0f);
-    session.collect(!session.finished());
-    EXPECT_EQ(session.result().outcome, "finished");
-    EXPECT_EQ(session.result().gatesPassed, 6);  // counted afresh
+    session.collect();
+    EXPECT_TRUE(session.outcome().success);
+    EXPECT_EQ(session.outcome().gatesPassed, 6);  // counted afresh
 }
 
 TEST_F(AutopilotRace, RaceSoundsPlayAndSurviveARestart) {
