@@ -16,6 +16,7 @@
 #include "game/content/TrackData.h"
 #include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
+#include "game/race/CheckPointList.h"
 #include "game/race/GUIManager.h"
 #include "game/race/RaceAudio.h"
 #include "game/race/RaceSession.h"
@@ -122,22 +123,26 @@ TEST_F(AutopilotRace, ReversingFromTheGridNeverFinishes) {
         ASSERT_TRUE(session.start(error)) << error;
         std::vector<bool> ends;
         int finishLineCrossings = 0;
+        int checkpointCount = 0;
         game::EventManager::OnGameOver.add(this,
                                            std::function<void(bool)>([&](bool ok) { ends.push_back(ok); }));
         game::EventManager::OnCheckPointEntered.add(
             this, std::function<void(engine::GameObject*, int)>([&](engine::GameObject* car, int index) {
-                if (car == session.playerCar() && index + 1 == session.result().checkpointCount)
+                if (car == session.playerCar() && index + 1 == checkpointCount)
                     ++finishLineCrossings;
             }));
         step(2, 1.0f / 60.0f);
-        session.collect(false);  // for the checkpoint count
-        ASSERT_GT(session.result().checkpointCount, 1);
+        auto* listGO = engine::GameObject::findWithTag("CheckPointList");
+        ASSERT_NE(listGO, nullptr);
+        checkpointCount = static_cast<int>(listGO->getComponent<game::CheckPointList>()->CheckPointArray().size());
+        ASSERT_GT(checkpointCount, 1);
         engine::Input::feedKey(engine::Key::Down, true);
         run(40.0f, 1.0f / 60.0f);
         engine::Input::feedKey(engine::Key::Down, false);
         EXPECT_GE(finishLineCrossings, 1) << "the car never reached the finish line behind the grid";
         EXPECT_TRUE(std::find(ends.begin(), ends.end(), true) == ends.end());
-        EXPECT_FALSE(session.finished() && session.result().outcome == "finished");
+        session.collect();
+        EXPECT_FALSE(session.finished() && session.outcome().success);
         game::EventManager::OnGameOver.remove(this);
         game::EventManager::OnCheckPointEntered.remove(this);
     }
