@@ -12,9 +12,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "app/CommandLine.h"
+#include "app/WindowLoop.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -33,40 +33,23 @@ using game::RaceSession;
 // The race in a window, at the screen's pace. With --screenshot FILE [--after S] it saves the
 // frame S seconds of race time in (default 8) and exits.
 int runRaceWindow(RaceSession& session, const app::CommandLine& cl) {
-    std::string error;
-    engine::WindowOptions win;
     const auto shot = cl.value("--screenshot");
     const double after = cl.doubleValue("--after", 8.0);
-    win.stepTimeoutSeconds = shot ? 30.0f : 0.0f;  // a player may pause the process; a tool may not hang
-    if (!engine::Renderer::start(win, &error)) {
-        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
-        return 1;
+    app::WindowLoop loop;
+    loop.window.stepTimeoutSeconds = shot ? 30.0f : 0.0f;  // a player may pause the process; a tool may not hang
+    if (shot) {
+        loop.fixedDt = 1.0f / 60.0f;
+        loop.afterFrame = [&]() -> std::optional<int> {
+            if (engine::Time::timeAsDouble() < after) return std::nullopt;
+            std::string error;
+            if (engine::Renderer::saveScreenshot(*shot, &error)) return 0;
+            std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+            return 1;
+        };
     }
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    int code = 0;
-    while (!engine::Application::quitRequested()) {
-        auto now = clock::now();
-        float dt = shot ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine::Engine::step(dt);
-        if (shot && engine::Time::timeAsDouble() >= after) {
-            if (!engine::Renderer::saveScreenshot(*shot, &error)) {
-                std::fprintf(stderr, "gaterush: %s\n", error.c_str());
-                code = 1;
-            }
-            break;
-        }
-        if (int fps = engine::Application::targetFrameRate(); fps > 0 && !shot) {
-            auto next =
-                now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(next);
-        }
-    }
-    // drop the scene while the physics and render backends still exist
-    engine::Engine::reset();
-    engine::Renderer::stop();
-    return code;
+    auto run = app::runWindowLoop(loop);
+    if (!run.error.empty()) std::fprintf(stderr, "gaterush: %s\n", run.error.c_str());
+    return run.code;
 }
 
 std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& error) {

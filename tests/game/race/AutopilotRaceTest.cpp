@@ -53,7 +53,7 @@ class AutopilotRace : public testsupport::EngineTest {
 };
 
 TEST_F(AutopilotRace, EveryShippedTrackFinishesWithAStarOnNormalAtLevelOne) {
-    for (const auto& track : game::TrackData::shippedTracks()) {
+    for (const auto& track : game::content::TrackData::shippedTracks()) {
         SCOPED_TRACE(track);
         engine::Engine::reset();
         auto r = race(track, 1.0f);
@@ -72,7 +72,7 @@ TEST_F(AutopilotRace, EveryShippedTrackFinishesWithAStarOnNormalAtLevelOne) {
 }
 
 TEST_F(AutopilotRace, TooShortAllowancesFailTheRace) {
-    for (const auto& track : game::TrackData::shippedTracks()) {
+    for (const auto& track : game::content::TrackData::shippedTracks()) {
         SCOPED_TRACE(track);
         engine::Engine::reset();
         auto r = race(track, 0.3f);
