@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -15,6 +16,7 @@
 #include "game/content/TrackData.h"
 #include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
+#include "game/race/CheckPointList.h"
 #include "game/race/GUIManager.h"
 #include "game/race/RaceAudio.h"
 #include "game/race/RaceSession.h"
@@ -100,6 +102,50 @@ TEST_F(AutopilotRace, PlayerControlsDriveTheCarOnlyAfterGo) {
     run(3.0f, 1.0f / 60.0f);  // GO! came after about 4 s
     EXPECT_GT(glm::length(car->transform().position() - start), 5.0f);
     engine::Input::feedKey(engine::Key::Up, false);
+}
+
+// Holding brake from the grid reverses the car over the finish line behind it: that must never
+// end the race, on any track in the content folder.
+TEST_F(AutopilotRace, ReversingFromTheGridNeverFinishes) {
+    std::vector<std::string> tracks;
+    for (auto& f :
+         std::filesystem::directory_iterator(std::filesystem::path(GATERUSH_CONTENT_DIR) / "tracks"))
+        if (f.path().extension() == ".json") tracks.push_back(f.path().stem().string());
+    ASSERT_FALSE(tracks.empty());
+    for (const auto& track : tracks) {
+        SCOPED_TRACE(track);
+        engine::Engine::reset();
+        game::RaceOptions o;
+        o.track = track;
+        o.gateTimeScale = 20.0f;  // the clock must not end the race first
+        game::RaceSession session(o);
+        std::string error;
+        ASSERT_TRUE(session.start(error)) << error;
+        std::vector<bool> ends;
+        int finishLineCrossings = 0;
+        int checkpointCount = 0;
+        game::EventManager::OnGameOver.add(this,
+                                           std::function<void(bool)>([&](bool ok) { ends.push_back(ok); }));
+        game::EventManager::OnCheckPointEntered.add(
+            this, std::function<void(engine::GameObject*, int)>([&](engine::GameObject* car, int index) {
+                if (car == session.playerCar() && index + 1 == checkpointCount)
+                    ++finishLineCrossings;
+            }));
+        step(2, 1.0f / 60.0f);
+        auto* listGO = engine::GameObject::findWithTag("CheckPointList");
+        ASSERT_NE(listGO, nullptr);
+        checkpointCount = static_cast<int>(listGO->getComponent<game::CheckPointList>()->CheckPointArray().size());
+        ASSERT_GT(checkpointCount, 1);
+        engine::Input::feedKey(engine::Key::Down, true);
+        run(40.0f, 1.0f / 60.0f);
+        engine::Input::feedKey(engine::Key::Down, false);
+        EXPECT_GE(finishLineCrossings, 1) << "the car never reached the finish line behind the grid";
+        EXPECT_TRUE(std::find(ends.begin(), ends.end(), true) == ends.end());
+        session.collect();
+        EXPECT_FALSE(session.finished() && session.outcome().success);
+        game::EventManager::OnGameOver.remove(this);
+        game::EventManager::OnCheckPointEntered.remove(this);
+    }
 }
 
 TEST_F(AutopilotRace, RecoverButtonShowsOnlyForASlowCarAfterACrash) {
