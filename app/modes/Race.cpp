@@ -21,7 +21,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameConstants.h"
+#include "game/core/Strings.h"
+#include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
+#include "game/race/Timer.h"
 
 namespace {
 
@@ -90,29 +93,14 @@ std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& 
 }
 
 nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, double worstFrame) {
-    const auto& r = s.result();
     nlohmann::ordered_json j;
     j["track"] = s.options().track;
     j["gameType"] = std::string(game::enumName(s.options().gameType));
     j["difficulty"] = std::string(game::enumName(s.options().difficulty));
     j["car"] = s.options().car;
     j["pilotLevel"] = s.options().pilotLevel;
-    j["result"] = r.outcome;
-    j["banner"] = r.banner;
-    j["clock"] = r.clockText;
-    j["clockSeconds"] = r.clockSeconds;
-    j["raceSeconds"] = r.raceSeconds;
-    j["gates"] = r.gatesPassed;
-    j["gateCount"] = r.gateCount;
-    j["gateSplits"] = r.gateSplits;
-    j["checkpoints"] = r.checkpointsPassed;
-    j["checkpointCount"] = r.checkpointCount;
-    nlohmann::ordered_json lines = nlohmann::ordered_json::object();
-    for (auto& [name, score] : r.bonusLines) lines[name] = score;
-    j["bonusLines"] = lines;
-    j["score"] = r.score;
-    j["stars"] = r.stars;
-    j["rank"] = r.rank;
+    const auto outcome = game::raceOutcomeJson(s.outcome());
+    for (auto& [key, value] : outcome.items()) j[key] = value;
     j["simulatedSeconds"] = engine::Time::timeAsDouble();
     j["wallSeconds"] = wall;
     j["frames"] = frames;
@@ -136,13 +124,16 @@ int runHeadless(RaceSession& session, const app::CommandLine& cl) {
         ++frames;
     }
     double wall = std::chrono::duration<double>(clock::now() - t0).count();
-    session.collect(!session.finished());
+    session.collect();
     if (cl.value("--report").value_or("") == "json") {
-        std::printf("%s\n", report(session, wall, frames, worst).dump().c_str());
+        auto j = report(session, wall, frames, worst);
+        if (!session.finished()) j["result"] = "timeout";  // cut short by --time-limit
+        std::printf("%s\n", j.dump().c_str());
     } else {
-        const auto& r = session.result();
-        std::printf("%s  %s  score %d  stars %d/3\n", r.banner.c_str(), r.clockText.c_str(), r.score,
-                    r.stars);
+        const auto& o = session.outcome();
+        std::printf("%s  %s  score %d  stars %d/3\n", game::bannerText(o).c_str(),
+                    game::Timer::FormatClock(std::string(game::Strings::timerFormat), o.clockSeconds).c_str(),
+                    o.score, o.stars);
     }
     int code = session.finished() ? 0 : 3;
     engine::Engine::reset();
