@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StopError.h"
 
 namespace engine {
 
@@ -43,6 +44,22 @@ public:
     void runPendingStarts();
     void objectActivated(GameObject& go);
     void objectDeactivated(GameObject& go);
+    // Runs one lifecycle call of `c`; an exception is logged with the object and component and
+    // the caller goes on (a StopError is logged and passed on).
+    template <class F>
+    void call(Component* c, const char* what, F&& f) {
+        try {
+            f();
+        } catch (const StopError& e) {
+            reportThrow(c, what, e.what());
+            throw;
+        } catch (const std::exception& e) {
+            reportThrow(c, what, e.what());
+        } catch (...) {
+            reportThrow(c, what, "an exception that is not a std::exception");
+        }
+    }
+    static void reportThrow(Component* c, const char* what, const char* message);
 
     // destruction
     struct DestroyRequest {

@@ -13,7 +13,7 @@
 #include "game/content/CheckPointListCorrector.h"
 #include "game/content/ProceduralMesh.h"
 
-namespace game {
+namespace game::content {
 
 using engine::GameObject;
 using engine::Mesh;
@@ -411,4 +411,4 @@ void registerTrackScenes() {
             engine::SceneManager::registerScene(name, [name](engine::Scene&) { buildTrack(name); });
 }
 
-}  // namespace game
+}  // namespace game::content

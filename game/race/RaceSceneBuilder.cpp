@@ -16,7 +16,9 @@
 #include "game/race/GameTypeInGameController.h"
 #include "game/race/GameTypeUIManager.h"
 #include "game/race/RaceManager.h"
-#include "game/race/RaceSummary.h"
+#include "game/race/RaceOutcomeRecorder.h"
+#include "game/race/standin/QuitDialog.h"
+#include "game/race/standin/RaceSummary.h"
 #include "game/race/ResetCarOnDoubleTap.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/ScreenFlash.h"
@@ -256,6 +258,11 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     r.wrongWay->wrongWayCG = wrongWay->getComponent<engine::ui::CanvasGroup>();
     // last: choosing the game type starts its manager, which needs the objects above
     r.controller = rm->addComponent<GameTypeInGameController>();
+    r.recorder = rm->addComponent<RaceOutcomeRecorder>();
+    r.recorder->timer = r.timer;
+    r.recorder->gameTypeUIManager = r.ui;
+    r.recorder->timeChallangeManager = r.timeChallangeManager;
+    r.summary->recorder = r.recorder;
     return r;
 }
 

@@ -20,17 +20,17 @@ namespace {
 // The fastest any shipped car goes on the ground: its best engine tuning, under boost.
 float fastestCarSpeed() {
     float fastest = 0;
-    for (const auto& name : game::CarData::shippedCars()) {
-        auto c = game::CarData::load(name);
+    for (const auto& name : game::content::CarDesign::shippedCars()) {
+        auto c = game::content::CarDesign::load(name);
         float shown = std::max(c.topSpeedShown, c.engine.max);
-        fastest = std::max(fastest, game::realSpeedFromShown(shown) * c.nitroTopSpeedMultiplier);
+        fastest = std::max(fastest, game::content::realSpeedFromShown(shown) * c.nitroTopSpeedMultiplier);
     }
     return fastest;  // km/h
 }
 
 class WallTest : public testsupport::EngineTest {
   protected:
-    game::BuiltTrack track;
+    game::content::BuiltTrack track;
     GameObject* car = nullptr;
 
     // Puts the fastest car on the track at `pos` heading `dir`, at `kmh`, flat out with the
@@ -38,8 +38,8 @@ class WallTest : public testsupport::EngineTest {
     void launch(const std::string& name, vec3 pos, vec3 dir, float kmh, float steer) {
         Engine::reset();
         loadScene(name, [&](Scene&) {
-            track = game::buildTrack(name);
-            auto* tmpl = game::buildCarTemplate(2, game::CarRole::Player);
+            track = game::content::buildTrack(name);
+            auto* tmpl = game::content::buildCarTemplate(2, game::content::CarRole::Player);
             dir.y = 0;
             car = instantiate(*tmpl, pos, math::lookRotation(glm::normalize(dir)));
         });
@@ -70,7 +70,7 @@ class WallTest : public testsupport::EngineTest {
 TEST_F(WallTest, NoCarLeavesTheTrackOverOrThroughTheWalls) {
     const float fastest = fastestCarSpeed() * 1.05f;
     ASSERT_GT(fastest, 250.0f);
-    for (const auto& name : game::TrackData::shippedTracks())
+    for (const auto& name : game::content::TrackData::shippedTracks())
         for (float kmh : {160.0f, fastest})
             for (float angle : {10.0f, 25.0f, 45.0f, 70.0f})
                 for (float steer : {0.0f, 1.0f})
@@ -78,7 +78,7 @@ TEST_F(WallTest, NoCarLeavesTheTrackOverOrThroughTheWalls) {
                         SCOPED_TRACE(name + " at " + std::to_string(int(at)) + " m, " +
                                      std::to_string(int(kmh)) + " km/h, " + std::to_string(int(angle)) +
                                      " deg, steer " + std::to_string(int(steer)));
-                        auto s = game::TrackGeometry::sample(game::TrackData::load(name)).at(at);
+                        auto s = game::content::TrackGeometry::sample(game::content::TrackData::load(name)).at(at);
                         vec3 dir = s.forward * std::cos(glm::radians(angle)) +
                                    s.right * std::sin(glm::radians(angle));
                         launch(name, s.center + s.right * (s.halfWidth - 4.0f) + vec3(0, 0.3f, 0), dir, kmh,
@@ -92,10 +92,10 @@ TEST_F(WallTest, NoCarLeavesTheTrackOverOrThroughTheWalls) {
 }
 
 TEST_F(WallTest, TheWorldEndsInWalls) {
-    for (const auto& name : game::TrackData::shippedTracks()) {
+    for (const auto& name : game::content::TrackData::shippedTracks()) {
         SCOPED_TRACE(name);
         // on the ground outside the track, heading straight for the edge of the world
-        auto g = game::TrackGeometry::sample(game::TrackData::load(name));
+        auto g = game::content::TrackGeometry::sample(game::content::TrackData::load(name));
         vec3 mn(1e9f), mx(-1e9f);
         for (auto& s : g.samples) {
             mn = glm::min(mn, s.center);

@@ -17,6 +17,7 @@
 #include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
 #include "game/race/CarAutoReset.h"
+#include "game/race/CheckPointList.h"
 #include "game/race/GUIManager.h"
 #include "game/race/RaceAudio.h"
 #include "game/race/RaceSession.h"
@@ -34,7 +35,7 @@ class AutopilotRace : public testsupport::EngineTest {
         game::DebugModeControl::SetProfilePilotLevelReader(nullptr);
         EngineTest::TearDown();
     }
-    game::RaceResult race(const std::string& track, float gateTimeScale,
+    game::RaceOutcome race(const std::string& track, float gateTimeScale,
                           game::Difficulty d = game::Difficulty::Normal) {
         game::RaceOptions o;
         o.track = track;
@@ -46,34 +47,40 @@ class AutopilotRace : public testsupport::EngineTest {
         std::string error;
         EXPECT_TRUE(session.start(error)) << error;
         while (!session.finished() && engine::Time::time() < 300.0f) step(1, 1.0f / 60.0f);
-        session.collect(!session.finished());
-        return session.result();
+        EXPECT_TRUE(session.finished()) << "the race did not end";
+        session.collect();
+        return session.outcome();
     }
 };
 
 TEST_F(AutopilotRace, EveryShippedTrackFinishesWithAStarOnNormalAtLevelOne) {
-    for (const auto& track : game::TrackData::shippedTracks()) {
+    for (const auto& track : game::content::TrackData::shippedTracks()) {
         SCOPED_TRACE(track);
         engine::Engine::reset();
         auto r = race(track, 1.0f);
-        EXPECT_EQ(r.outcome, "finished");
-        EXPECT_EQ(r.banner, "RACE FINISHED");
+        EXPECT_TRUE(r.ended && r.success);
+        EXPECT_EQ(r.failure, game::RaceFailure::None);
         EXPECT_GE(r.stars, 1);
         EXPECT_EQ(r.gatesPassed, r.gateCount);
         EXPECT_EQ(r.checkpointsPassed, r.checkpointCount);
         EXPECT_GT(r.clockSeconds, 1.0f);
+        EXPECT_EQ(r.timeLeft(), r.clockSeconds);
+        EXPECT_GT(r.raceSeconds, 20.0f);
+        ASSERT_EQ(r.gateSplits.size(), static_cast<std::size_t>(r.gatesPassed));
+        EXPECT_TRUE(std::is_sorted(r.gateSplits.begin(), r.gateSplits.end()));
         EXPECT_GT(r.score, 0);
     }
 }
 
 TEST_F(AutopilotRace, TooShortAllowancesFailTheRace) {
-    for (const auto& track : game::TrackData::shippedTracks()) {
+    for (const auto& track : game::content::TrackData::shippedTracks()) {
         SCOPED_TRACE(track);
         engine::Engine::reset();
         auto r = race(track, 0.3f);
-        EXPECT_EQ(r.outcome, "failed");
-        EXPECT_EQ(r.banner, "RACE FAILED");
-        EXPECT_EQ(r.clockText, "00:00:00");
+        EXPECT_TRUE(r.ended);
+        EXPECT_FALSE(r.success);
+        EXPECT_EQ(r.failure, game::RaceFailure::TimeRanOut);
+        EXPECT_EQ(r.clockSeconds, 0.0f);
         EXPECT_EQ(r.stars, 0);
         EXPECT_LT(r.gatesPassed, r.gateCount);
     }
@@ -117,22 +124,26 @@ TEST_F(AutopilotRace, ReversingFromTheGridNeverFinishes) {
         ASSERT_TRUE(session.start(error)) << error;
         std::vector<bool> ends;
         int finishLineCrossings = 0;
+        int checkpointCount = 0;
         game::EventManager::OnGameOver.add(this,
                                            std::function<void(bool)>([&](bool ok) { ends.push_back(ok); }));
         game::EventManager::OnCheckPointEntered.add(
             this, std::function<void(engine::GameObject*, int)>([&](engine::GameObject* car, int index) {
-                if (car == session.playerCar() && index + 1 == session.result().checkpointCount)
+                if (car == session.playerCar() && index + 1 == checkpointCount)
                     ++finishLineCrossings;
             }));
         step(2, 1.0f / 60.0f);
-        session.collect(false);  // for the checkpoint count
-        ASSERT_GT(session.result().checkpointCount, 1);
+        auto* listGO = engine::GameObject::findWithTag("CheckPointList");
+        ASSERT_NE(listGO, nullptr);
+        checkpointCount = static_cast<int>(listGO->getComponent<game::CheckPointList>()->CheckPointArray().size());
+        ASSERT_GT(checkpointCount, 1);
         engine::Input::feedKey(engine::Key::Down, true);
         run(40.0f, 1.0f / 60.0f);
         engine::Input::feedKey(engine::Key::Down, false);
         EXPECT_GE(finishLineCrossings, 1) << "the car never reached the finish line behind the grid";
         EXPECT_TRUE(std::find(ends.begin(), ends.end(), true) == ends.end());
-        EXPECT_FALSE(session.finished() && session.result().outcome == "finished");
+        session.collect();
+        EXPECT_FALSE(session.finished() && session.outcome().success);
         game::EventManager::OnGameOver.remove(this);
         game::EventManager::OnCheckPointEntered.remove(this);
     }
@@ -241,9 +252,9 @@ TEST_F(AutopilotRace, RestartFromThePausePanelRunsAFreshRaceToTheEnd) {
     EXPECT_FALSE(session.objects().screens->isPaused());
     float restartedAt = engine::Time::time();
     while (!session.finished() && engine::Time::time() - restartedAt < 200.0f) step(1, 1.0f / 60.0f);
-    session.collect(!session.finished());
-    EXPECT_EQ(session.result().outcome, "finished");
-    EXPECT_EQ(session.result().gatesPassed, 6);  // counted afresh
+    session.collect();
+    EXPECT_TRUE(session.outcome().success);
+    EXPECT_EQ(session.outcome().gatesPassed, 6);  // counted afresh
 }
 
 TEST_F(AutopilotRace, RaceSoundsPlayAndSurviveARestart) {

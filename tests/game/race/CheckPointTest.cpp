@@ -9,7 +9,7 @@
 #include "game/core/EventManagerAnimations.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CheckPointList.h"
-#include "game/race/RaceSummary.h"
+#include "game/race/standin/RaceSummary.h"
 #include "game/race/ResetCarOnDoubleTap.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/SwitchScreensInGame.h"
