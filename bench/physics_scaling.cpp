@@ -4,7 +4,7 @@
 //   - with the number of cars: 1, 5, 10, 20, 50 cars on RacePark_1 (per car it should stay flat).
 // "step" is a whole engine step of 0.02 s (AI, vehicles, physics, race objects); "physics" is the
 // physics world's share of it. Each figure is the median of several fresh runs.
-// Usage: bench_physics_scaling [simulated seconds per run = 20] [runs = 3] [tracks|cars (both)]
+// Usage: bench_physics_scaling [simulated seconds per run = 20] [runs = 3] [tracks|cars|TRACK (all)]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -158,15 +158,18 @@ int main(int argc, char** argv) {
         std::printf("  %-16s %8s %16s %10s %12s\n", "track", "km", "static colliders", "us/step",
                     "physics us");
         std::vector<Run> byTrack;
-        for (const char* track : {"RacePark_1", kLongTrack}) {
+        std::vector<std::string> tracks = {"RacePark_1", kLongTrack};
+        if (only != "" && only != "tracks") tracks = {only};  // one track alone, for a profiler
+        for (const auto& track : tracks) {
             Run r = median(track, 5, seconds, runs);
             byTrack.push_back(r);
-            std::printf("  %-16s %8.2f %16d %10.1f %12.1f\n", track, r.trackKm, r.staticColliders, r.stepUs,
-                        r.physicsUs);
+            std::printf("  %-16s %8.2f %16d %10.1f %12.1f\n", track.c_str(), r.trackKm, r.staticColliders,
+                        r.stepUs, r.physicsUs);
         }
-        std::printf("  long/short: %.2f (goal: about 1)\n", byTrack[1].stepUs / byTrack[0].stepUs);
+        if (byTrack.size() == 2)
+            std::printf("  long/short: %.2f (goal: about 1)\n", byTrack[1].stepUs / byTrack[0].stepUs);
     }
-    if (only == "tracks") return 0;
+    if (only != "" && only != "cars") return 0;
 
     std::printf("\nstep cost by cars: RacePark_1, %.0f s simulated, median of %d runs\n", seconds, runs);
     std::printf("  %5s %10s %10s %12s %14s\n", "cars", "us/step", "us/car", "physics us", "physics us/car");
