@@ -81,7 +81,7 @@ int runBatch(const app::CommandLine& cl) {
         }
         types = {*t};
     }
-    std::vector<std::string> tracks = game::TrackData::shippedTracks();
+    std::vector<std::string> tracks = game::content::TrackData::shippedTracks();
     if (auto t = cl.value("--race")) {
         if (std::find(tracks.begin(), tracks.end(), *t) == tracks.end()) {
             std::fprintf(stderr, "gaterush: no track named '%s'\n", t->c_str());

@@ -50,7 +50,7 @@ AITrackTables AITrackTables::parse(const std::string& text, const std::string& t
     JsonReader r(label, root);
     AITrackTables t;
     t.track = r.ownName(track);
-    const auto shipped = CarData::shippedCars();
+    const auto shipped = content::CarDesign::shippedCars();
     auto cars = r.array("aiCars", true);
     if (cars.size() > 4) r.fail("aiCars", "names " + std::to_string(cars.size()) + " cars, the grid has 4 slots");
     const auto& list = r.json().at("aiCars");

@@ -68,9 +68,9 @@ BatchRaceResult runBatchRace(const BatchRace& race, float dt, double limit) {
         while (!session.finished() && engine::Time::timeAsDouble() < limit) engine::Engine::step(dt);
         r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         r.simulated = engine::Time::timeAsDouble();
-        session.collect(!session.finished());
-        const auto& res = session.result();
-        r.outcome = res.outcome;
+        session.collect();
+        const auto& res = session.outcome();
+        r.outcome = session.finished() ? resultName(res) : "timeout";
         r.stars = res.stars;
         r.rank = res.rank;
         r.cars = static_cast<int>(res.cars.size());

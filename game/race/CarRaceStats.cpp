@@ -23,11 +23,17 @@ void CarRaceStats::onEnable() {
     EventManager::OnRaceStarted.add(this, &CarRaceStats::RaceStarted);
     EventManager::OnGameOver.add(this, &CarRaceStats::GameOver);
     EventManager::OnCheckPointEntered.add(this, &CarRaceStats::CheckPointEntered);
+    EventManager::OnSpeedTrapEntered.add(this, &CarRaceStats::SpeedTrapEntered);
 }
 void CarRaceStats::onDisable() {
     EventManager::OnRaceStarted.remove(this, &CarRaceStats::RaceStarted);
     EventManager::OnGameOver.remove(this, &CarRaceStats::GameOver);
     EventManager::OnCheckPointEntered.remove(this, &CarRaceStats::CheckPointEntered);
+    EventManager::OnSpeedTrapEntered.remove(this, &CarRaceStats::SpeedTrapEntered);
+}
+
+void CarRaceStats::SpeedTrapEntered(engine::GameObject* car, int, int speed) {
+    if (car == &gameObject() && racing_) trapSpeeds.push_back(speed);
 }
 
 void CarRaceStats::RaceStarted() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -23,6 +24,7 @@ class CarRaceStats : public engine::Component {
     bool finished = false;
     float finishTime = 0;           // race clock seconds since the start
     float topSpeedReached = 0;      // displayed km/h
+    std::vector<int> trapSpeeds;    // km/h at each speed trap it crossed
     float startTopSpeed = 0;        // the controller's top speed at the start
     std::map<float, float> topSpeedShareSeconds;  // factor (2 decimals) -> seconds
 
@@ -40,6 +42,7 @@ class CarRaceStats : public engine::Component {
     void RaceStarted();
     void GameOver(bool);
     void CheckPointEntered(engine::GameObject* car, int index);
+    void SpeedTrapEntered(engine::GameObject* car, int index, int speed);
     engine::VehicleController* vehicle_ = nullptr;
     bool racing_ = false;
     float stuck_ = 0;

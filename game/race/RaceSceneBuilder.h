@@ -37,6 +37,8 @@ struct RaceObjects {
     class DashboardDisplay* dashboard = nullptr;
     class SpeedTrapManager* speedTrapManager = nullptr;
     class AIRaceManager* aiRaceManager = nullptr;
+    class RaceOutcomeRecorder* recorder = nullptr;
+    class RaceStandings* standings = nullptr;
 };
 
 // Adds the race clock, the race controller and the race screen to the active scene. Call from a

@@ -10,7 +10,7 @@ namespace {
 // with all five cars, none stuck for long, no checkpoint missed.
 TEST(RaceWithOpponents, EveryShippedTrackFinishesWithFiveCars) {
     engine::Application::setHeadless(true);  // no sound card wanted
-    for (const auto& track : game::TrackData::shippedTracks())
+    for (const auto& track : game::content::TrackData::shippedTracks())
         for (auto type : {game::GameTypes::AIRace, game::GameTypes::SpeedTrap})
             for (auto d : {game::Difficulty::Normal, game::Difficulty::Hard, game::Difficulty::Challenging}) {
                 auto r = game::runBatchRace({track, type, d, 10, 3});
