@@ -25,7 +25,7 @@ AI_CARS = ["Hatch", "Hatch", "Coupe", "GT"]
 PROFILES = {
     "AIRace": {
         "aiCarPerformances_NORMAL": {"Engine": (150, 185), "Transmision": (250, 300), "Brake": (2400, 2600), "Control": (0.95, 1.0)},
-        "aiCarPerformances_HARD": {"Engine": {1: 210, 10: 232, 14: 265, 20: 272}, "Transmision": {1: 340, 10: 380, 14: 440, 20: 460},
+        "aiCarPerformances_HARD": {"Engine": {1: 215, 10: 240, 14: 272, 20: 280}, "Transmision": {1: 350, 10: 395, 14: 450, 20: 470},
                                    "Brake": (2600, 2900), "Control": {1: 1.0, 10: 1.02, 14: 1.1, 20: 1.12}},
     },
     "SpeedTrap": {

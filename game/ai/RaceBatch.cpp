@@ -141,6 +141,31 @@ std::string batchTable(const std::vector<BatchRaceResult>& results, bool& allPas
             allPass = allPass && pass;
             out += pass ? "PASS\n" : "FAIL\n";
         }
+    // how the pack raced, per track: touches per car per race, the longest a car stood stuck,
+    // checkpoints missed, races that did not end
+    std::map<std::string, std::vector<int>> contacts;
+    std::map<std::string, float> stuck;
+    std::map<std::string, int> skipped, unfinished, races;
+    for (const auto& r : results) {
+        auto& c = contacts[r.race.track];
+        c.insert(c.end(), r.contacts.begin(), r.contacts.end());
+        stuck[r.race.track] = std::max(stuck[r.race.track], r.longestStuck);
+        skipped[r.race.track] += r.checkpointsSkipped;
+        unfinished[r.race.track] += r.outcome == "finished" || r.outcome == "failed" ? 0 : 1;
+        races[r.race.track]++;
+    }
+    for (auto& [track, c] : contacts) {
+        std::sort(c.begin(), c.end());
+        double median = c.empty() ? 0.0
+                        : c.size() % 2 ? c[c.size() / 2]
+                                       : 0.5 * (c[c.size() / 2 - 1] + c[c.size() / 2]);
+        std::snprintf(line, sizeof line,
+                      "%-12s %d races: car-to-car contacts per car median %.1f, max %d; longest stuck %.1f s; "
+                      "checkpoints skipped %d; not ended %d\n",
+                      track.c_str(), races[track], median, c.empty() ? 0 : c.back(), stuck[track], skipped[track],
+                      unfinished[track]);
+        out += line;
+    }
     for (const auto& b : starBands()) {
         auto it = bandTotals.find(toInt(b.difficulty));
         if (it == bandTotals.end()) continue;
