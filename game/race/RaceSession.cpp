@@ -178,7 +178,11 @@ engine::GameObject* RaceSession::playerCar() const {
 
 void RaceSession::collect() {
     if (objects_.recorder) outcome_ = objects_.recorder->outcome();
-    // a race cut short never ended: its cars as they stand
+    // a race cut short never ended: what it was, and its cars as they stand
+    if (!outcome_.ended) {
+        outcome_.gameType = options_.gameType;
+        outcome_.difficulty = options_.difficulty;
+    }
     if (outcome_.cars.empty() && objects_.standings) outcome_.cars = objects_.standings->standings();
 }
 
