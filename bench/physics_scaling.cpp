@@ -87,14 +87,14 @@ Run race(const std::string& track, int cars, float seconds, float rowGap = 9.0f)
     engine::Engine::reset();
     Run out{};
     engine::SceneManager::registerScene(track, [&](engine::Scene&) {
-        auto t = game::buildTrack(track);
+        auto t = game::content::buildTrack(track);
         out.trackKm = t.geometry.length / 1000;
         const float pole = t.data.grid[0].at;
         for (int i = 0; i < cars; ++i) {
             const auto& s = t.geometry.at(pole - rowGap * (i / 2));
             float offset = cars == 1 ? 0.0f : (i % 2 ? 3.5f : -3.5f);
             engine::vec3 flat = glm::normalize(engine::vec3(s.forward.x, 0, s.forward.z));
-            auto* tmpl = game::buildCarTemplate(i % 3, game::CarRole::AI);
+            auto* tmpl = game::content::buildCarTemplate(i % 3, game::content::CarRole::AI);
             auto* g = engine::instantiate(*tmpl, s.center + s.right * offset + engine::vec3(0, 0.15f, 0),
                                           engine::math::lookRotation(flat));
             g->getComponent<engine::AIDriver>()->setSeed(100 + i);

@@ -12,16 +12,19 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "app/CommandLine.h"
+#include "app/WindowLoop.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameConstants.h"
+#include "game/core/Strings.h"
+#include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
+#include "game/race/Timer.h"
 
 namespace {
 
@@ -30,40 +33,23 @@ using game::RaceSession;
 // The race in a window, at the screen's pace. With --screenshot FILE [--after S] it saves the
 // frame S seconds of race time in (default 8) and exits.
 int runRaceWindow(RaceSession& session, const app::CommandLine& cl) {
-    std::string error;
-    engine::WindowOptions win;
     const auto shot = cl.value("--screenshot");
     const double after = cl.doubleValue("--after", 8.0);
-    win.stepTimeoutSeconds = shot ? 30.0f : 0.0f;  // a player may pause the process; a tool may not hang
-    if (!engine::Renderer::start(win, &error)) {
-        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
-        return 1;
+    app::WindowLoop loop;
+    loop.window.stepTimeoutSeconds = shot ? 30.0f : 0.0f;  // a player may pause the process; a tool may not hang
+    if (shot) {
+        loop.fixedDt = 1.0f / 60.0f;
+        loop.afterFrame = [&]() -> std::optional<int> {
+            if (engine::Time::timeAsDouble() < after) return std::nullopt;
+            std::string error;
+            if (engine::Renderer::saveScreenshot(*shot, &error)) return 0;
+            std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+            return 1;
+        };
     }
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    int code = 0;
-    while (!engine::Application::quitRequested()) {
-        auto now = clock::now();
-        float dt = shot ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine::Engine::step(dt);
-        if (shot && engine::Time::timeAsDouble() >= after) {
-            if (!engine::Renderer::saveScreenshot(*shot, &error)) {
-                std::fprintf(stderr, "gaterush: %s\n", error.c_str());
-                code = 1;
-            }
-            break;
-        }
-        if (int fps = engine::Application::targetFrameRate(); fps > 0 && !shot) {
-            auto next =
-                now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(next);
-        }
-    }
-    // drop the scene while the physics and render backends still exist
-    engine::Engine::reset();
-    engine::Renderer::stop();
-    return code;
+    auto run = app::runWindowLoop(loop);
+    if (!run.error.empty()) std::fprintf(stderr, "gaterush: %s\n", run.error.c_str());
+    return run.code;
 }
 
 std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& error) {
@@ -107,29 +93,14 @@ std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& 
 }
 
 nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, double worstFrame) {
-    const auto& r = s.result();
     nlohmann::ordered_json j;
     j["track"] = s.options().track;
     j["gameType"] = std::string(game::enumName(s.options().gameType));
     j["difficulty"] = std::string(game::enumName(s.options().difficulty));
     j["car"] = s.options().car;
     j["pilotLevel"] = s.options().pilotLevel;
-    j["result"] = r.outcome;
-    j["banner"] = r.banner;
-    j["clock"] = r.clockText;
-    j["clockSeconds"] = r.clockSeconds;
-    j["raceSeconds"] = r.raceSeconds;
-    j["gates"] = r.gatesPassed;
-    j["gateCount"] = r.gateCount;
-    j["gateSplits"] = r.gateSplits;
-    j["checkpoints"] = r.checkpointsPassed;
-    j["checkpointCount"] = r.checkpointCount;
-    nlohmann::ordered_json lines = nlohmann::ordered_json::object();
-    for (auto& [name, score] : r.bonusLines) lines[name] = score;
-    j["bonusLines"] = lines;
-    j["score"] = r.score;
-    j["stars"] = r.stars;
-    j["rank"] = r.rank;
+    const auto outcome = game::raceOutcomeJson(s.outcome());
+    for (auto& [key, value] : outcome.items()) j[key] = value;
     j["simulatedSeconds"] = engine::Time::timeAsDouble();
     j["wallSeconds"] = wall;
     j["frames"] = frames;
@@ -153,13 +124,16 @@ int runHeadless(RaceSession& session, const app::CommandLine& cl) {
         ++frames;
     }
     double wall = std::chrono::duration<double>(clock::now() - t0).count();
-    session.collect(!session.finished());
+    session.collect();
     if (cl.value("--report").value_or("") == "json") {
-        std::printf("%s\n", report(session, wall, frames, worst).dump().c_str());
+        auto j = report(session, wall, frames, worst);
+        if (!session.finished()) j["result"] = "timeout";  // cut short by --time-limit
+        std::printf("%s\n", j.dump().c_str());
     } else {
-        const auto& r = session.result();
-        std::printf("%s  %s  score %d  stars %d/3\n", r.banner.c_str(), r.clockText.c_str(), r.score,
-                    r.stars);
+        const auto& o = session.outcome();
+        std::printf("%s  %s  score %d  stars %d/3\n", game::bannerText(o).c_str(),
+                    game::Timer::FormatClock(std::string(game::Strings::timerFormat), o.clockSeconds).c_str(),
+                    o.score, o.stars);
     }
     int code = session.finished() ? 0 : 3;
     engine::Engine::reset();
