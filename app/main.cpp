@@ -28,6 +28,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        // the mode, then the whole line checked against it before anything is touched
+        const app::Mode* chosen = nullptr;
+        {
+            auto ordered = app::modes();
+            // --screenshot is also an option of other modes (a race's frame): they come first
+            std::stable_partition(ordered.begin(), ordered.end(),
+                                  [](const app::Mode& m) { return std::string(m.flag) != "--screenshot"; });
+            for (auto& m : ordered)
+                if (!chosen && cl.has(m.flag))
+                    for (auto& r : app::modes())
+                        if (std::string(r.flag) == m.flag) chosen = &r;
+            if (!chosen)
+                for (auto& m : app::modes())
+                    if (std::string(m.flag) == "--play") chosen = &m;
+        }
+        if (chosen) cl.checkFor(*chosen);
         engine::Application::setHeadless(cl.has("--headless"));
         engine::Application::setPersistentDataPath(cl.value("--data-dir", defaultDataDir()));
         if (const char* c = std::getenv("GATERUSH_CONTENT"); c && *c) engine::Application::setContentPath(c);
