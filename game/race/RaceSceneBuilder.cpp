@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/race/CarAutoReset.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/DashboardDisplay.h"
 #include "game/race/GUIManager.h"
@@ -198,6 +199,7 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     auto* black = stretched(inGame, "RecoverOverlay");
     panel(black, {0, 0, 0, 0})->raycastTarget = false;
     r.recover = black->addComponent<ResetCarOnDoubleTap>();
+    black->addComponent<CarAutoReset>();  // and when the player cannot: lost off the road or on the roof
     auto* recover = r.recover;
     r.recover->recoverButton =
         &button(inGame, "RecoverButton", Bottom, {0, 80}, {260, 80}, "RECOVER", [recover] {

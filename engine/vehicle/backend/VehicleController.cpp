@@ -239,8 +239,16 @@ float VehicleController::forwardSpeed() const {
     Rigidbody* rb = rigidbody();
     return rb ? glm::dot(rb->velocity(), transform().forward()) * 3.6f : 0.0f;
 }
+float VehicleController::groundSpeed() const {
+    Rigidbody* rb = rigidbody();
+    if (!rb) return 0.0f;
+    // along the road under the wheels; in the air along the ground, so a fall is no speed
+    vec3 v = rb->velocity();
+    vec3 n = isGrounded() ? transform().up() : math::up;
+    return glm::length(v - n * glm::dot(v, n)) * 3.6f;
+}
 float VehicleController::displayedSpeed() const {
-    float v = speed();
+    float v = groundSpeed();
     return speedToShow ? speedToShow(v) : defaultSpeedToShow(v);
 }
 bool VehicleController::isGrounded() const {

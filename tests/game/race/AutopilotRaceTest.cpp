@@ -16,6 +16,7 @@
 #include "game/content/TrackData.h"
 #include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
+#include "game/race/CarAutoReset.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/GUIManager.h"
 #include "game/race/RaceAudio.h"
@@ -175,9 +176,62 @@ TEST_F(AutopilotRace, RecoverButtonShowsOnlyForASlowCarAfterACrash) {
     game::EventManager::Crash(car);
     step(2, 1.0f / 60.0f);
     EXPECT_TRUE(recover->recoverButton->activeSelf());
+    const engine::vec3 crashedAt = car->transform().position();
     recover->ResetCar();
     EXPECT_FALSE(recover->recoverButton->activeSelf());
     EXPECT_TRUE(recover->fadeFromBlack);
+    // the car now stands on the checkpoint it passed last, facing the next one
+    const auto& cps = engine::GameObject::findWithTag("CheckPointList")->transform().children();
+    const int last = recover->lastCheckPointIndex;
+    ASSERT_GE(last, 0);
+    ASSERT_LT(last + 1, static_cast<int>(cps.size()));
+    const engine::vec3 at = car->transform().position();
+    EXPECT_GT(glm::length(at - crashedAt), 5.0f);
+    EXPECT_LT(glm::length(at - (cps[last]->position() + engine::vec3(0, 0.1f, 0))), 1e-3f);
+    engine::vec3 ahead = cps[last + 1]->position() - at;
+    EXPECT_GT(glm::dot(glm::normalize(ahead), car->transform().forward()), 0.99f);
+}
+
+// A car the player cannot drive on (beyond the walls, on its roof) is put back on the last
+// checkpoint it passed, at rest, after a few seconds; a car under the road counts as lost too.
+TEST_F(AutopilotRace, ALostCarIsPutBackOnItsLastCheckpoint) {
+    struct Case {
+        const char* name;
+        engine::vec3 offset;  // from the car's place on the road
+        float rollDegrees;
+    } cases[] = {{"beyond the wall", {60, 0, 0}, 0}, {"on its roof", {0, 1.5f, 0}, 180}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine::reset();
+        game::RaceOptions o;
+        o.track = "RacePark_1";
+        o.gateTimeScale = 20.0f;
+        game::RaceSession session(o);
+        std::string error;
+        ASSERT_TRUE(session.start(error)) << error;
+        run(6.0f, 1.0f / 60.0f);  // past GO
+        auto* car = session.playerCar();
+        auto* reset = engine::GameObject::findObjectOfType<game::CarAutoReset>();
+        ASSERT_TRUE(car && reset);
+        auto& t = car->transform();
+        engine::vec3 lostAt = t.position() + c.offset;
+        // the car's own air stabiliser would right it; this one stays on its roof
+        car->getComponent<engine::VehicleController>()->airStabilizer = 0;
+        t.setPositionAndRotation(lostAt, t.rotation() * engine::math::euler(0, 0, c.rollDegrees));
+        car->getComponent<engine::Rigidbody>()->setVelocity(engine::vec3(0, 0, 8));
+        run(1.5f, 1.0f / 60.0f);
+        EXPECT_EQ(reset->timesReset, 0);  // not at once
+        run(2.5f, 1.0f / 60.0f);
+        EXPECT_EQ(reset->timesReset, 1);
+        auto* cp0 = engine::GameObject::findWithTag("CheckPointList")->transform().children()[0];
+        EXPECT_LT(glm::length(t.position() - cp0->position()), 3.0f);
+        EXPECT_GT(t.up().y, 0.9f);
+        EXPECT_LT(glm::length(car->getComponent<engine::Rigidbody>()->velocity()), 3.0f);
+        if (c.rollDegrees == 0) {
+            t.setPosition(cp0->position() - engine::vec3(0, 6, 0));
+            EXPECT_TRUE(reset->isLost());  // under the road
+        }
+    }
 }
 
 TEST_F(AutopilotRace, RestartFromThePausePanelRunsAFreshRaceToTheEnd) {
