@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/input/DrivingInput.h"
+#include "engine/vehicle/Drivetrain.h"
 
 namespace engine {
 
@@ -72,6 +73,7 @@ class VehicleController : public Component {
     float highSpeedSteerAngle = 9.0f;
     float highSpeedSteerAngleAtSpeed = 160.0f;  // controller units
     float steerSpeed = 220.0f;                  // degrees per second
+    bool gripLimitedSteering = false;           // full lock never asks more than the tyres give
 
     // Nitro
     bool nitroAvailable = true;
@@ -114,14 +116,17 @@ class VehicleController : public Component {
     float forwardSpeed() const;    // controller units, negative when rolling backwards
     float groundSpeed() const;     // controller units over the ground (a fall adds nothing)
     float displayedSpeed() const;  // km/h the game shows, of the ground speed
-    int currentGear() const { return gear_; }
-    bool changingGear() const { return shiftTimer_ > 0; }
-    bool isBoosting() const { return boosting_; }
+    int currentGear() const { return drivetrain_.gear(); }
+    bool changingGear() const { return drivetrain_.changingGear(); }
+    bool isBoosting() const { return drivetrain_.boosting(); }
     bool isGrounded() const;  // at least two wheels on the ground
     float currentMaxSteerAngle() const;
     float effectiveTopSpeed() const;
     DashboardValues dashboard() const;
     Rigidbody* rigidbody() const;
+    // The gearbox, steering and nitro settings as the drivetrain takes them.
+    DrivetrainSettings drivetrainSettings() const;
+    const Drivetrain& drivetrain() const { return drivetrain_; }
 
     static float defaultSpeedToShow(float v) { return 0.002f * v * v + 0.643f * v; }
 
@@ -141,12 +146,7 @@ class VehicleController : public Component {
     std::unique_ptr<vehicle_detail::VehicleState> state_;
     mutable WeakRef<Rigidbody> body_;
     float unitFactor_ = 1.0f;
-    int gear_ = 0;
-    bool reversing_ = false;
-    float shiftTimer_ = 0;
-    float steer_ = 0;
-    bool boosting_ = false;
-    bool boostHeld_ = false;
+    Drivetrain drivetrain_;
     bool absActive_ = false;
     bool espActive_ = false;
 };
