@@ -67,13 +67,20 @@ class VehicleController : public Component {
     float ABSThreshold = 0.35f;   // share of the lock-up grip the ABS lets through above 0.6
     float handbrakeTorque = 4000.0f;
     float tyreGrip = 1.3f;  // base friction of the tyres; wheels multiply it
+    // A stable rear: the rear tyres grip a little more than the front, and the anti-roll bars
+    // (stiffer in front) share the load in a corner so the front, not the rear, lets go first.
+    // Bars in shares of a wheel's static load per unit of compression difference.
+    float rearGripBias = 1.1f;
+    float antiRollFront = 1.6f, antiRollRear = 0.8f;
 
     // Steering
     float maxSteerAngle = 32.0f;
     float highSpeedSteerAngle = 9.0f;
     float highSpeedSteerAngleAtSpeed = 160.0f;  // controller units
     float steerSpeed = 220.0f;                  // degrees per second
-    bool gripLimitedSteering = false;           // full lock never asks more than the tyres give
+    // Full lock never asks more of the tyres than they give, so full lock on keys is a fast line
+    // rather than a spin. The player's controls turn it on; the AI driver steers by angle.
+    bool gripLimitedSteering = false;
 
     // Nitro
     bool nitroAvailable = true;

@@ -132,6 +132,29 @@ bool buildVehicle(VehicleController& c, VehicleState& s) {
     return true;
 }
 
+// Each axle's bar pushes the more compressed side up and the other down, in proportion to the
+// difference: the body rolls less, and the axle with the stiffer bar loses grip first.
+void applyAntiRoll(const VehicleController& c, btRaycastVehicle& v, btRigidBody& body) {
+    Rigidbody* rb = c.rigidbody();
+    if (!rb) return;
+    const float wheelLoad = rb->mass * 9.81f / 4.0f;
+    const btVector3 up = body.getWorldTransform().getBasis().getColumn(1);
+    for (int axle = 0; axle < 2; ++axle) {
+        const float k = (axle == 0 ? c.antiRollFront : c.antiRollRear) * wheelLoad;
+        btWheelInfo& l = v.getWheelInfo(axle * 2);
+        btWheelInfo& r = v.getWheelInfo(axle * 2 + 1);
+        if (k <= 0 || !l.m_raycastInfo.m_isInContact || !r.m_raycastInfo.m_isInContact) continue;
+        auto compression = [](const btWheelInfo& w) {
+            float rest = std::max(1e-3f, static_cast<float>(w.getSuspensionRestLength()));
+            return std::clamp(1.0f - w.m_raycastInfo.m_suspensionLength / rest, 0.0f, 1.0f);
+        };
+        const float force = k * (compression(l) - compression(r));
+        const btVector3& com = body.getCenterOfMassPosition();
+        body.applyForce(up * force, l.m_raycastInfo.m_hardPointWS - com);
+        body.applyForce(-up * force, r.m_raycastInfo.m_hardPointWS - com);
+    }
+}
+
 }  // namespace vehicle_detail
 
 using vehicle_detail::VehicleState;
@@ -155,6 +178,9 @@ VehicleController::VehicleController(const VehicleController& o)
       ABSThreshold(o.ABSThreshold),
       handbrakeTorque(o.handbrakeTorque),
       tyreGrip(o.tyreGrip),
+      rearGripBias(o.rearGripBias),
+      antiRollFront(o.antiRollFront),
+      antiRollRear(o.antiRollRear),
       maxSteerAngle(o.maxSteerAngle),
       highSpeedSteerAngle(o.highSpeedSteerAngle),
       highSpeedSteerAngleAtSpeed(o.highSpeedSteerAngleAtSpeed),
@@ -328,7 +354,7 @@ void VehicleController::applyInput(float dt) {
         bool front = i < 2;
         bool isDriven = drive == Drive::All || (drive == Drive::Front) == front;
         float grip = tyreGrip * (w ? w->frictionMultiplier : 1.0f);
-        if (!front && handbrake) grip *= 0.6f;
+        if (!front) grip *= handbrake ? 0.6f : rearGripBias;
         info.m_frictionSlip = grip;
         info.m_suspensionStiffness = w ? w->suspensionSpring : info.m_suspensionStiffness;
         float wheelForce = isDriven ? force / driven : 0.0f;
@@ -347,8 +373,10 @@ void VehicleController::applyInput(float dt) {
         if (front) v.setSteeringValue(out.steerAngle * math::Deg2Rad, i);
     }
 
-    // air: drag against the motion, downforce into the road
     btRigidBody* body = s.chassis;
+    vehicle_detail::applyAntiRoll(*this, v, *body);
+
+    // air: drag against the motion, downforce into the road
     btVector3 vel = body->getLinearVelocity();
     float ms = vel.length();
     if (ms > 0.1f) body->applyCentralForce(-vel.normalized() * (0.6f * dragCoefficient * ms * ms));
