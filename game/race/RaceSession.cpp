@@ -22,22 +22,23 @@
 #include "game/garage/GarageManager.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CarEngineStarter.h"
+#include "game/race/CarSounds.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/CreateCarOnLevel.h"
 #include "game/race/GameTypeInGameController.h"
 #include "game/race/RaceAudio.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RaceOutcomeRecorder.h"
-#include "game/race/standin/ChaseCamera.h"
-#include "game/race/standin/RaceSoundPlayer.h"
-#include "game/race/standin/RaceStarter.h"
-#include "game/race/standin/RaceSummary.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/TimeChallangeManager.h"
 #include "game/race/Timer.h"
 #include "game/race/TrackContent.h"
 #include "game/race/VehicleList.h"
+#include "game/race/standin/ChaseCamera.h"
+#include "game/race/standin/RaceSoundPlayer.h"
+#include "game/race/standin/RaceStarter.h"
+#include "game/race/standin/RaceSummary.h"
 
 namespace game {
 
@@ -127,6 +128,7 @@ void RaceSession::buildScene() {
         if (!car) continue;
         if (!car->getComponent<CarEngineStarter>()) car->addComponent<CarEngineStarter>();
         if (!car->getComponent<CarCheckPointController>()) car->addComponent<CarCheckPointController>();
+        if (!car->getComponent<CarSounds>()) car->addComponent<CarSounds>();
     }
 
     objects_ = buildRaceObjects(gateTimes_);
