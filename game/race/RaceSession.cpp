@@ -29,16 +29,16 @@
 #include "game/race/RaceAudio.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RaceOutcomeRecorder.h"
+#include "game/race/standin/ChaseCamera.h"
+#include "game/race/standin/RaceSoundPlayer.h"
+#include "game/race/standin/RaceStarter.h"
+#include "game/race/standin/RaceSummary.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/TimeChallangeManager.h"
 #include "game/race/Timer.h"
 #include "game/race/TrackContent.h"
 #include "game/race/VehicleList.h"
-#include "game/race/standin/ChaseCamera.h"
-#include "game/race/standin/RaceSoundPlayer.h"
-#include "game/race/standin/RaceStarter.h"
-#include "game/race/standin/RaceSummary.h"
 
 namespace game {
 
