@@ -216,6 +216,7 @@ void VehicleController::onCloned(const CloneMap& map) {
 
 void VehicleController::awake() {
     if (!speedToShow) speedToShow = &VehicleController::defaultSpeedToShow;
+    if (gameObject().layer == 0) gameObject().layer = VehicleLayer;
 }
 void VehicleController::start() {
     refreshUnitFactor();
