@@ -24,6 +24,7 @@
 #include "game/garage/GarageManager.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CarEngineStarter.h"
+#include "game/race/CarSounds.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/CreateCarOnLevel.h"
 #include "game/race/GameTypeInGameController.h"
@@ -130,6 +131,7 @@ void RaceSession::buildScene() {
         if (!car) continue;
         if (!car->getComponent<CarEngineStarter>()) car->addComponent<CarEngineStarter>();
         if (!car->getComponent<CarCheckPointController>()) car->addComponent<CarCheckPointController>();
+        if (!car->getComponent<CarSounds>()) car->addComponent<CarSounds>();
     }
 
     objects_ = buildRaceObjects(gateTimes_);
