@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/StopError.h"
 #include "tests/support/EngineFixture.h"
 
@@ -35,7 +36,7 @@ struct Probe : Component {
 };
 
 class Lifecycle : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         journal = &calls;
@@ -77,11 +78,11 @@ TEST_F(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame) {
     });
     take();
     step(1);
-    EXPECT_EQ(take(), (std::vector<std::string>{"a:start", "a:fixedUpdate", "a:update", "b:awake", "b:onEnable",
-                                                "a:lateUpdate"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:start", "a:fixedUpdate", "a:update", "b:awake",
+                                                "b:onEnable", "a:lateUpdate"}));
     step(1);
-    EXPECT_EQ(take(), (std::vector<std::string>{"b:start", "a:fixedUpdate", "b:fixedUpdate", "a:update", "b:update",
-                                                "a:lateUpdate", "b:lateUpdate"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"b:start", "a:fixedUpdate", "b:fixedUpdate", "a:update",
+                                                "b:update", "a:lateUpdate", "b:lateUpdate"}));
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameAndDelayUsesScaledTime) {
@@ -130,8 +131,8 @@ TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
     EXPECT_TRUE(take().empty());
     g->setActive(true);
     step(1);
-    EXPECT_EQ(take(), (std::vector<std::string>{"h:awake", "h:onEnable", "h:start", "h:fixedUpdate", "h:update",
-                                                "h:lateUpdate"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"h:awake", "h:onEnable", "h:start", "h:fixedUpdate",
+                                                "h:update", "h:lateUpdate"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
@@ -145,7 +146,8 @@ TEST_F(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
     EXPECT_TRUE(take().empty());
     p->setEnabled(true);
     step(1);
-    EXPECT_EQ(take(), (std::vector<std::string>{"a:onEnable", "a:start", "a:fixedUpdate", "a:update", "a:lateUpdate"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:onEnable", "a:start", "a:fixedUpdate", "a:update",
+                                                "a:lateUpdate"}));
 }
 
 TEST_F(Lifecycle, FixedStepsFollowScaledTimeWithCatchUpLimit) {
@@ -192,7 +194,8 @@ struct Stopper : Component {
 }  // namespace
 
 TEST_F(Lifecycle, AThrowingLifecycleCallIsReportedWithItsObjectAndTheRestGoesOn) {
-    for (const char* what : {"awake", "onEnable", "start", "update", "lateUpdate", "onDisable", "onDestroy"}) {
+    for (const char* what :
+         {"awake", "onEnable", "start", "update", "lateUpdate", "onDisable", "onDestroy"}) {
         SCOPED_TRACE(what);
         logLines.clear();
         loadScene("S", [&](Scene&) {
@@ -203,7 +206,8 @@ TEST_F(Lifecycle, AThrowingLifecycleCallIsReportedWithItsObjectAndTheRestGoesOn)
         step(2, 0.02f);
         destroy(GameObject::find("Broken"));
         step(1, 0.02f);
-        const std::string line = std::string("'Broken' (anonymous namespace)::Thrower::") + what + " threw: broken " + what;
+        const std::string line =
+            std::string("'Broken' (anonymous namespace)::Thrower::") + what + " threw: broken " + what;
         const bool perFrame = std::string(what) == "update" || std::string(what) == "lateUpdate";
         EXPECT_EQ(countLog(LogLevel::Error, line), perFrame ? 2 : 1);
         // the object beside it lived its whole frame
@@ -218,4 +222,36 @@ TEST_F(Lifecycle, AStopErrorIsReportedAndLeavesTheFrame) {
     loadScene("S", [&](Scene&) { GameObject::create("Store")->addComponent<Stopper>(); });
     EXPECT_THROW(step(1, 0.02f), engine::StopError);
     EXPECT_TRUE(logged("'Store' (anonymous namespace)::Stopper::update threw: the data folder is gone"));
+}
+
+namespace {
+// A per-frame hook overridden in a base between the component and Component still runs, in
+// copies too; a component with no per-frame hook is not walked each frame at all.
+struct LateOnly : Component {
+    int late = 0;
+    void lateUpdate() override { ++late; }
+};
+struct Inherits : LateOnly {
+    void start() override {}
+};
+struct Quiet : Component {
+    void start() override {}
+};
+}  // namespace
+
+TEST_F(Lifecycle, OnlyTheHooksATypeOverridesAreCalledEachFrame) {
+    auto* g = GameObject::create("Hooks");
+    auto* inherits = g->addComponent<Inherits>();
+    auto* quiet = g->addComponent<Quiet>();
+    EXPECT_EQ(inherits->ticks(), Component::TickLate);
+    EXPECT_EQ(quiet->ticks(), 0);
+    const auto before = Runtime::get().updateList.size();
+    for (int i = 0; i < 50; ++i) GameObject::create("Static")->addComponent<Quiet>();
+    EXPECT_EQ(Runtime::get().updateList.size(), before);
+
+    auto* copy = instantiate(*g)->getComponent<Inherits>();
+    step(3);
+    EXPECT_EQ(inherits->late, 3);
+    EXPECT_EQ(copy->late, 3);
+    EXPECT_TRUE(quiet->started());
 }
