@@ -16,7 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/content/TrackBuilder.h"
+#include "game/race/TrackScene.h"
 #include "game/demo/DemoScene.h"
 
 namespace {
@@ -86,7 +86,7 @@ int runScreenshot(const app::CommandLine& cl) {
     }
     if (cl.has("--quality")) engine::QualitySettings::setQualityLevel(cl.intValue("--quality", 7));
     game::demo::registerDemoScenes();
-    game::content::registerTrackScenes();
+    game::registerTrackScenes();
     game::demo::demoOptions().hud = !cl.has("--no-hud");
     const std::string scene = cl.value("--scene", "Demo");
     if (!engine::SceneManager::hasScene(scene)) {

@@ -20,8 +20,8 @@ struct RaceOptions {
     float gateTimeScale = 1.0f;  // developer aid: scales every gate allowance
 };
 
-// One race of a track straight from the command line: the persistent garage choice, the track
-// scene (track, car list, spawner, race objects), the autopilot, and the count-down release.
+// One race of a track straight from the command line: it sets the garage's choice (as the menu
+// will) and the developer options, then loads the track's one scene (game/race/TrackScene.h).
 class RaceSession {
   public:
     explicit RaceSession(RaceOptions options);
@@ -37,15 +37,13 @@ class RaceSession {
 
     const RaceOptions& options() const { return options_; }
     const RaceOutcome& outcome() const { return outcome_; }
-    const RaceObjects& objects() const { return objects_; }
+    const RaceObjects& objects() const;
     engine::GameObject* playerCar() const;
 
   private:
-    void buildScene();
     RaceOptions options_;
     RaceOutcome outcome_;
-    RaceObjects objects_;
-    std::vector<TimeChallanges> gateTimes_;
+    std::vector<TimeChallanges> gateTimes_;  // checked before the scene loads
 };
 
 }  // namespace game

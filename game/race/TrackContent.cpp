@@ -9,6 +9,10 @@
 
 namespace game {
 
+std::vector<std::string> trackNames() {
+    return content::TrackData::shippedTracks();
+}
+
 int trackIndex(const std::string& name) {
     auto tracks = content::TrackData::shippedTracks();
     auto it = std::find(tracks.begin(), tracks.end(), name);

@@ -15,6 +15,8 @@ struct TrackObjects {
     engine::Transform* playerStart = nullptr;       // "Player Car Position"
 };
 
+// The shipped tracks in their order; each is also the name of its scene.
+std::vector<std::string> trackNames();
 bool trackExists(const std::string& name);
 // Position of the track among the shipped ones, -1 when unknown.
 int trackIndex(const std::string& name);

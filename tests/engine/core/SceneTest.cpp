@@ -177,3 +177,21 @@ TEST(TransformMaths, HierarchyEulerAndLookAt) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Scenes, ASecondBuilderForOneNameIsAnErrorNamingBoth) {
+    SceneManager::registerScene("Track", [](Scene&) { GameObject::create("first"); }, "the track builder");
+    try {
+        SceneManager::registerScene("Track", [](Scene&) { GameObject::create("second"); }, "the race builder");
+        FAIL() << "a second builder was accepted";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("the track builder"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("the race builder"), std::string::npos) << e.what();
+    }
+    // the first one stays
+    SceneManager::loadScene("Track");
+    EXPECT_NE(GameObject::find("first"), nullptr);
+    EXPECT_EQ(GameObject::find("second"), nullptr);
+    EXPECT_EQ(SceneManager::registeredBy("Track"), "the track builder");
+}
+}  // namespace
