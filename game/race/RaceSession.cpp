@@ -1,5 +1,7 @@
 #include "game/race/RaceSession.h"
 
+#include "game/race/RaceStandings.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -44,7 +46,15 @@ namespace game {
 
 RaceSession::RaceSession(RaceOptions options) : options_(std::move(options)) {}
 
-RaceSession::~RaceSession() = default;
+RaceSession::~RaceSession() {
+    for (auto id : installers_) removeRaceObjectInstaller(id);
+}
+
+void RaceSession::addSceneStep(SceneStep step) {
+    installers_.push_back(addRaceObjectInstaller(std::nullopt, [this, step = std::move(step)](TrackScene&) {
+        step(*this);
+    }));
+}
 
 bool RaceSession::start(std::string& error) {
     if (!trackExists(options_.track)) {
@@ -82,6 +92,7 @@ bool RaceSession::start(std::string& error) {
     entry.difficulty = options_.difficulty;
     entry.trackIndex = std::max(0, trackIndex(options_.track));
     entry.gameTypeIndex = toInt(options_.gameType) * 3 + toInt(options_.difficulty);
+    entry.aiLevelCap = options_.aiLevelCap;
     if (options_.pilotLevel > 0) {
         // the command line stands in for the profile's level
         const int level = options_.pilotLevel;
@@ -117,6 +128,8 @@ engine::GameObject* RaceSession::playerCar() const {
 
 void RaceSession::collect() {
     if (objects().recorder) outcome_ = objects().recorder->outcome();
+    // a race cut short never ended: its cars as they stand
+    if (outcome_.cars.empty() && objects().standings) outcome_.cars = objects().standings->standings();
 }
 
 }  // namespace game

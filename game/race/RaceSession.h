@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@ struct RaceOptions {
     bool autopilot = false;
     unsigned seed = 1;
     float gateTimeScale = 1.0f;  // developer aid: scales every gate allowance
+    int aiLevelCap = 20;         // the entry's world cap on the AI level
 };
 
 // One race of a track straight from the command line: it sets the garage's choice (as the menu
@@ -29,6 +32,10 @@ class RaceSession {
     // Registers and loads the track scene; false with a message for an unknown track or car or a
     // bad gate-time table.
     bool start(std::string& error);
+    // A step run at the end of every build of the track scene while this session lives (the
+    // opponents plug in here); a race-object installer of the track scene underneath.
+    using SceneStep = std::function<void(RaceSession&)>;
+    void addSceneStep(SceneStep step);
     // Reloads the track scene and starts the count-down again (the pause panel's restart).
     void restart();
     bool finished() const;
@@ -44,6 +51,7 @@ class RaceSession {
     RaceOptions options_;
     RaceOutcome outcome_;
     std::vector<TimeChallanges> gateTimes_;  // checked before the scene loads
+    std::vector<std::uint64_t> installers_;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/garage/GarageManager.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CarEngineStarter.h"
+#include "game/race/CarSounds.h"
 #include "game/race/CreateCarOnLevel.h"
 #include "game/race/RaceManager.h"
 #include "game/race/VehicleList.h"
@@ -88,6 +89,7 @@ void buildSharedRaceObjects(TrackScene& scene) {
         if (!car) continue;
         if (!car->getComponent<CarEngineStarter>()) car->addComponent<CarEngineStarter>();
         if (!car->getComponent<CarCheckPointController>()) car->addComponent<CarCheckPointController>();
+        if (!car->getComponent<CarSounds>()) car->addComponent<CarSounds>();
     }
 
     scene.race = buildRaceObjects(scene.gateTimes);

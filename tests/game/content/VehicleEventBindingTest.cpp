@@ -75,7 +75,7 @@ TEST_F(VehicleEventBindingTest, DisplayedSpeedAndUnitFollowTheGameSettings) {
     auto* c = car(game::content::CarRole::Player, {0, 0.2f, 0});
     c->input.throttle = 1;
     run(3);
-    EXPECT_NEAR(c->displayedSpeed(), game::SpeedEquationSolver::GetSpeedToShow(c->speed()), 1e-3f);
+    EXPECT_NEAR(c->displayedSpeed(), game::SpeedEquationSolver::GetSpeedToShow(c->groundSpeed()), 1e-3f);
     EXPECT_FLOAT_EQ(c->unitFactor(), 1.0f);
     int miles = 1;
     game::Strings::SetKmOrMphReader([&] { return miles; });
