@@ -195,3 +195,29 @@ TEST_F(Scenes, ASecondBuilderForOneNameIsAnErrorNamingBoth) {
     EXPECT_EQ(SceneManager::registeredBy("Track"), "the track builder");
 }
 }  // namespace
+
+namespace {
+using ScenesDeathTest = testsupport::EngineTest;
+
+TEST_F(ScenesDeathTest, ChangingTheTreeDuringAVisitIsReported) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameObject* root = GameObject::create("Root");
+    GameObject* child = GameObject::create("Child", &root->transform());
+    GameObject* other = GameObject::create("Other");
+    // collecting first, then changing, is the way
+    std::vector<GameObject*> seen;
+    root->visit(true, [&](GameObject& g) {
+        seen.push_back(&g);
+        return true;
+    });
+    for (auto* g : seen)
+        if (g == child) child->transform().setParent(&other->transform());
+    EXPECT_EQ(child->transform().parent(), &other->transform());
+    EXPECT_DEATH(other->visit(true,
+                              [&](GameObject& g) {
+                                  if (&g == child) child->transform().setParent(&root->transform());
+                                  return true;
+                              }),
+                 "the object tree changed while GameObject::visit walked it");
+}
+}  // namespace
