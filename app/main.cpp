@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Font.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         engine::useOgreBackend();
         engine::ui::useFreeTypeFonts();
         engine::audio::useOpenAlDevice();
+        engine::Engine::installSubsystems();
         engine::Application::setHeadless(cl.has("--headless"));
         engine::Application::setPersistentDataPath(cl.value("--data-dir", defaultDataDir()));
         if (const char* c = std::getenv("GATERUSH_CONTENT"); c && *c) engine::Application::setContentPath(c);
