@@ -1,4 +1,4 @@
-// --race TRACK --game-type TimeChallange --difficulty D [--car N] [--pilot-level L]
+// --race TRACK --game-type TimeChallange|SpeedTrap|AIRace --difficulty D [--car N] [--pilot-level L]
 //   [--autopilot] [--report json] [--fixed-dt S] [--seed N] [--gate-time-scale F] [--time-limit S]
 //   [--size WxH] [--quality 6-11] [--screenshot FILE [--after S]]
 // Goes straight into a race of a track. Headless (needs --autopilot) it runs the race to its end
@@ -21,6 +21,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "game/ai/AIPerformanceTables.h"
+#include "game/ai/RaceOpponents.h"
 #include "game/core/GameConstants.h"
 #include "game/core/Strings.h"
 #include "game/race/RaceReport.h"
@@ -171,22 +173,26 @@ int runRace(const app::CommandLine& cl) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
     }
-    if (options->gameType != game::GameTypes::TimeChallange) {
-        std::fprintf(stderr,
-                     "gaterush: only the Time Challenge can be raced so far (--game-type TimeChallange)\n");
-        return 2;
-    }
     if (engine::Application::isHeadless() && !options->autopilot) {
         std::fprintf(stderr, "gaterush: a headless race needs --autopilot (nobody would drive)\n");
         return 2;
     }
     if (engine::Application::isHeadless()) engine::Log::setMinimumLevel(engine::LogLevel::Warning);
+    try {
+        // the opponents' design data fails here, with its file and field, not mid-build
+        game::AITrackTables::load(options->track).forGameType(options->gameType);
+        options->aiLevelCap = game::worldAILevelCap(options->track);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gaterush: %s\n", e.what());
+        return 2;
+    }
     engine::WindowOptions window;
     if (!app::applyWindowSettings(cl, window, error)) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
     }
     RaceSession session(*options);
+    game::installOpponents(session);
     if (!session.start(error)) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
@@ -197,8 +203,8 @@ int runRace(const app::CommandLine& cl) {
 
 app::ModeRegistration reg{
     {"--race",
-     "--race TRACK --game-type TimeChallange --difficulty Normal|Hard|Challenging [--car N]\n"
-     "             [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
+     "--race TRACK --game-type TimeChallange|SpeedTrap|AIRace --difficulty Normal|Hard|Challenging\n"
+     "             [--car N] [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
      "             [--gate-time-scale F] [--time-limit S] [--size WxH] [--quality 6-11]\n"
      "             [--screenshot FILE [--after S]]\n"
      "                             race one track (headless with --autopilot)",

@@ -1,5 +1,6 @@
 #pragma once
 // Engine-internal: the state behind GameObject, Component, SceneManager, routines and the loop.
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,7 +53,7 @@ public:
             f();
         } catch (const StopError& e) {
             reportThrow(c, what, e.what());
-            throw;
+            if (std::uncaught_exceptions() == 0) throw;  // never a second exception while unwinding
         } catch (const std::exception& e) {
             reportThrow(c, what, e.what());
         } catch (...) {

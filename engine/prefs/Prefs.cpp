@@ -33,7 +33,10 @@ namespace {
 constexpr const char* kDatabaseFile = "gaterush.db";
 constexpr const char* kKeyFile = "install.key";
 constexpr const char* kLockFile = "gaterush.lock";
-constexpr int kLockWaitMs = 10'000;
+int& lockWaitMs() {
+    static int ms = 10'000;
+    return ms;
+}
 
 enum class Tag : unsigned char { Int = 0, Float = 1, Text = 2 };
 
@@ -168,7 +171,7 @@ class PrefsDatabase {
             }
             ::chmod(dir.c_str(), 0700);
         }
-        if (!takeLock() || !checkWal()) return;
+        if (!takeLock() || !checkWal() || !checkEmpty()) return;
         if (!openReadWrite()) {
             const int code = lastCode & 0xff;
             closeDb();
@@ -200,7 +203,7 @@ class PrefsDatabase {
         lockFd = ::open(lockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (lockFd < 0) return true;  // a folder we cannot write: nothing will be written either
         for (int waited = 0; ::flock(lockFd, LOCK_EX | LOCK_NB) != 0; waited += 50) {
-            if (errno != EWOULDBLOCK || waited >= kLockWaitMs) {
+            if (errno != EWOULDBLOCK || waited >= lockWaitMs()) {
                 unavailable("another GateRush is using the data folder " + dir +
                             " (only one may run on it at a time)");
                 return false;
@@ -225,6 +228,15 @@ class PrefsDatabase {
         Log::error("preference store: the write-ahead log " + walPath() + " is damaged (" + why + "); kept as " +
                    *aside + "; the saves before the damage are kept, later ones are lost");
         return true;
+    }
+
+    // An empty database beside an install key once held this player's data: say so, keep it.
+    bool checkEmpty() {
+        std::error_code ec;
+        if (!fs::exists(dbPath(), ec) || fs::file_size(dbPath(), ec) != 0 || !fs::exists(fs::symlink_status(keyPath(), ec)))
+            return true;
+        lastError = "the file is empty";
+        return keepDamagedDatabase();
     }
 
     bool keepDamagedDatabase() {
@@ -303,22 +315,31 @@ class PrefsDatabase {
     // even that fails.
     bool openReadOnly(const std::string& why) {
         std::error_code ec;
-        if (!fs::exists(dbPath(), ec)) {
+        if (!fs::exists(dbPath(), ec) || fs::file_size(dbPath(), ec) == 0) {  // nothing was ever saved
             notSaving(why);
             loadKey(false);
             return false;
         }
-        const std::string uri = "file:" + dbPath() + "?mode=ro";
-        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-            sqlite3_busy_timeout(db, 2000);
-            if (exec("SELECT count(*) FROM plain") && exec("SELECT count(*) FROM sealed") && checkIntegrity()) {
-                notSaving(why);
-                return true;
+        auto tryOpen = [&](const std::string& uri) {
+            if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+                sqlite3_busy_timeout(db, 2000);
+                if (exec("SELECT count(*) FROM plain") && exec("SELECT count(*) FROM sealed") && checkIntegrity())
+                    return true;
+            } else {
+                lastError = db ? sqlite3_errmsg(db) : "out of memory";
             }
-        } else {
-            lastError = db ? sqlite3_errmsg(db) : "out of memory";
+            closeDb();
+            return false;
+        };
+        const std::string uri = "file:" + dbPath() + "?mode=ro";
+        // A read-only folder has no room for the log's index; with no log to replay, the file alone
+        // is the whole store (and the folder lock keeps other games from writing it meanwhile).
+        std::error_code sizeEc;
+        const bool noLog = !fs::exists(walPath(), ec) || fs::file_size(walPath(), sizeEc) == 0;
+        if (tryOpen(uri) || (noLog && tryOpen(uri + "&immutable=1"))) {
+            notSaving(why);
+            return true;
         }
-        closeDb();
         unavailable(why + "; it cannot be read either (" + lastError + "); the files are left as they are");
         return false;
     }
@@ -522,13 +543,9 @@ class PrefsDatabase {
 namespace {
 std::unique_ptr<PrefsDatabase>& current() {
     static std::unique_ptr<PrefsDatabase> db;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Engine::addResetFunction([] { Prefs::close(); });
-    }
     return db;
 }
+const bool defined = Engine::defineSubsystem(SubsystemId::Prefs, {nullptr, &Prefs::close});
 
 PrefsDatabase& database() {
     auto& db = current();
@@ -651,6 +668,10 @@ void Prefs::require() {
     auto& d = database();
     if (d.state == PrefsDatabase::State::Unavailable)
         throw StopError("the player's data in " + d.dir + " cannot be used: " + d.problem);
+}
+
+void Prefs::setLockWait(int milliseconds) {
+    lockWaitMs() = milliseconds;
 }
 
 void Prefs::close() {

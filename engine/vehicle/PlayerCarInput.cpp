@@ -10,13 +10,12 @@ namespace engine {
 
 std::function<DrivingInput(const VehicleController&)>& PlayerCarInput::source() {
     static std::function<DrivingInput(const VehicleController&)> fn;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Engine::addResetFunction([] { fn = nullptr; });
-    }
     return fn;
 }
+
+namespace {
+const bool defined = Engine::defineSubsystem(SubsystemId::Vehicle, {nullptr, [] { PlayerCarInput::source() = nullptr; }});
+}  // namespace
 
 void PlayerCarInput::fixedUpdate() {
     auto* vc = getComponent<VehicleController>();

@@ -42,6 +42,10 @@ struct DashboardValues {
 // is stopped, except brake and handbrake, so a finished car can still be stopped.
 class VehicleController : public Component {
   public:
+    // Layer of a car's root object (set when the car wakes up on the default layer), so drivers
+    // can look for the cars around them without testing the road and the walls.
+    static constexpr int VehicleLayer = 8;
+
     VehicleController();
     VehicleController(const VehicleController& o);
     ~VehicleController() override;

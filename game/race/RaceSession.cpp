@@ -1,5 +1,7 @@
 #include "game/race/RaceSession.h"
 
+#include "game/race/RaceStandings.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -110,6 +112,7 @@ bool RaceSession::start(std::string& error) {
     GarageManager::selectedCarIndex = options_.car;
     // the entry as the world design lists it: its place there is where its stars are kept
     garage->selectedGameType = entry;
+    garage->selectedGameType.aiLevelCap = options_.aiLevelCap;
     if (options_.pilotLevel > 0) {
         // the command line stands in for the profile's level
         const int level = options_.pilotLevel;
@@ -163,6 +166,7 @@ void RaceSession::buildScene() {
     auto* starter = engine::GameObject::create("RaceStarter")->addComponent<RaceStarter>();
     starter->autopilot = options_.autopilot;
     starter->seed = options_.seed;
+    for (auto& step : sceneSteps_) step(*this);
 }
 
 void RaceSession::restart() {
@@ -180,6 +184,12 @@ engine::GameObject* RaceSession::playerCar() const {
 
 void RaceSession::collect() {
     if (objects_.recorder) outcome_ = objects_.recorder->outcome();
+    // a race cut short never ended: what it was, and its cars as they stand
+    if (!outcome_.ended) {
+        outcome_.gameType = options_.gameType;
+        outcome_.difficulty = options_.difficulty;
+    }
+    if (outcome_.cars.empty() && objects_.standings) outcome_.cars = objects_.standings->standings();
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ bool passesQuery(const btCollisionObject* o, int layerMask, QueryTriggers trigge
     auto* i = PhysicsWorld::info(o);
     if (!i) return false;
     if (i->trigger && triggers == QueryTriggers::Ignore) return false;
-    return (layerMask & (1 << (i->layer & 31))) != 0;
+    return (layerMask & (1 << (i->liveLayer() & 31))) != 0;
 }
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {

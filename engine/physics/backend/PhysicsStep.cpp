@@ -32,10 +32,9 @@ void PhysicsWorld::step(float dt) {
             world_->updateSingleAabb(b->body.get());
         }
     }
-    for (auto* s : colliderOrder_)
-        if (s->object && s->ref &&
-            (s->info.moving || s->collider->transform().version() != s->transformVersion))
-            placeObject(*s);
+    // triggers riding on bodies; static objects moved by code were placed by the sync
+    for (auto* s : moving_)
+        if (s->object && s->ref) placeObject(*s);
 
     reg().before.raise(dt);
     for (auto* b : bodyOrder_)

@@ -110,64 +110,28 @@ btTransform PhysicsWorld::bodyFrameOf(BodyState& b) const {
     return makeTransform(t.position(), t.rotation()) * b.comOffset;
 }
 
-// Which colliders belong to which body, which shapes need rebuilding: checked every step, cheap
-// when nothing changed.
+// Which colliders belong to which body, which shapes need rebuilding. Per step this looks at the
+// colliders riding on bodies and at the bodies; the rest only when they were marked.
 void PhysicsWorld::sync() {
-    for (auto* s : colliderOrder_) {
-        if (!s->ref) continue;
-        Collider& c = *s->collider;
-        // which body a collider rides on changes only when colliders or bodies come and go
-        Rigidbody* owner = s->sig.owner;
-        if (structureDirty_ || !s->shape) {
-            owner = c.attachedRigidbody();
-            if (owner && !bodies_.count(owner)) owner = nullptr;
-        }
-        auto sig = signatureOf(c, owner);
-        int layer = c.gameObject().layer;
-        if (!(sig == s->sig) || !s->shape) {
-            Rigidbody* oldOwner = s->sig.owner;
-            s->sig = sig;
-            removeColliderObject(*s);
-            buildCollider(*s);
-            for (auto* b : bodyOrder_) {
-                if (b->rb == oldOwner || b->rb == owner) b->dirty = true;
-                std::erase(b->children, s);
-            }
-            s->info.trigger = c.isTrigger;
-            s->info.layer = layer;
-            s->info.owner = owner;
-            s->info.moving = owner != nullptr;
-            s->transformVersion = ~0u;
-            if (!s->shape) continue;
-            if (!owner || c.isTrigger) {
-                auto o = std::make_unique<btCollisionObject>();
-                o->setCollisionShape(s->shape.get());
-                o->setUserPointer(&s->info);
-                o->setFriction(c.friction);
-                o->setRestitution(c.bounciness);
-                int flags = btCollisionObject::CF_STATIC_OBJECT;
-                if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-                if (owner) {
-                    flags =
-                        btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
-                    o->setActivationState(DISABLE_DEACTIVATION);
-                }
-                o->setCollisionFlags(flags);
-                s->object = std::move(o);
-                placeObject(*s);
-                world_->addCollisionObject(s->object.get(), btBroadphaseProxy::DefaultFilter,
-                                           btBroadphaseProxy::AllFilter);
-            } else {
-                bodies_[owner]->children.push_back(s);
-            }
-        } else if (layer != s->info.layer) {
-            s->info.layer = layer;
-            btCollisionObject* o = s->object.get();
-            if (!o && owner) o = bodies_[owner]->body.get();
-            if (o && o->getBroadphaseHandle())
-                world_->getPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), dispatcher_.get());
+    for (Transform* t : staticMoves_.takeMoved())
+        if (auto it = staticByTransform_.find(t); it != staticByTransform_.end())
+            for (auto* s : it->second) markPending(*s);
+    if (!pending_.empty()) {
+        auto batch = std::move(pending_);
+        pending_.clear();
+        std::sort(batch.begin(), batch.end(),
+                  [](const ColliderState* x, const ColliderState* y) { return x->order < y->order; });
+        for (auto* s : batch) {
+            s->pending = false;
+            syncCollider(*s, true);
         }
     }
+    if (!shapeless_.empty()) {
+        auto retry = std::move(shapeless_);
+        shapeless_.clear();
+        for (auto* s : retry) syncCollider(*s, false);
+    }
+    for (std::size_t i = 0; i < moving_.size(); ++i) syncCollider(*moving_[i], false);
     for (auto* b : bodyOrder_) {
         if (!b->ref) continue;
         Rigidbody& rb = *b->rb;
@@ -181,7 +145,75 @@ void PhysicsWorld::sync() {
                                                             dispatcher_.get());
         }
     }
-    structureDirty_ = false;
+    bodiesDirty_ = false;
+}
+
+// `rehome`: find the body it rides on again (it, a parent or a body came or went).
+void PhysicsWorld::syncCollider(ColliderState& st, bool rehome) {
+    ColliderState* s = &st;
+    if (!s->ref) return;
+    Collider& c = *s->collider;
+    Rigidbody* owner = s->sig.owner;
+    if (rehome || !s->shape) {
+        owner = c.attachedRigidbody();
+        if (owner && !bodies_.count(owner)) owner = nullptr;
+    }
+    auto sig = signatureOf(c, owner);
+    int layer = c.gameObject().layer;
+    if (!(sig == s->sig) || !s->shape) {
+        Rigidbody* oldOwner = s->sig.owner;
+        s->sig = sig;
+        removeColliderObject(*s);
+        buildCollider(*s);
+        for (auto* b : bodyOrder_) {
+            if (b->rb == oldOwner || b->rb == owner) b->dirty = true;
+            std::erase(b->children, s);
+        }
+        bodiesDirty_ = true;
+        s->info.trigger = c.isTrigger;
+        s->info.layer = layer;
+        s->info.owner = owner;
+        s->info.moving = owner != nullptr;
+        s->transformVersion = ~0u;
+        setMoving(*s, owner != nullptr);
+        setWatched(*s, owner == nullptr);
+        if (!s->shape) {
+            if (std::find(shapeless_.begin(), shapeless_.end(), s) == shapeless_.end())
+                shapeless_.push_back(s);
+            return;
+        }
+        if (!owner || c.isTrigger) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(s->shape.get());
+            o->setUserPointer(&s->info);
+            o->setFriction(c.friction);
+            o->setRestitution(c.bounciness);
+            int flags = btCollisionObject::CF_STATIC_OBJECT;
+            if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (owner) {
+                flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+                o->setActivationState(DISABLE_DEACTIVATION);
+            } else {
+                // as Bullet does for its own static bodies: asleep, so no step updates its bounds
+                o->setActivationState(ISLAND_SLEEPING);
+            }
+            o->setCollisionFlags(flags);
+            s->object = std::move(o);
+            placeObject(*s);
+            world_->addCollisionObject(s->object.get(), btBroadphaseProxy::DefaultFilter,
+                                       btBroadphaseProxy::AllFilter);
+        } else {
+            bodies_[owner]->children.push_back(s);
+        }
+    } else if (layer != s->info.layer) {
+        s->info.layer = layer;
+        btCollisionObject* o = s->object.get();
+        if (!o && owner) o = bodies_[owner]->body.get();
+        if (o && o->getBroadphaseHandle())
+            world_->getPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), dispatcher_.get());
+    }
+    if (!owner && s->object && c.transform().version() != s->transformVersion)
+        placeObject(*s);  // moved by code
 }
 
 void PhysicsWorld::rebuildBody(BodyState& b) {

@@ -1,6 +1,7 @@
 // The world itself: Bullet's objects, and which colliders and bodies it knows.
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/backend/PhysicsRegistry.h"
 
 namespace engine {
@@ -10,6 +11,10 @@ using physics_detail::ColliderState;
 using physics_detail::makeTransform;
 using physics_detail::ObjectInfo;
 using physics_detail::reg;
+
+int ObjectInfo::liveLayer() const {
+    return object ? object->layer : layer;
+}
 
 namespace {
 
@@ -31,7 +36,7 @@ struct LayerFilter : btOverlapFilterCallback {
         // level geometry never reports to triggers, which saves the trigger-vs-road tests
         if ((a->trigger && !b->trigger && !b->moving) || (b->trigger && !a->trigger && !a->moving))
             return false;
-        if (owner->ignoreMatrix[a->layer & 31] & (1u << (b->layer & 31))) return false;
+        if (owner->ignoreMatrix[a->liveLayer() & 31] & (1u << (b->liveLayer() & 31))) return false;
         return true;
     }
 };
@@ -54,6 +59,8 @@ PhysicsWorld::PhysicsWorld() {
     // hard on its chassis must not be thrown back into the air
     world_->getSolverInfo().m_splitImpulse = 1;
     world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 1.0f;  // every penetration, shallow or deep
+    // bounds are brought up to date for awake objects only; static ones are updated when moved
+    world_->setForceUpdateAllAabbs(false);
     filter_ = std::make_unique<LayerFilter>(this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     std::copy(std::begin(reg().ignoreMatrix), std::end(reg().ignoreMatrix), ignoreMatrix);
@@ -77,9 +84,11 @@ void PhysicsWorld::colliderEnabled(Collider* c) {
     s->collider = c;
     s->ref = WeakRef<Collider>(c);
     s->info.single = s.get();
+    s->info.object = &c->gameObject();
+    s->order = nextOrder_++;
     colliderOrder_.push_back(s.get());
+    markPending(*s);
     colliders_[c] = std::move(s);
-    structureDirty_ = true;
 }
 
 void PhysicsWorld::colliderDisabled(Collider* c) {
@@ -92,15 +101,19 @@ void PhysicsWorld::colliderDisabled(Collider* c) {
         if (std::find(ch.begin(), ch.end(), s) != ch.end()) {
             std::erase(ch, s);
             b->dirty = true;
+            bodiesDirty_ = true;
         }
     }
+    setMoving(*s, false);
+    setWatched(*s, false);
+    if (s->pending) std::erase(pending_, s);
+    std::erase(shapeless_, s);
     std::erase(colliderOrder_, s);
     colliders_.erase(it);
     // forget its pairs: no exit is reported for a collider that went away
     std::erase_if(current_,
                   [c](const Contact& k) { return k.a.get() == c || k.b.get() == c || !k.a || !k.b; });
-    std::erase_if(currentKeys_, [c](const PairKey& k) { return k.a == c || k.b == c; });
-    structureDirty_ = true;
+    std::erase_if(currentKeys_, [c](const auto& k) { return k.first.a == c || k.first.b == c; });
 }
 
 void PhysicsWorld::bodyEnabled(Rigidbody* rb) {
@@ -111,10 +124,18 @@ void PhysicsWorld::bodyEnabled(Rigidbody* rb) {
     b->info.body = b.get();
     b->info.owner = rb;
     b->info.moving = true;
+    b->info.object = &rb->gameObject();
     rb->state_ = b.get();
     bodyOrder_.push_back(b.get());
     bodies_[rb] = std::move(b);
-    structureDirty_ = true;
+    bodiesDirty_ = true;
+    // the colliders below it may ride on it from now on
+    rb->gameObject().visit(false, [this](GameObject& g) {
+        for (auto& comp : g.components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()))
+                if (auto it = colliders_.find(c); it != colliders_.end()) markPending(*it->second);
+        return true;
+    });
 }
 
 void PhysicsWorld::bodyDisabled(Rigidbody* rb) {
@@ -122,11 +143,59 @@ void PhysicsWorld::bodyDisabled(Rigidbody* rb) {
     if (it == bodies_.end()) return;
     BodyState* b = it->second.get();
     if (b->body) world_->removeRigidBody(b->body.get());
-    for (auto* s : b->children) s->sig.owner = reinterpret_cast<Rigidbody*>(1);  // force a re-home
+    for (auto* s : b->children) {
+        s->sig.owner = reinterpret_cast<Rigidbody*>(1);  // force a re-home, even onto this body again
+        markPending(*s);
+    }
     std::erase(bodyOrder_, b);
     bodies_.erase(it);
     rb->state_ = nullptr;
-    structureDirty_ = true;
+    bodiesDirty_ = true;
+}
+
+void PhysicsWorld::markPending(ColliderState& s) {
+    if (s.pending) return;
+    s.pending = true;
+    pending_.push_back(&s);
+}
+
+namespace {
+// Keeps a list in enable order without sorting it again.
+void insertInOrder(std::vector<ColliderState*>& list, ColliderState* s) {
+    auto at =
+        std::lower_bound(list.begin(), list.end(), s,
+                         [](const ColliderState* a, const ColliderState* b) { return a->order < b->order; });
+    list.insert(at, s);
+}
+}  // namespace
+
+void PhysicsWorld::setMoving(ColliderState& s, bool moving) {
+    if (s.moving == moving) return;
+    s.moving = moving;
+    if (moving)
+        insertInOrder(moving_, &s);
+    else
+        std::erase(moving_, &s);
+}
+
+void PhysicsWorld::setWatched(ColliderState& s, bool watched) {
+    Transform* t = watched ? &s.collider->transform() : nullptr;
+    if (s.watched == t) return;
+    if (s.watched) {
+        auto it = staticByTransform_.find(s.watched);
+        if (it != staticByTransform_.end()) {
+            std::erase(it->second, &s);
+            if (it->second.empty()) {
+                staticMoves_.unwatch(*s.watched);
+                staticByTransform_.erase(it);
+            }
+        }
+    }
+    s.watched = t;
+    if (t) {
+        staticByTransform_[t].push_back(&s);
+        staticMoves_.watch(*t);
+    }
 }
 
 btRigidBody* PhysicsWorld::bodyOf(Rigidbody* rb) {

@@ -66,24 +66,21 @@ namespace {
 struct System {
     std::vector<VehicleController*> controllers;  // enable order
     Signal<float>::Subscription before, after;
-    bool resetRegistered = false;
 };
 System& sys() {
     static System s;
     return s;
 }
 
+void resetSystem() {
+    auto& ss = sys();
+    ss.before.reset();
+    ss.after.reset();
+    ss.controllers.clear();
+}
+
 void ensureHooks() {
     auto& s = sys();
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Engine::addResetFunction([] {
-            auto& ss = sys();
-            ss.before.reset();
-            ss.after.reset();
-            ss.controllers.clear();
-        });
-    }
     if (!s.before.active())
         s.before = Physics::beforeStep().subscribe([](float dt) {
             auto list = sys().controllers;
@@ -95,6 +92,7 @@ void ensureHooks() {
             for (auto* c : list) c->afterStep(dt);
         });
 }
+const bool defined = Engine::defineSubsystem(SubsystemId::Vehicle, {&ensureHooks, &resetSystem});
 
 }  // namespace
 
@@ -218,6 +216,7 @@ void VehicleController::onCloned(const CloneMap& map) {
 
 void VehicleController::awake() {
     if (!speedToShow) speedToShow = &VehicleController::defaultSpeedToShow;
+    if (gameObject().layer == 0) gameObject().layer = VehicleLayer;
 }
 void VehicleController::start() {
     refreshUnitFactor();
@@ -227,7 +226,6 @@ void VehicleController::refreshUnitFactor() {
 }
 
 void VehicleController::onEnable() {
-    vehicle_detail::ensureHooks();
     auto& list = vehicle_detail::sys().controllers;
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }

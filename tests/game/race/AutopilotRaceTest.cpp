@@ -370,13 +370,13 @@ TEST_F(AutopilotRace, TheRacedEntryIsTheOneTheWorldDesignLists) {
     struct Case {
         const char* track;
         game::Difficulty difficulty;
-        int world, gameTypeIndex, aiLevelCap;
+        int world, gameTypeIndex;
         const char* error;
     } cases[] = {
-        {"RacePark_2", game::Difficulty::Normal, 1, 2, 16, nullptr},
-        {"RacePark_2", game::Difficulty::Hard, 1, 1, 16, nullptr},
-        {"RacePark_1", game::Difficulty::Hard, 0, 0, 12, nullptr},
-        {"RacePark_1", game::Difficulty::Normal, 0, 0, 0, "track 'RacePark_1' offers no TimeChallange at Normal"},
+        {"RacePark_2", game::Difficulty::Normal, 1, 2, nullptr},
+        {"RacePark_2", game::Difficulty::Hard, 1, 1, nullptr},
+        {"RacePark_1", game::Difficulty::Hard, 0, 0, nullptr},
+        {"RacePark_1", game::Difficulty::Normal, 0, 0, "track 'RacePark_1' offers no TimeChallange at Normal"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.track) + " " + std::string(game::enumName(c.difficulty)));
@@ -400,7 +400,6 @@ TEST_F(AutopilotRace, TheRacedEntryIsTheOneTheWorldDesignLists) {
         EXPECT_EQ(entry.trackIndex, 0);
         EXPECT_EQ(entry.gameTypeIndex, c.gameTypeIndex);
         EXPECT_EQ(entry.difficulty, c.difficulty);
-        EXPECT_EQ(entry.AILevelCap(), c.aiLevelCap);
     }
     std::filesystem::remove_all(dir);
 }
