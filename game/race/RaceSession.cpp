@@ -94,6 +94,13 @@ bool RaceSession::start(std::string& error) {
         error = e.what();
         return false;
     }
+    GameType entry;
+    try {
+        entry = raceEntry(options_.track, options_.gameType, options_.difficulty);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
     for (auto& t : gateTimes_)
         for (auto* list : {&t.gateTimesForLevel1, &t.gateTimesForLevel10, &t.gateTimesForLevel20})
             for (float& v : *list) v *= options_.gateTimeScale;
@@ -103,12 +110,9 @@ bool RaceSession::start(std::string& error) {
     gm->tag = "GameManager";
     auto* garage = gm->addComponent<GarageManager>();
     GarageManager::selectedCarIndex = options_.car;
-    GameType& entry = garage->selectedGameType;
-    entry.gameType = options_.gameType;
-    entry.difficulty = options_.difficulty;
-    entry.trackIndex = std::max(0, trackIndex(options_.track));
-    entry.gameTypeIndex = toInt(options_.gameType) * 3 + toInt(options_.difficulty);
-    entry.aiLevelCap = options_.aiLevelCap;
+    // the entry as the world design lists it: its place there is where its stars are kept
+    garage->selectedGameType = entry;
+    garage->selectedGameType.aiLevelCap = options_.aiLevelCap;
     if (options_.pilotLevel > 0) {
         // the command line stands in for the profile's level
         const int level = options_.pilotLevel;
