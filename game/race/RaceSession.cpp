@@ -82,17 +82,21 @@ bool RaceSession::start(std::string& error) {
         error = e.what();
         return false;
     }
+    GameType entry;
+    try {
+        entry = raceEntry(options_.track, options_.gameType, options_.difficulty);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
     // the garage's choice, as the menu leaves it, and the command line's developer options
     auto* gm = engine::GameObject::create("GameManager");
     gm->tag = "GameManager";
     auto* garage = gm->addComponent<GarageManager>();
     GarageManager::selectedCarIndex = options_.car;
-    GameType& entry = garage->selectedGameType;
-    entry.gameType = options_.gameType;
-    entry.difficulty = options_.difficulty;
-    entry.trackIndex = std::max(0, trackIndex(options_.track));
-    entry.gameTypeIndex = toInt(options_.gameType) * 3 + toInt(options_.difficulty);
-    entry.aiLevelCap = options_.aiLevelCap;
+    // the entry as the world design lists it: its place there is where its stars are kept
+    garage->selectedGameType = entry;
+    garage->selectedGameType.aiLevelCap = options_.aiLevelCap;
     if (options_.pilotLevel > 0) {
         // the command line stands in for the profile's level
         const int level = options_.pilotLevel;
@@ -128,7 +132,11 @@ engine::GameObject* RaceSession::playerCar() const {
 
 void RaceSession::collect() {
     if (objects().recorder) outcome_ = objects().recorder->outcome();
-    // a race cut short never ended: its cars as they stand
+    // a race cut short never ended: what it was, and its cars as they stand
+    if (!outcome_.ended) {
+        outcome_.gameType = options_.gameType;
+        outcome_.difficulty = options_.difficulty;
+    }
     if (outcome_.cars.empty() && objects().standings) outcome_.cars = objects().standings->standings();
 }
 
