@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/core/TDebug.h"
-#include "game/progression/CoinManager.h"
 
 namespace game {
 
@@ -22,7 +21,6 @@ void MyVideoAds::start() {
     rewardedId = rewardedPlacement;
     auto* ads = engine::services::Advertising::provider();
     if (ads && ads->isSupported() && !ads->isInitialized()) ads->initialize(gameId, testMode, this, this);
-    if (auto* gm = engine::GameObject::find("GameManager")) coinManager = gm->getComponent<CoinManager>();
 }
 
 void MyVideoAds::ShowRewardedFromGameover(std::function<void()> reward) {

@@ -7,8 +7,6 @@
 
 namespace game {
 
-class CoinManager;
-
 // Initialises the advertising service, follows whether the rewarded video is loaded, and pays the
 // double-coins reward when it was watched to the end.
 class MyVideoAds : public engine::Component,
@@ -23,7 +21,6 @@ class MyVideoAds : public engine::Component,
     bool testMode = false;
     std::string rewardedId;
     bool isRewardedReady = false;
-    CoinManager* coinManager = nullptr;
 
     void awake() override;
     void start() override;
