@@ -5,6 +5,7 @@ namespace {
 struct S {
     int w = 1280, h = 720;
     float dpi = 160;
+    Screen::Insets insets;
 };
 S& s() {
     static S v;
@@ -19,5 +20,7 @@ void Screen::setSize(int w, int h) {
     s().h = h > 0 ? h : 1;
 }
 void Screen::setDpi(float d) { s().dpi = d; }
+void Screen::setSafeAreaInsets(Insets i) { s().insets = i; }
+Screen::Insets Screen::safeAreaInsets() { return s().insets; }
 void Screen::reset() { s() = S{}; }
 }  // namespace engine

@@ -129,7 +129,7 @@ void RaceSession::buildScene() {
         if (!car->getComponent<CarCheckPointController>()) car->addComponent<CarCheckPointController>();
     }
 
-    objects_ = buildRaceObjects(gateTimes_);
+    objects_ = buildRaceObjects(gateTimes_, track.miniMap);
 
     auto* spawnGO = engine::GameObject::create("CreateCarOnLevel");
     if (track.playerStart) {

@@ -31,6 +31,7 @@ TrackObjects buildTrackObjects(const std::string& name) {
     TrackObjects out;
     BuiltTrack track = buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
+    out.miniMap = track.miniMap;
     for (int i = 0; i < carCount(); ++i) out.carTemplates.push_back(buildCarTemplate(i, CarRole::Player));
     return out;
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+struct Image;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -13,6 +15,7 @@ namespace game {
 struct TrackObjects {
     std::vector<engine::GameObject*> carTemplates;  // garage order
     engine::Transform* playerStart = nullptr;       // "Player Car Position"
+    std::shared_ptr<engine::Image> miniMap;         // top-down picture of the road
 };
 
 bool trackExists(const std::string& name);
