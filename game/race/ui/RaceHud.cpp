@@ -43,7 +43,7 @@ void buildGateCounter(GameObject* indicators) {
 }
 
 void buildGameTypePanels(GameObject* indicators, GameTypeUIManager* m) {
-    auto* top = &ui::makeRect(indicators, "TopCentre", {0, -M}, {420, 200}, anchor::Top)->gameObject();
+    auto* top = &ui::makeRect(indicators, "TopCentre", {0, -M}, {420, 140}, anchor::Top)->gameObject();
     m->speedTrapPanel = &ui::makeStretched(top, "SpeedTrapPanel")->gameObject();
     m->carPositionsPanel = &ui::makeStretched(top, "PositionPanel")->gameObject();
     auto* place = ui::makePanel(m->carPositionsPanel, "PositionBack", anchor::Top, {0, 0}, {200, 70}, hud::Backing);

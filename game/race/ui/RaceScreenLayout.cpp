@@ -35,9 +35,10 @@ RaceScreenBoxes layOutRaceScreen(engine::vec2 area) {
         it[RaceScreenBoxes::Speedometer] = {{area.x - m - b - g - speedo, m + b + g}, {speedo, speedo}};
         it[RaceScreenBoxes::Recover] = {{m, m + b + g}, recoverSize};
     }
-    // the top-centre panels sit under the corner panels when the screen is too narrow for both
-    // in one row (clock and gates 300 wide on the left, pause and map 200 on the right)
-    r.topCentreY = area.x >= 300 + 200 + 420 + 4 * m ? -m : -(m + 84 + 8 + 52 + g);
+    // the top-centre panels (420 wide) sit under the corner panels when the screen is too narrow
+    // for all in one row: clock and gates 300 wide on the left, pause button and map 200 on the
+    // right, the map's bottom 302 below the top
+    r.topCentreY = area.x >= 300 + 200 + 420 + 4 * m ? -m : -(302 + g);
     return r;
 }
 
