@@ -5,6 +5,8 @@
 #include "engine/ui/GlyphWarmUp.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/UiFactory.h"
+#include "game/race/AIRaceManager.h"
+#include "game/race/CarAutoReset.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/DashboardDisplay.h"
 #include "game/race/GUIManager.h"
@@ -23,7 +25,9 @@
 #include "game/race/ui/ResultsSummaryPanel.h"
 #include "game/race/ResetCarOnDoubleTap.h"
 #include "game/race/ScoreManager.h"
+#include "game/race/RaceStandings.h"
 #include "game/race/ScreenFlash.h"
+#include "game/race/SpeedTrapManager.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/TimeChallangeManager.h"
 #include "game/race/Timer.h"
@@ -42,7 +46,7 @@ engine::GameObject* findOrCreate(const std::string& name) {
 void warmUpRaceGlyphs(engine::GameObject* canvas) {
     engine::ui::warmUpGlyphs(canvas,
                              "0123456789:+-%./!?<> ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz",
-                             {22, 24, 26, 30, 40, 44, 48, 56, 60, 64, 72, 80, 120});
+                             {22, 24, 26, 30, 32, 36, 40, 44, 48, 56, 60, 64, 72, 80, 120});
 }
 
 }  // namespace
@@ -67,6 +71,7 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes,
     blackImage->color = {0, 0, 0, 0};
     blackImage->raycastTarget = false;
     r.recover = black->gameObject().addComponent<ResetCarOnDoubleTap>();
+    black->gameObject().addComponent<CarAutoReset>();  // and when the player cannot: lost off the road or on the roof
 
     auto* inGame = &ui::makeStretched(canvas, "InGameCanvas")->gameObject();
     inGame->addComponent<ui::SafeArea>();
@@ -97,10 +102,17 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes,
     for (int i = 0; i < 6; ++i)
         layout->items[i] = rectOf((std::string("DrivingControlsCanvas/Controls/") + controls[i]).c_str());
     layout->items[RaceScreenBoxes::Speedometer] = r.dashboard->getComponent<ui::RectTransform>();
-    layout->topCentre = rectOf("MenuCanvas/InGameCanvas/IndicatorGroup/TopCentre");
+    for (const char* path : {"MenuCanvas/InGameCanvas/IndicatorGroup/TopCentre",
+                             "MenuCanvas/InGameCanvas/IndicatorGroup/PositionPanel/PositionBack",
+                             "MenuCanvas/InGameCanvas/IndicatorGroup/PositionPanel/Position"})
+        layout->topCentre.push_back(rectOf(path));
 
-    findOrCreate("Speed Traps");
-    findOrCreate("AI Car Race Manager");
+    auto* traps = findOrCreate("Speed Traps");
+    if (!traps->getComponent<SpeedTrapManager>()) traps->addComponent<SpeedTrapManager>()->gameTypeUIManager = r.ui;
+    r.speedTrapManager = traps->getComponent<SpeedTrapManager>();
+    auto* aiRace = findOrCreate("AI Car Race Manager");
+    if (!aiRace->getComponent<AIRaceManager>()) aiRace->addComponent<AIRaceManager>();
+    r.aiRaceManager = aiRace->getComponent<AIRaceManager>();
     auto* gates = findOrCreate("Time Challange Gates");
     r.timeChallangeManager = gates->addComponent<TimeChallangeManager>();
     r.timeChallangeManager->timeChallanges = gateTimes;
@@ -124,6 +136,10 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes,
     r.recorder->gameTypeUIManager = r.ui;
     r.recorder->timeChallangeManager = r.timeChallangeManager;
     r.summary->recorder = r.recorder;
+    r.standings = rm->addComponent<RaceStandings>();
+    r.standings->recorder = r.recorder;
+    r.standings->speedTrapManager = r.speedTrapManager;
+    r.standings->aiRaceManager = r.aiRaceManager;
     return r;
 }
 

@@ -1,5 +1,7 @@
 #include "game/race/RaceSession.h"
 
+#include "game/race/RaceStandings.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -22,6 +24,7 @@
 #include "game/garage/GarageManager.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CarEngineStarter.h"
+#include "game/race/CarSounds.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/CreateCarOnLevel.h"
 #include "game/race/GameTypeInGameController.h"
@@ -105,6 +108,7 @@ bool RaceSession::start(std::string& error) {
     entry.difficulty = options_.difficulty;
     entry.trackIndex = std::max(0, trackIndex(options_.track));
     entry.gameTypeIndex = toInt(options_.gameType) * 3 + toInt(options_.difficulty);
+    entry.aiLevelCap = options_.aiLevelCap;
     if (options_.pilotLevel > 0) {
         // the command line stands in for the profile's level
         const int level = options_.pilotLevel;
@@ -127,6 +131,7 @@ void RaceSession::buildScene() {
         if (!car) continue;
         if (!car->getComponent<CarEngineStarter>()) car->addComponent<CarEngineStarter>();
         if (!car->getComponent<CarCheckPointController>()) car->addComponent<CarCheckPointController>();
+        if (!car->getComponent<CarSounds>()) car->addComponent<CarSounds>();
     }
 
     objects_ = buildRaceObjects(gateTimes_, track.miniMap);
@@ -157,6 +162,7 @@ void RaceSession::buildScene() {
     auto* starter = engine::GameObject::create("RaceStarter")->addComponent<RaceStarter>();
     starter->autopilot = options_.autopilot;
     starter->seed = options_.seed;
+    for (auto& step : sceneSteps_) step(*this);
 }
 
 void RaceSession::restart() {
@@ -174,6 +180,8 @@ engine::GameObject* RaceSession::playerCar() const {
 
 void RaceSession::collect() {
     if (objects_.recorder) outcome_ = objects_.recorder->outcome();
+    // a race cut short never ended: its cars as they stand
+    if (outcome_.cars.empty() && objects_.standings) outcome_.cars = objects_.standings->standings();
 }
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiFactory.h"
 #include "game/race/DashboardDisplay.h"
 #include "game/race/GUIManager.h"
@@ -42,12 +45,52 @@ void buildGateCounter(GameObject* indicators) {
     counter->label = ui::makeLabel(panel, "Gates", "", anchor::Center, {0, 0}, {280, 46}, 30, hud::White, hud::Outline);
 }
 
+// One row of the speed-trap list: the place, the total, and behind them the toggle whose check
+// mark lights the player's row (a template the display copies per car).
+GameObject* buildSpeedTrapRow() {
+    auto* row = GameObject::createTemplate("SpeedTrapRow");
+    auto* rt = row->addComponent<ui::RectTransform>();
+    rt->sizeDelta = {230, 42};
+    auto* back = row->addComponent<ui::Image>();
+    back->color = hud::Backing;
+    back->raycastTarget = false;
+    auto* toggleGO = &ui::makeStretched(row, "Toggle")->gameObject();
+    auto* toggle = toggleGO->addComponent<ui::Toggle>();
+    auto* mark = ui::makePanel(toggleGO, "Checkmark", anchor::Center, {0, 0}, {230, 42}, {1, 0.75f, 0.1f, 0.55f});
+    toggle->graphic = mark;
+    toggle->interactable = false;
+    ui::makeLabel(row, "Rank", "1", anchor::Left, {6, 0}, {50, 40}, 30, hud::Yellow, hud::Outline);
+    auto* speeds = &ui::makeRect(row, "Speeds", {-6, 0}, {160, 40}, anchor::Right)->gameObject();
+    ui::addLabel(&ui::makeStretched(speeds, "speed")->gameObject(), "0", 32, hud::White, hud::Outline);
+    return row;
+}
+
+void buildSpeedTrapPanel(GameObject* indicators, GameTypeUIManager* m) {
+    m->speedTrapPanel = &ui::makeStretched(indicators, "SpeedTrapPanel")->gameObject();
+    // under the clock panel (a Speed Trap has no gate counter)
+    auto* list = &ui::makeRect(m->speedTrapPanel, "SpeedTrapCarNames", {M, -M - 84 - 8}, {230, 240}, anchor::TopLeft)
+                      ->gameObject();
+    list->addComponent<ui::ToggleGroup>();
+    auto* stack = list->addComponent<ui::LayoutGroup>();
+    stack->spacing = 4;
+    stack->childForceExpandWidth = true;
+    m->speedTrapCarNamesContainer = list;
+    m->speedTrapRowTemplate = buildSpeedTrapRow();
+    auto* pass = ui::makePanel(m->speedTrapPanel, "PassSpeed", anchor::Center, {0, 190}, {420, 110}, hud::Backing);
+    pass->gameObject().addComponent<ui::CanvasGroup>();
+    m->passSpeedText = ui::makeLabel(&pass->gameObject(), "PassSpeedText", "", anchor::Center, {-40, 0}, {300, 110}, 80,
+                                     hud::Yellow, hud::Outline);
+    m->passSpeedKPHText = ui::makeLabel(&pass->gameObject(), "PassSpeedKPH", "KPH", anchor::Center, {150, -15},
+                                        {120, 50}, 36, hud::White, hud::Outline);
+}
+
 void buildGameTypePanels(GameObject* indicators, GameTypeUIManager* m) {
+    buildSpeedTrapPanel(indicators, m);
     auto* top = &ui::makeRect(indicators, "TopCentre", {0, -M}, {420, 140}, anchor::Top)->gameObject();
-    m->speedTrapPanel = &ui::makeStretched(top, "SpeedTrapPanel")->gameObject();
-    m->carPositionsPanel = &ui::makeStretched(top, "PositionPanel")->gameObject();
-    auto* place = ui::makePanel(m->carPositionsPanel, "PositionBack", anchor::Top, {0, 0}, {200, 70}, hud::Backing);
-    ui::addLabel(&ui::makeStretched(&place->gameObject(), "Position")->gameObject(), "", 48, hud::White, hud::Outline);
+    // "IndicatorGroup/PositionPanel/Position" is where the AI race writes the place
+    m->carPositionsPanel = &ui::makeStretched(indicators, "PositionPanel")->gameObject();
+    ui::makePanel(m->carPositionsPanel, "PositionBack", anchor::Top, {0, -M}, {200, 70}, hud::Backing);
+    ui::makeLabel(m->carPositionsPanel, "Position", "", anchor::Top, {0, -M}, {200, 70}, 48, hud::White, hud::Outline);
     m->timeChallangePanel = &ui::makeStretched(top, "TimeChallangePanel")->gameObject();
     auto* gain = ui::makePanel(m->timeChallangePanel, "TimeDifference", anchor::Top, {0, 0}, {220, 60}, hud::Backing);
     gain->gameObject().addComponent<ui::CanvasGroup>();

@@ -36,9 +36,9 @@ RaceScreenBoxes layOutRaceScreen(engine::vec2 area) {
         it[RaceScreenBoxes::Recover] = {{m, m + b + g}, recoverSize};
     }
     // the top-centre panels (420 wide) sit under the corner panels when the screen is too narrow
-    // for all in one row: clock and gates 300 wide on the left, pause button and map 200 on the
-    // right, the map's bottom 302 below the top
-    r.topCentreY = area.x >= 300 + 200 + 420 + 4 * m ? -m : -(302 + g);
+    // for all in one row: clock and gates (or the speed-trap list, 240 high under the clock) 300
+    // wide on the left, pause button and map 200 on the right
+    r.topCentreY = area.x >= 300 + 200 + 420 + 4 * m ? -m : -(m + 84 + 8 + 240 + g);
     return r;
 }
 
@@ -59,7 +59,8 @@ void RaceScreenLayout::apply() {
             rt->setScale({k, k});
         }
     }
-    if (topCentre) topCentre->anchoredPosition.y = boxes.topCentreY;
+    for (auto* rt : topCentre)
+        if (rt) rt->anchoredPosition.y = boxes.topCentreY;
 }
 
 }  // namespace game

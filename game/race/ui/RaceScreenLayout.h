@@ -3,6 +3,7 @@
 // from the safe area's size: landscape and portrait, phone and tablet. The buttons keep a size a
 // thumb can hit and never overlap one another, the speedometer or the safe area's edge.
 #include <array>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -34,7 +35,7 @@ RaceScreenBoxes layOutRaceScreen(engine::vec2 safeArea);
 class RaceScreenLayout : public engine::Component {
   public:
     std::array<engine::ui::RectTransform*, RaceScreenBoxes::Count> items{};
-    engine::ui::RectTransform* topCentre = nullptr;
+    std::vector<engine::ui::RectTransform*> topCentre;  // top-anchored boxes of the top row's centre
     engine::ui::RectTransform* safeArea = nullptr;  // whose size counts
 
     void start() override { apply(); }

@@ -12,10 +12,14 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/AIDriver.h"
+#include "engine/vehicle/PlayerCarInput.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/content/TrackData.h"
 #include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
+#include "game/race/CarAutoReset.h"
+#include "game/race/CarSounds.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/GUIManager.h"
 #include "game/race/RaceAudio.h"
@@ -35,7 +39,7 @@ class AutopilotRace : public testsupport::EngineTest {
         EngineTest::TearDown();
     }
     game::RaceOutcome race(const std::string& track, float gateTimeScale,
-                          game::Difficulty d = game::Difficulty::Normal) {
+                           game::Difficulty d = game::Difficulty::Normal) {
         game::RaceOptions o;
         o.track = track;
         o.difficulty = d;
@@ -53,7 +57,7 @@ class AutopilotRace : public testsupport::EngineTest {
 };
 
 TEST_F(AutopilotRace, EveryShippedTrackFinishesWithAStarOnNormalAtLevelOne) {
-    for (const auto& track : game::TrackData::shippedTracks()) {
+    for (const auto& track : game::content::TrackData::shippedTracks()) {
         SCOPED_TRACE(track);
         engine::Engine::reset();
         auto r = race(track, 1.0f);
@@ -72,7 +76,7 @@ TEST_F(AutopilotRace, EveryShippedTrackFinishesWithAStarOnNormalAtLevelOne) {
 }
 
 TEST_F(AutopilotRace, TooShortAllowancesFailTheRace) {
-    for (const auto& track : game::TrackData::shippedTracks()) {
+    for (const auto& track : game::content::TrackData::shippedTracks()) {
         SCOPED_TRACE(track);
         engine::Engine::reset();
         auto r = race(track, 0.3f);
@@ -128,13 +132,13 @@ TEST_F(AutopilotRace, ReversingFromTheGridNeverFinishes) {
                                            std::function<void(bool)>([&](bool ok) { ends.push_back(ok); }));
         game::EventManager::OnCheckPointEntered.add(
             this, std::function<void(engine::GameObject*, int)>([&](engine::GameObject* car, int index) {
-                if (car == session.playerCar() && index + 1 == checkpointCount)
-                    ++finishLineCrossings;
+                if (car == session.playerCar() && index + 1 == checkpointCount) ++finishLineCrossings;
             }));
         step(2, 1.0f / 60.0f);
         auto* listGO = engine::GameObject::findWithTag("CheckPointList");
         ASSERT_NE(listGO, nullptr);
-        checkpointCount = static_cast<int>(listGO->getComponent<game::CheckPointList>()->CheckPointArray().size());
+        checkpointCount =
+            static_cast<int>(listGO->getComponent<game::CheckPointList>()->CheckPointArray().size());
         ASSERT_GT(checkpointCount, 1);
         engine::Input::feedKey(engine::Key::Down, true);
         run(40.0f, 1.0f / 60.0f);
@@ -175,9 +179,62 @@ TEST_F(AutopilotRace, RecoverButtonShowsOnlyForASlowCarAfterACrash) {
     game::EventManager::Crash(car);
     step(2, 1.0f / 60.0f);
     EXPECT_TRUE(recover->recoverButton->activeSelf());
+    const engine::vec3 crashedAt = car->transform().position();
     recover->ResetCar();
     EXPECT_FALSE(recover->recoverButton->activeSelf());
     EXPECT_TRUE(recover->fadeFromBlack);
+    // the car now stands on the checkpoint it passed last, facing the next one
+    const auto& cps = engine::GameObject::findWithTag("CheckPointList")->transform().children();
+    const int last = recover->lastCheckPointIndex;
+    ASSERT_GE(last, 0);
+    ASSERT_LT(last + 1, static_cast<int>(cps.size()));
+    const engine::vec3 at = car->transform().position();
+    EXPECT_GT(glm::length(at - crashedAt), 5.0f);
+    EXPECT_LT(glm::length(at - (cps[last]->position() + engine::vec3(0, 0.1f, 0))), 1e-3f);
+    engine::vec3 ahead = cps[last + 1]->position() - at;
+    EXPECT_GT(glm::dot(glm::normalize(ahead), car->transform().forward()), 0.99f);
+}
+
+// A car the player cannot drive on (beyond the walls, on its roof) is put back on the last
+// checkpoint it passed, at rest, after a few seconds; a car under the road counts as lost too.
+TEST_F(AutopilotRace, ALostCarIsPutBackOnItsLastCheckpoint) {
+    struct Case {
+        const char* name;
+        engine::vec3 offset;  // from the car's place on the road
+        float rollDegrees;
+    } cases[] = {{"beyond the wall", {60, 0, 0}, 0}, {"on its roof", {0, 1.5f, 0}, 180}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine::reset();
+        game::RaceOptions o;
+        o.track = "RacePark_1";
+        o.gateTimeScale = 20.0f;
+        game::RaceSession session(o);
+        std::string error;
+        ASSERT_TRUE(session.start(error)) << error;
+        run(6.0f, 1.0f / 60.0f);  // past GO
+        auto* car = session.playerCar();
+        auto* reset = engine::GameObject::findObjectOfType<game::CarAutoReset>();
+        ASSERT_TRUE(car && reset);
+        auto& t = car->transform();
+        engine::vec3 lostAt = t.position() + c.offset;
+        // the car's own air stabiliser would right it; this one stays on its roof
+        car->getComponent<engine::VehicleController>()->airStabilizer = 0;
+        t.setPositionAndRotation(lostAt, t.rotation() * engine::math::euler(0, 0, c.rollDegrees));
+        car->getComponent<engine::Rigidbody>()->setVelocity(engine::vec3(0, 0, 8));
+        run(1.5f, 1.0f / 60.0f);
+        EXPECT_EQ(reset->timesReset, 0);  // not at once
+        run(2.5f, 1.0f / 60.0f);
+        EXPECT_EQ(reset->timesReset, 1);
+        auto* cp0 = engine::GameObject::findWithTag("CheckPointList")->transform().children()[0];
+        EXPECT_LT(glm::length(t.position() - cp0->position()), 3.0f);
+        EXPECT_GT(t.up().y, 0.9f);
+        EXPECT_LT(glm::length(car->getComponent<engine::Rigidbody>()->velocity()), 3.0f);
+        if (c.rollDegrees == 0) {
+            t.setPosition(cp0->position() - engine::vec3(0, 6, 0));
+            EXPECT_TRUE(reset->isLost());  // under the road
+        }
+    }
 }
 
 TEST_F(AutopilotRace, RestartFromThePausePanelRunsAFreshRaceToTheEnd) {
@@ -221,6 +278,58 @@ TEST_F(AutopilotRace, RaceSoundsPlayAndSurviveARestart) {
         EXPECT_TRUE(src->isPlaying());
         session.restart();
     }
+}
+
+// The player's car is heard in the race: the engine by its revs, the tyres in a slide, a crash
+// and the nitro.
+TEST_F(AutopilotRace, TheCarIsHeard) {
+    game::RaceOptions o;
+    o.track = "RacePark_1";
+    o.autopilot = true;
+    game::RaceSession session(o);
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    step(2, 1.0f / 60.0f);
+    auto* car = session.playerCar();
+    ASSERT_TRUE(car);
+    auto* sounds = car->getComponent<game::CarSounds>();
+    ASSERT_TRUE(sounds);
+    EXPECT_EQ(car->transform().find("CarAudio")->childCount(), 4);  // made once, on the copy
+    auto* vc = car->getComponent<engine::VehicleController>();
+    run(2.0f, 1.0f / 60.0f);
+    const float idle = sounds->engineSource()->pitch;
+    const float idleRpm = sounds->rpm();
+    run(6.0f, 1.0f / 60.0f);  // after GO, under way
+    ASSERT_GT(vc->displayedSpeed(), 60.0f);
+    EXPECT_TRUE(sounds->engineSource()->isPlaying());
+    EXPECT_GT(sounds->rpm(), idleRpm + 1000);
+    EXPECT_GT(sounds->engineSource()->pitch, idle * 1.5f);
+    EXPECT_FALSE(sounds->crashSource()->isPlaying());
+    vc->onCrash.raise(car);
+    EXPECT_TRUE(sounds->crashSource()->isPlaying());
+    // thrown sideways: the tyres squeal
+    EXPECT_FALSE(sounds->squealSource()->isPlaying());
+    auto* rb = car->getComponent<engine::Rigidbody>();
+    rb->setVelocity(rb->velocity() + car->transform().right() * 12.0f);
+    step(1, 1.0f / 60.0f);
+    EXPECT_GT(sounds->slide(), 0.5f);
+    EXPECT_TRUE(sounds->squealSource()->isPlaying());
+    EXPECT_GT(sounds->squealSource()->volume, 0.3f);
+    run(3.0f, 1.0f / 60.0f);
+    EXPECT_FALSE(sounds->squealSource()->isPlaying());
+    // boosting: the nitro rushes, and falls silent after
+    vc->canControl = true;
+    engine::DrivingInput boost;
+    boost.boost = true;
+    boost.throttle = 1;
+    car->getComponent<engine::AIDriver>()->setEnabled(false);
+    engine::PlayerCarInput::source() = [&](const engine::VehicleController&) { return boost; };
+    run(0.5f, 1.0f / 60.0f);
+    EXPECT_TRUE(vc->isBoosting());
+    EXPECT_TRUE(sounds->nitroSource()->isPlaying());
+    boost.boost = false;
+    run(0.5f, 1.0f / 60.0f);
+    EXPECT_FALSE(sounds->nitroSource()->isPlaying());
 }
 
 TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {
