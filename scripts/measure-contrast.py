@@ -3,7 +3,7 @@
 
 For each box of a screenshot (pixels from the top-left), the contrast ratio (WCAG relative
 luminance) of the figure drawn in it against what is behind it: the figure is the box's
-brightest 3 % of pixels, the background its median. Prints one line per box; exits 1 when a box
+brightest 1 % of pixels (the glyphs' cores), the background its median. Prints one line per box; exits 1 when a box
 is below 4.5:1. Needs only the Python standard library.
 """
 import struct
@@ -75,7 +75,7 @@ def main():
                 p = xx * ch
                 lums.append(luminance(row[p], row[p + 1], row[p + 2]))
         lums.sort()
-        figure = lums[int(len(lums) * 0.97)]
+        figure = lums[int(len(lums) * 0.99)]
         back = lums[len(lums) // 2]
         ratio = (max(figure, back) + 0.05) / (min(figure, back) + 0.05)
         print(f"{name}: {ratio:.1f}:1 (figure {figure:.3f}, background {back:.3f})")

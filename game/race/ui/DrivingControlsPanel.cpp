@@ -21,7 +21,7 @@ engine::GameObject* buildDrivingControls(std::function<void()> onRecover) {
     int i = 0;
     for (auto& [button, name] : buttons) {
         // RaceScreenLayout places and sizes them
-        auto* img = ui::makePanel(controls, name, anchor::BottomLeft, {0, 0}, {116, 116}, {1, 1, 1, 0.22f});
+        auto* img = ui::makePanel(controls, name, anchor::BottomLeft, {0, 0}, {116, 116}, {0.06f, 0.07f, 0.12f, 0.55f});
         img->raycastTarget = true;
         auto* b = img->gameObject().addComponent<ui::DrivingButton>();
         b->button = button;

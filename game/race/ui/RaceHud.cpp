@@ -56,7 +56,7 @@ GameObject* buildSpeedTrapRow() {
     back->raycastTarget = false;
     auto* toggleGO = &ui::makeStretched(row, "Toggle")->gameObject();
     auto* toggle = toggleGO->addComponent<ui::Toggle>();
-    auto* mark = ui::makePanel(toggleGO, "Checkmark", anchor::Center, {0, 0}, {230, 42}, {1, 0.75f, 0.1f, 0.55f});
+    auto* mark = ui::makePanel(toggleGO, "Checkmark", anchor::Center, {0, 0}, {230, 42}, {0.6f, 0.3f, 0.0f, 0.9f});
     toggle->graphic = mark;
     toggle->interactable = false;
     ui::makeLabel(row, "Rank", "1", anchor::Left, {6, 0}, {50, 40}, 30, hud::Yellow, hud::Outline);
