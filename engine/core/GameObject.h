@@ -12,6 +12,18 @@
 
 namespace engine {
 
+namespace detail {
+// How many GameObject::visit walks are running; the tree may change only when none is.
+int& treeWalks();
+struct TreeWalk {
+    TreeWalk() { ++treeWalks(); }
+    ~TreeWalk() { --treeWalks(); }
+    TreeWalk(const TreeWalk&) = delete;
+    TreeWalk& operator=(const TreeWalk&) = delete;
+};
+}  // namespace detail
+
+
 class Scene;
 
 // A named node of a scene: tag, layer, active flag, one Transform and its components.
@@ -50,6 +62,11 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        // a hook T (or a base between it and Component) overrides has T's or that base's type
+        using Hook = void (Component::*)();
+        raw->ticks_ = (std::is_same_v<decltype(&T::fixedUpdate), Hook> ? 0 : Component::TickFixed) |
+                      (std::is_same_v<decltype(&T::update), Hook> ? 0 : Component::TickUpdate) |
+                      (std::is_same_v<decltype(&T::lateUpdate), Hook> ? 0 : Component::TickLate);
         if constexpr (std::is_copy_constructible_v<T>)
             raw->cloner_ = [](const Component& src) -> std::unique_ptr<Component> {
                 return std::make_unique<T>(static_cast<const T&>(src));
@@ -131,9 +148,12 @@ public:
 
     std::shared_ptr<LifeToken> lifeToken() const { return life_; }
 
-    // Depth-first walk of this object and its descendants; fn returns false to stop.
+    // Depth-first walk of this object and its descendants; fn returns false to stop. fn must not
+    // change the tree (parents, children, sibling order): collect first, change after. A change
+    // during a walk is reported and stops the program (ENGINE_CHECK).
     template <class F>
     bool visit(bool includeInactive, F&& fn) {
+        detail::TreeWalk walking;
         if (!includeInactive && !activeInHierarchy_) return true;
         if (!fn(*this)) return false;
         for (Transform* c : transform_.children())

@@ -49,6 +49,11 @@ class OpponentLevels : public engine::Component {
             auto* stats = car->getComponent<CarRaceStats>();
             if (!stats) stats = car->addComponent<CarRaceStats>();
             stats->aiLevel = creator ? creator->GetAILevel() : 0;
+            if (auto* limiter = car->getComponent<AISpeedLimiter>(); limiter && limiter->enabled()) {
+                std::vector<float> factors;
+                for (auto& [lead, factor] : limiter->speedLimitsDict) factors.push_back(factor);
+                stats->expectFactors(factors);
+            }
         }
     }
 };

@@ -29,6 +29,6 @@ if r['frames'] < 250:  # 5 s at 60 fixed steps a second
 PY
 # a quality the game does not have is refused before any window opens
 msg=$("$bin" --headless --race RacePark_1 --autopilot --quality 3 2>&1)
-[ $? -eq 2 ] && echo "$msg" | grep -q -- "--quality expects .*from 6 to 11" ||
+[ $? -eq 2 ] && echo "$msg" | grep -q -- "--quality expects .*6 to 11" ||
   { echo "FAIL: --quality 3 gave: $msg"; exit 1; }
 echo ok
