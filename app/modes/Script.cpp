@@ -58,7 +58,9 @@ int runScript(const app::CommandLine& cl) {
         engine::Screen::setSize(loop.window.width, loop.window.height);  // layouts see the asked-for screen
         return runSteps(*file, host);
     }
-    host.screenshot = [](const std::string& png, std::string& err) { return engine::Renderer::saveScreenshot(png, &err); };
+    host.screenshot = [](const std::string& png, std::string& err) {
+        return engine::Renderer::saveScreenshot(png, &err);
+    };
     // the steps run the frames themselves; the loop opens the window and tears down in its order
     loop.window.stepTimeoutSeconds = 30.0f;  // a script must not hang on a stuck frame
     loop.fixedDt = dt;
@@ -73,10 +75,11 @@ int runScript(const app::CommandLine& cl) {
     return code;
 }
 
-app::ModeRegistration reg{{"--script",
-                           "--script FILE [--size WxH] [--quality 6-11] [--fixed-dt S]\n"
-                           "                             run UI steps (tap, wait, wait-for, expect, key, drag,\n"
-                           "                             screenshot, race, expect-outcome, profile-json); window or --headless",
-                           &runScript}};
+app::ModeRegistration reg{
+    {"--script",
+     "--script FILE [--size WxH] [--quality 6-11] [--fixed-dt S]\n"
+     "                             run UI steps (tap, wait, wait-for, expect, key, drag,\n"
+     "                             screenshot, race, expect-outcome, profile-json); window or --headless",
+     &runScript}};
 
 }  // namespace

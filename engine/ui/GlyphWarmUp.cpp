@@ -12,8 +12,8 @@ void warmUpGlyphs(GameObject* canvas, const std::string& chars, std::initializer
     auto* root = &makeStretched(canvas, "GlyphWarmUp")->gameObject();
     root->addComponent<GlyphWarmUp>();
     for (int size : sizes) {
-        auto* t = makeLabel(root, "Size" + std::to_string(size), chars, anchor::Center, {0, 0}, {4000, 200}, size,
-                            {1, 1, 1, 0.003f});
+        auto* t = makeLabel(root, "Size" + std::to_string(size), chars, anchor::Center, {0, 0}, {4000, 200},
+                            size, {1, 1, 1, 0.003f});
         t->wrap = false;
     }
 }

@@ -29,7 +29,8 @@ RectTransform* makeStretched(GameObject* parent, const std::string& name, float 
     return rt;
 }
 
-Image* makeImage(GameObject* parent, const std::string& name, vec2 pos, vec2 size, vec4 color, const std::string& sprite) {
+Image* makeImage(GameObject* parent, const std::string& name, vec2 pos, vec2 size, vec4 color,
+                 const std::string& sprite) {
     auto* img = makeRect(parent, name, pos, size)->gameObject().addComponent<Image>();
     img->color = color;
     img->sprite = sprite;
@@ -81,8 +82,8 @@ Text* makeLabel(GameObject* parent, const std::string& name, const std::string& 
     return addLabel(&makeRect(parent, name, pos, size, anchor)->gameObject(), text, fontSize, color, outline);
 }
 
-Button* makeAnchoredButton(GameObject* parent, const std::string& name, const std::string& caption, vec2 anchor,
-                           vec2 pos, vec2 size, std::function<void()> onClick, vec4 color) {
+Button* makeAnchoredButton(GameObject* parent, const std::string& name, const std::string& caption,
+                           vec2 anchor, vec2 pos, vec2 size, std::function<void()> onClick, vec4 color) {
     Button* b = makeButton(parent, name, caption, pos, size, color);
     auto* rt = b->getComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = rt->pivot = anchor;

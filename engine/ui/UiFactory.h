@@ -49,8 +49,8 @@ Text* makeLabel(GameObject* parent, const std::string& name, const std::string& 
 Text* addLabel(GameObject* box, const std::string& text, int fontSize, vec4 color = {1, 1, 1, 1},
                float outline = 0);
 // A button with a "Text" caption that calls `onClick` when tapped.
-Button* makeAnchoredButton(GameObject* parent, const std::string& name, const std::string& caption, vec2 anchor,
-                           vec2 pos, vec2 size, std::function<void()> onClick,
+Button* makeAnchoredButton(GameObject* parent, const std::string& name, const std::string& caption,
+                           vec2 anchor, vec2 pos, vec2 size, std::function<void()> onClick,
                            vec4 color = {0.12f, 0.14f, 0.2f, 0.9f});
 
 // An image with a Button and a child "Text" label.

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/BuiltinTextures.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -15,7 +16,6 @@
 #include "engine/render/ScreenDraw.h"
 #include "engine/render/SkidMarks.h"
 #include "engine/render/Texture.h"
-#include "engine/render/BuiltinTextures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/vehicle/AIDriver.h"
@@ -55,9 +55,15 @@ void makeDecalTextures() {
             bool disc = dx * dx + dy * dy < 18 * 18;
             bool ring = disc && dx * dx + dy * dy > 14 * 14;
             if (disc) {
-                p[0] = ring ? 20 : 250; p[1] = ring ? 20 : 250; p[2] = ring ? 20 : 250; p[3] = 255;
+                p[0] = ring ? 20 : 250;
+                p[1] = ring ? 20 : 250;
+                p[2] = ring ? 20 : 250;
+                p[3] = 255;
             } else if (band) {
-                p[0] = 250; p[1] = 250; p[2] = 250; p[3] = 255;
+                p[0] = 250;
+                p[1] = 250;
+                p[2] = 250;
+                p[3] = 255;
             }
         }
     TextureStore::put("Demo/Decal", stripe);
@@ -67,14 +73,19 @@ void makeDecalTextures() {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             std::uint8_t* p = &badge->rgba[(y * 64 + x) * 4];
-            if (std::abs(x - 32) < 6) { p[0] = 255; p[1] = 210; p[2] = 0; p[3] = 255; }
+            if (std::abs(x - 32) < 6) {
+                p[0] = 255;
+                p[1] = 210;
+                p[2] = 0;
+                p[3] = 255;
+            }
         }
     TextureStore::put("Demo/Badge", badge);
 }
 
 // Lights the nitro flames while the car boosts.
 class DemoNitro : public Component {
-public:
+  public:
     VehicleController* vehicle = nullptr;
     std::vector<ParticleSystem*> flames;
     void update() override {
@@ -86,7 +97,7 @@ public:
 // Tyre marks and smoke where a wheel slides (the race's own cars will do this from their
 // controller; the demo shows the renderer's side of it).
 class DemoSkids : public Component {
-public:
+  public:
     VehicleController* vehicle = nullptr;
     SkidMarks* marks = nullptr;
     ParticleSystem* smoke = nullptr;
@@ -110,7 +121,7 @@ public:
 
 // Third-person view behind the player's car.
 class DemoCamera : public Component {
-public:
+  public:
     Transform* target = nullptr;
     float distance = 8.5f, height = 3.4f;
     vec3 smoothed{0};
@@ -131,7 +142,7 @@ public:
 
 // The race HUD's clock, drawn from the demo's own time (the demo has no race clock).
 class DemoClock : public Component {
-public:
+  public:
     ui::Text* clock = nullptr;
     void update() override {
         if (!clock) return;
@@ -147,18 +158,25 @@ public:
 void buildHud(VehicleController* player, const std::shared_ptr<Image>& miniMap) {
     namespace anchor = ui::anchor;
     auto* canvas = ui::makeCanvas("MenuCanvas");
-    auto* panel = &ui::makePanel(canvas, "Timer", anchor::TopLeft, vec2(20, -20), vec2(300, 84), game::hud::Backing)->gameObject();
-    ui::makeLabel(panel, "Label", "TIME", anchor::Left, vec2(12, 0), vec2(80, 40), 22, game::hud::White, game::hud::Outline);
-    canvas->addComponent<DemoClock>()->clock = ui::makeLabel(panel, "Clock", "00:00:00", anchor::Right, vec2(-12, 0),
-                                                             vec2(200, 64), 44, game::hud::White, game::hud::Outline);
+    auto* panel =
+        &ui::makePanel(canvas, "Timer", anchor::TopLeft, vec2(20, -20), vec2(300, 84), game::hud::Backing)
+             ->gameObject();
+    ui::makeLabel(panel, "Label", "TIME", anchor::Left, vec2(12, 0), vec2(80, 40), 22, game::hud::White,
+                  game::hud::Outline);
+    canvas->addComponent<DemoClock>()->clock =
+        ui::makeLabel(panel, "Clock", "00:00:00", anchor::Right, vec2(-12, 0), vec2(200, 64), 44,
+                      game::hud::White, game::hud::Outline);
     game::buildSpeedometer(canvas, anchor::BottomRight, vec2(-40, 40), 220)->controller = player;
     if (miniMap && miniMap->width > 0) {
         TextureStore::put("Demo/MiniMap", miniMap);
-        auto* back = ui::makePanel(canvas, "MiniMap", anchor::TopRight, vec2(-20, -20), vec2(200, 200), game::hud::Backing);
-        auto* map = ui::makeImage(&back->gameObject(), "Track", vec2(0), vec2(190, 190), vec4(1, 1, 1, 0.9f), "Demo/MiniMap");
+        auto* back = ui::makePanel(canvas, "MiniMap", anchor::TopRight, vec2(-20, -20), vec2(200, 200),
+                                   game::hud::Backing);
+        auto* map = ui::makeImage(&back->gameObject(), "Track", vec2(0), vec2(190, 190), vec4(1, 1, 1, 0.9f),
+                                  "Demo/MiniMap");
         map->preserveAspect = true;
     }
-    auto* nitro = ui::makeButton(canvas, "Nitro Button", "NITRO", vec2(0), vec2(200, 96), vec4(1, 0.45f, 0.05f, 0.95f));
+    auto* nitro =
+        ui::makeButton(canvas, "Nitro Button", "NITRO", vec2(0), vec2(200, 96), vec4(1, 0.45f, 0.05f, 0.95f));
     auto* nr = nitro->getComponent<ui::RectTransform>();
     nr->setAnchors(vec2(0, 0), vec2(0, 0));
     nr->anchoredPosition = vec2(140, 90);
@@ -228,10 +246,14 @@ void buildScene(int cars) {
     game::content::BuiltTrack track = game::content::buildTrack("RacePark_1");
     auto* marks = GameObject::create("SkidmarksManager")->addComponent<SkidMarks>();
 
-    const vec4 colours[] = {{0.85f, 0.08f, 0.06f, 1}, {0.1f, 0.3f, 0.85f, 1}, {0.95f, 0.75f, 0.1f, 1},
-                            {0.1f, 0.65f, 0.3f, 1}, {0.9f, 0.9f, 0.92f, 1}};
+    const vec4 colours[] = {{0.85f, 0.08f, 0.06f, 1},
+                            {0.1f, 0.3f, 0.85f, 1},
+                            {0.95f, 0.75f, 0.1f, 1},
+                            {0.1f, 0.65f, 0.3f, 1},
+                            {0.9f, 0.9f, 0.92f, 1}};
     auto& pt = track.playerCarPosition->transform();
-    GameObject* player = instantiate(*game::content::buildCarTemplate(0, game::content::CarRole::Player), pt.position(), pt.rotation());
+    GameObject* player = instantiate(*game::content::buildCarTemplate(0, game::content::CarRole::Player),
+                                     pt.position(), pt.rotation());
     player->name = "Player Car";
     player->tag = "Player";
     auto* autopilot = player->addComponent<AIDriver>();  // the demo drives itself
@@ -240,7 +262,8 @@ void buildScene(int cars) {
     std::vector<GameObject*> templates(3, nullptr);
     for (int i = 1; i < cars && i <= 4; ++i) {
         int index = i % 3;
-        if (!templates[index]) templates[index] = game::content::buildCarTemplate(index, game::content::CarRole::AI);
+        if (!templates[index])
+            templates[index] = game::content::buildCarTemplate(index, game::content::CarRole::AI);
         auto& at = track.aiCarPositions[i - 1]->transform();
         GameObject* ai = instantiate(*templates[index], at.position(), at.rotation());
         if (auto* d = ai->getComponent<AIDriver>()) d->setSeed(100 + i);
@@ -265,7 +288,8 @@ void buildScene(int cars) {
 
 void registerDemoScenes() {
     if (!SceneManager::hasScene("Demo")) SceneManager::registerScene("Demo", [](Scene&) { buildScene(1); });
-    if (!SceneManager::hasScene("DemoRace")) SceneManager::registerScene("DemoRace", [](Scene&) { buildScene(5); });
+    if (!SceneManager::hasScene("DemoRace"))
+        SceneManager::registerScene("DemoRace", [](Scene&) { buildScene(5); });
 }
 
 }  // namespace game::demo

@@ -14,6 +14,15 @@
 #include "game/race/GameTypeUIManager.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RaceOutcomeRecorder.h"
+#include "game/race/RaceStandings.h"
+#include "game/race/ResetCarOnDoubleTap.h"
+#include "game/race/ScoreManager.h"
+#include "game/race/ScreenFlash.h"
+#include "game/race/SpeedTrapManager.h"
+#include "game/race/SwitchScreensInGame.h"
+#include "game/race/TimeChallangeManager.h"
+#include "game/race/Timer.h"
+#include "game/race/WrongWayScript.h"
 #include "game/race/standin/QuitDialog.h"
 #include "game/race/standin/RaceSummary.h"
 #include "game/race/ui/DrivingControlsPanel.h"
@@ -23,15 +32,6 @@
 #include "game/race/ui/RaceHud.h"
 #include "game/race/ui/RaceScreenLayout.h"
 #include "game/race/ui/ResultsSummaryPanel.h"
-#include "game/race/ResetCarOnDoubleTap.h"
-#include "game/race/ScoreManager.h"
-#include "game/race/RaceStandings.h"
-#include "game/race/ScreenFlash.h"
-#include "game/race/SpeedTrapManager.h"
-#include "game/race/SwitchScreensInGame.h"
-#include "game/race/TimeChallangeManager.h"
-#include "game/race/Timer.h"
-#include "game/race/WrongWayScript.h"
 
 namespace game {
 
@@ -71,7 +71,8 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes,
     blackImage->color = {0, 0, 0, 0};
     blackImage->raycastTarget = false;
     r.recover = black->gameObject().addComponent<ResetCarOnDoubleTap>();
-    black->gameObject().addComponent<CarAutoReset>();  // and when the player cannot: lost off the road or on the roof
+    black->gameObject()
+        .addComponent<CarAutoReset>();  // and when the player cannot: lost off the road or on the roof
 
     auto* inGame = &ui::makeStretched(canvas, "InGameCanvas")->gameObject();
     inGame->addComponent<ui::SafeArea>();
@@ -108,7 +109,8 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes,
         layout->topCentre.push_back(rectOf(path));
 
     auto* traps = findOrCreate("Speed Traps");
-    if (!traps->getComponent<SpeedTrapManager>()) traps->addComponent<SpeedTrapManager>()->gameTypeUIManager = r.ui;
+    if (!traps->getComponent<SpeedTrapManager>())
+        traps->addComponent<SpeedTrapManager>()->gameTypeUIManager = r.ui;
     r.speedTrapManager = traps->getComponent<SpeedTrapManager>();
     auto* aiRace = findOrCreate("AI Car Race Manager");
     if (!aiRace->getComponent<AIRaceManager>()) aiRace->addComponent<AIRaceManager>();
@@ -128,7 +130,8 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes,
     r.raceManager = rm->addComponent<RaceManager>();
     r.raceManager->switchScreensInGame = r.screens;
     r.wrongWay = rm->addComponent<WrongWayScript>();
-    r.wrongWay->wrongWayCG = engine::GameObject::find("MenuCanvas/InGameCanvas/Wrong Way")->getComponent<ui::CanvasGroup>();
+    r.wrongWay->wrongWayCG =
+        engine::GameObject::find("MenuCanvas/InGameCanvas/Wrong Way")->getComponent<ui::CanvasGroup>();
     // last: choosing the game type starts its manager, which needs the objects above
     r.controller = rm->addComponent<GameTypeInGameController>();
     r.recorder = rm->addComponent<RaceOutcomeRecorder>();

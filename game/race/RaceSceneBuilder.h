@@ -7,7 +7,7 @@
 namespace engine {
 struct Image;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 

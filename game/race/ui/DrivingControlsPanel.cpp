@@ -21,16 +21,17 @@ engine::GameObject* buildDrivingControls(std::function<void()> onRecover) {
     int i = 0;
     for (auto& [button, name] : buttons) {
         // RaceScreenLayout places and sizes them
-        auto* img = ui::makePanel(controls, name, anchor::BottomLeft, {0, 0}, {116, 116}, {0.06f, 0.07f, 0.12f, 0.55f});
+        auto* img = ui::makePanel(controls, name, anchor::BottomLeft, {0, 0}, {116, 116},
+                                  {0.06f, 0.07f, 0.12f, 0.55f});
         img->raycastTarget = true;
         auto* b = img->gameObject().addComponent<ui::DrivingButton>();
         b->button = button;
         b->targetGraphic = img;
-        ui::addLabel(&ui::makeStretched(&img->gameObject(), "Text")->gameObject(), captions[i++], 26, hud::White,
-                     hud::Outline);
+        ui::addLabel(&ui::makeStretched(&img->gameObject(), "Text")->gameObject(), captions[i++], 26,
+                     hud::White, hud::Outline);
     }
-    auto* recover = ui::makeAnchoredButton(controls, "RecoverButton", "RECOVER", anchor::BottomLeft, {0, 0}, {260, 80},
-                                           std::move(onRecover), hud::ButtonColour);
+    auto* recover = ui::makeAnchoredButton(controls, "RecoverButton", "RECOVER", anchor::BottomLeft, {0, 0},
+                                           {260, 80}, std::move(onRecover), hud::ButtonColour);
     recover->gameObject().getComponentInChildren<ui::Text>()->outlineWidth = hud::Outline;
     return canvas;
 }

@@ -12,15 +12,18 @@ namespace game {
 
 void GateCounter::update() {
     if (!recorder)
-        if (auto* rm = engine::GameObject::findWithTag("RaceManager")) recorder = rm->getComponent<RaceOutcomeRecorder>();
+        if (auto* rm = engine::GameObject::findWithTag("RaceManager"))
+            recorder = rm->getComponent<RaceOutcomeRecorder>();
     if (!gates)
-        if (auto* go = engine::GameObject::find("Time Challange Gates")) gates = go->getComponent<TimeChallangeManager>();
+        if (auto* go = engine::GameObject::find("Time Challange Gates"))
+            gates = go->getComponent<TimeChallangeManager>();
     const int total = gates ? static_cast<int>(gates->TimeChallangesCollidersArray().size()) : 0;
     if (backing) backing->setEnabled(total > 0);
     if (!label || !recorder) return;
     // no gates (another game type, or the gates object inactive): the counter says nothing
-    label->text = total > 0 ? "GATE " + std::to_string(recorder->outcome().gatesPassed) + "/" + std::to_string(total)
-                            : std::string();
+    label->text =
+        total > 0 ? "GATE " + std::to_string(recorder->outcome().gatesPassed) + "/" + std::to_string(total)
+                  : std::string();
 }
 
 }  // namespace game

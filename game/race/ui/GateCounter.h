@@ -4,7 +4,7 @@
 namespace engine::ui {
 class Text;
 class Image;
-}
+}  // namespace engine::ui
 
 namespace game {
 

@@ -15,10 +15,12 @@ QuitDialog* buildQuitDialog(engine::GameObject* canvas) {
                   hud::Outline);
     auto* quit = canvas->addComponent<QuitDialog>();
     quit->quitScreen = screen;
-    ui::makeAnchoredButton(screen, "Yes", "YES", anchor::Center, {-150, -60}, {260, 80}, [quit] { quit->QuitGame(); },
-                           hud::ButtonColour);
-    ui::makeAnchoredButton(screen, "No", "NO", anchor::Center, {150, -60}, {260, 80}, [quit] { quit->CancelQuitGame(); },
-                           hud::ButtonColour);
+    ui::makeAnchoredButton(
+        screen, "Yes", "YES", anchor::Center, {-150, -60}, {260, 80}, [quit] { quit->QuitGame(); },
+        hud::ButtonColour);
+    ui::makeAnchoredButton(
+        screen, "No", "NO", anchor::Center, {150, -60}, {260, 80}, [quit] { quit->CancelQuitGame(); },
+        hud::ButtonColour);
     screen->setActive(false);
     return quit;
 }

@@ -12,7 +12,8 @@ namespace game {
 
 void RaceCompleteDetail::update() {
     if (!recorder)
-        if (auto* rm = engine::GameObject::findWithTag("RaceManager")) recorder = rm->getComponent<RaceOutcomeRecorder>();
+        if (auto* rm = engine::GameObject::findWithTag("RaceManager"))
+            recorder = rm->getComponent<RaceOutcomeRecorder>();
     if (!detail || !recorder) return;
     const RaceOutcome& o = recorder->outcome();
     if (!o.ended)
@@ -34,8 +35,8 @@ engine::ui::Text* buildRaceCompleteBanner(engine::GameObject* canvas) {
     rt->anchorMin.x = 0;
     rt->anchorMax.x = 1;
     auto* banner = &band->gameObject();
-    auto* text = ui::makeLabel(banner, "RaceCompleteText", "", anchor::Top, {0, -14}, {640, 110}, 72, hud::Yellow,
-                               hud::Outline);
+    auto* text = ui::makeLabel(banner, "RaceCompleteText", "", anchor::Top, {0, -14}, {640, 110}, 72,
+                               hud::Yellow, hud::Outline);
     auto* detail = banner->addComponent<RaceCompleteDetail>();
     detail->detail = ui::makeLabel(banner, "RaceCompleteDetail", "", anchor::Bottom, {0, 14}, {640, 90}, 40,
                                    hud::White, hud::Outline);

@@ -15,6 +15,7 @@ struct RaceObjects;
 // countdown (top centre), the pause button and the mini-map (top right), the count-down, the
 // wrong-way warning and the round speedometer. Fills the HUD members of `race`; the game-type
 // display (`race.ui`) must exist already.
-void buildRaceHud(engine::GameObject* inGame, RaceObjects& race, const std::shared_ptr<engine::Image>& miniMap);
+void buildRaceHud(engine::GameObject* inGame, RaceObjects& race,
+                  const std::shared_ptr<engine::Image>& miniMap);
 
 }  // namespace game

@@ -36,7 +36,7 @@ class RaceScreenLayout : public engine::Component {
   public:
     std::array<engine::ui::RectTransform*, RaceScreenBoxes::Count> items{};
     std::vector<engine::ui::RectTransform*> topCentre;  // top-anchored boxes of the top row's centre
-    engine::ui::RectTransform* safeArea = nullptr;  // whose size counts
+    engine::ui::RectTransform* safeArea = nullptr;      // whose size counts
 
     void start() override { apply(); }
     void lateUpdate() override { apply(); }

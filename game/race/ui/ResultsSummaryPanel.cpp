@@ -18,10 +18,12 @@ RaceSummary* buildResultsSummary(engine::GameObject* canvas, GUIManager* gui) {
     box->sizeDelta.y -= 120;
     box->anchoredPosition.y = 60;
     summary->summaryText = ui::addLabel(&box->gameObject(), "", 40, hud::White, hud::Outline);
-    ui::makeAnchoredButton(results, "Restart", "RESTART", anchor::Bottom, {-150, 40}, {280, 80},
-                           [gui] { gui->loadCurrentLevel(); }, hud::ButtonColour);
-    ui::makeAnchoredButton(results, "Quit", "QUIT", anchor::Bottom, {150, 40}, {280, 80}, [gui] { gui->loadMainMenu(); },
-                           hud::ButtonColour);
+    ui::makeAnchoredButton(
+        results, "Restart", "RESTART", anchor::Bottom, {-150, 40}, {280, 80},
+        [gui] { gui->loadCurrentLevel(); }, hud::ButtonColour);
+    ui::makeAnchoredButton(
+        results, "Quit", "QUIT", anchor::Bottom, {150, 40}, {280, 80}, [gui] { gui->loadMainMenu(); },
+        hud::ButtonColour);
     return summary;
 }
 

@@ -45,7 +45,8 @@ std::string speedDiscSprite() {
     return "Hud/SpeedDisc";
 }
 
-DashboardDisplay* buildSpeedometer(engine::GameObject* parent, engine::vec2 anchor, engine::vec2 pos, float size) {
+DashboardDisplay* buildSpeedometer(engine::GameObject* parent, engine::vec2 anchor, engine::vec2 pos,
+                                   float size) {
     using namespace engine::ui;
     auto* disc = makePanel(parent, "Dashboard", anchor, pos, {size, size}, hud::Backing);
     disc->sprite = speedDiscSprite();

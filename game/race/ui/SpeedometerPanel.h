@@ -13,7 +13,8 @@ class DashboardDisplay;
 
 // The round speedometer: a ring that fills with the speed, the speed, its unit and the gear, on a
 // dark disc. Named "Dashboard" (its texts "Speed", "Unit", "Gear"); the demo scene draws it too.
-DashboardDisplay* buildSpeedometer(engine::GameObject* parent, engine::vec2 anchor, engine::vec2 pos, float size);
+DashboardDisplay* buildSpeedometer(engine::GameObject* parent, engine::vec2 anchor, engine::vec2 pos,
+                                   float size);
 
 // The ring picture (a soft-edged white band) the speedometer fills.
 std::string speedRingSprite();

@@ -19,16 +19,22 @@ struct ScreenCase {
     engine::Screen::Insets insets;
 };
 const ScreenCase screens[] = {
-    {1280, 720, {}},      {2340, 1080, {}},          {2340, 1080, {90, 0, 90, 40}},  // landscape notch
-    {1080, 2340, {}},     {1080, 2340, {0, 110, 0, 60}},                            // portrait notch
-    {750, 1334, {}},      {1024, 768, {}},            {2732, 2048, {}},
-    {720, 1280, {}},      {480, 800, {}},
+    {1280, 720, {}},
+    {2340, 1080, {}},
+    {2340, 1080, {90, 0, 90, 40}},  // landscape notch
+    {1080, 2340, {}},
+    {1080, 2340, {0, 110, 0, 60}},  // portrait notch
+    {750, 1334, {}},
+    {1024, 768, {}},
+    {2732, 2048, {}},
+    {720, 1280, {}},
+    {480, 800, {}},
 };
 
 std::string name(const ScreenCase& s) {
-    return std::to_string(s.width) + "x" + std::to_string(s.height) + " insets " + std::to_string(s.insets.left) +
-           "," + std::to_string(s.insets.top) + "," + std::to_string(s.insets.right) + "," +
-           std::to_string(s.insets.bottom);
+    return std::to_string(s.width) + "x" + std::to_string(s.height) + " insets " +
+           std::to_string(s.insets.left) + "," + std::to_string(s.insets.top) + "," +
+           std::to_string(s.insets.right) + "," + std::to_string(s.insets.bottom);
 }
 
 }  // namespace
@@ -48,9 +54,12 @@ class RaceScreenLayoutScene : public racetest::RaceSceneTest {
 };
 
 TEST_F(RaceScreenLayoutScene, ControlsNeverOverlapAndStayInTheSafeAreaOnEveryScreen) {
-    const std::string paths[] = {"DrivingControlsCanvas/Controls/Left",         "DrivingControlsCanvas/Controls/Right",
-                                 "DrivingControlsCanvas/Controls/Brake",        "DrivingControlsCanvas/Controls/Gas",
-                                 "DrivingControlsCanvas/Controls/Boost",        "DrivingControlsCanvas/Controls/RecoverButton",
+    const std::string paths[] = {"DrivingControlsCanvas/Controls/Left",
+                                 "DrivingControlsCanvas/Controls/Right",
+                                 "DrivingControlsCanvas/Controls/Brake",
+                                 "DrivingControlsCanvas/Controls/Gas",
+                                 "DrivingControlsCanvas/Controls/Boost",
+                                 "DrivingControlsCanvas/Controls/RecoverButton",
                                  "MenuCanvas/InGameCanvas/IndicatorGroup/Dashboard"};
     const std::string corners[] = {"MenuCanvas/InGameCanvas/IndicatorGroup/ClockPanel",
                                    "MenuCanvas/InGameCanvas/IndicatorGroup/GatePanel",
@@ -64,8 +73,9 @@ TEST_F(RaceScreenLayoutScene, ControlsNeverOverlapAndStayInTheSafeAreaOnEveryScr
         buildRace();
         step(2);
         race.recover->recoverButton->setActive(true);
-        const float scale =
-            engine::GameObject::find("DrivingControlsCanvas")->getComponent<engine::ui::Canvas>()->scaleFactor();
+        const float scale = engine::GameObject::find("DrivingControlsCanvas")
+                                ->getComponent<engine::ui::Canvas>()
+                                ->scaleFactor();
         const game::LayoutBox safe{{float(s.insets.left), float(s.insets.top)},
                                    {float(s.width - s.insets.left - s.insets.right),
                                     float(s.height - s.insets.top - s.insets.bottom)}};
@@ -80,7 +90,8 @@ TEST_F(RaceScreenLayoutScene, ControlsNeverOverlapAndStayInTheSafeAreaOnEveryScr
             EXPECT_LE(b.max().x, safe.max().x + 0.5f) << a;
             EXPECT_LE(b.max().y, safe.max().y + 0.5f) << a;
             for (std::size_t j = i + 1; j < boxes.size(); ++j)
-                EXPECT_FALSE(b.overlaps(boxes[j])) << a << " overlaps " << (j < 7 ? paths[j] : corners[j - 7]);
+                EXPECT_FALSE(b.overlaps(boxes[j]))
+                    << a << " overlaps " << (j < 7 ? paths[j] : corners[j - 7]);
         }
         // a thumb can hit every driving button: at least 7 mm at 160 dpi, about 44 px
         for (int i = 0; i < 5; ++i) EXPECT_GE(boxes[i].size.x, 44.0f) << paths[i] << " scale " << scale;
