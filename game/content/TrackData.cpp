@@ -10,7 +10,12 @@ namespace game {
 using engine::vec3;
 
 std::vector<std::string> TrackData::shippedTracks() {
-    return {"RacePark_1", "RacePark_2"};
+    // the worlds list every track scene, in world and track order
+    design::ContentFile f("worlds.json");
+    std::vector<std::string> out;
+    for (auto& w : f.reader().array("worlds", true))
+        for (auto& t : w.array("tracks", true)) out.push_back(t.nonEmptyText("sceneNameToLoad"));
+    return out;
 }
 
 TrackData TrackData::load(const std::string& name) {
@@ -30,6 +35,17 @@ TrackData TrackData::load(const std::string& name) {
     t.wallHeight = r.positive("wallHeight", 1.2f);
     t.sampleSpacing = r.positive("sampleSpacing", 3.0f);
     if (t.sampleSpacing < 0.5f || t.sampleSpacing > 10) r.fail("sampleSpacing", "must be between 0.5 and 10");
+
+    auto colour = [&](const char* key, engine::vec4& out) {
+        if (!r.has(key)) return;
+        auto c = r.numbers(key, true);
+        if (c.size() != 4) r.fail(key, "needs 4 numbers (r, g, b, a)");
+        for (float v : c)
+            if (!(v >= 0 && v <= 1)) r.fail(key, "values must lie between 0 and 1");
+        out = engine::vec4(c[0], c[1], c[2], c[3]);
+    };
+    colour("roadColor", t.roadColor);
+    colour("groundColor", t.groundColor);
 
     auto cps = r.array("centerLine", true);
     if (cps.size() < 4) r.fail("centerLine", "needs at least 4 points for a closed loop");
