@@ -20,7 +20,7 @@ for t in $tracks; do
 import json,sys
 try: d=json.loads(sys.argv[1])
 except Exception: print('ERROR', sys.argv[1][:60]); sys.exit(1)
-ok=d['finished'] and d['checkpointsSkipped']==0 and d['timesStuck']==0
+ok=d['finished'] and d['checkpointsSkipped']==0 and d['timesStuck']==0 and d['timesRecovered']==0
 print('%-12s %4d %4d %8s %6.1f %2d/%-2d %6d %6d %6.0f%s'%(d['track'],d['car'],d['seed'],d['finished'],d['time'],d['checkpoints'],d['checkpointsTotal'],d['checkpointsSkipped'],d['timesStuck'],d['topSpeed'],'' if ok else '  <-- FAIL'))
 sys.exit(0 if ok else 1)" "$line") || bad=1
       echo "$row"

@@ -22,7 +22,18 @@ using engine::vec3;
 using engine::vec4;
 
 std::vector<std::string> CarData::shippedCars() {
-    return {"Hatch", "Coupe", "GT"};
+    // the garage lists every car in its order; each has its template under cars/
+    design::ContentFile f("garage/cars.json");
+    std::vector<std::string> out;
+    for (auto& c : f.reader().array("cars", true)) {
+        std::string name = c.nonEmptyText("name");
+        // the name picks the template's file: keep it a plain file name
+        if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") !=
+            std::string::npos)
+            c.fail("name", "must be letters, digits, _ and - only");
+        out.push_back(name);
+    }
+    return out;
 }
 
 float realSpeedFromShown(float y) {

@@ -36,7 +36,7 @@ struct CarData {
 
     static CarData load(int index);
     static CarData load(const std::string& name);
-    // Names of the shipped cars in garage order (index 0, 1, 2).
+    // Names of the shipped cars in garage order (content/garage/cars.json).
     static std::vector<std::string> shippedCars();
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,10 @@ struct RaceOptions {
     bool autopilot = false;
     unsigned seed = 1;
     float gateTimeScale = 1.0f;  // developer aid: scales every gate allowance
+    // The gate-time calibration run: the track needs no gate-time table yet.
+    bool calibrating = false;
+    // Called at the end of the scene build (inside it), for tools that add their own objects.
+    std::function<void()> addToScene;
 };
 
 // How a race ended, as the report prints it.

@@ -47,11 +47,11 @@ def layouts():
         "LakeShore_3": ("Inlet run: the jump over the inlet on the opening straight, a chicane and a hairpin climb.",
                         P("LakeShore_3", [(0, -300, 80), (0, 500, 90), (200, 550, 60), (350, 500, 60),
                                           (520, 560, 90, 5), (600, 200, 45, 5), (450, 150, 45, 3),
-                                          (450, -100, 110), (300, -300, 70)]), 13, [(1, 0.55, 1.4)], False),
+                                          (450, -100, 110), (300, -300, 70)]), 13, [(1, 0.3, 1.3)], False),
         "Desert_1": ("Open desert: the longest straights of the game joined by fast open corners.",
                      P("Desert_1", [(0, -300, 150), (0, 550, 130), (500, 600, 300), (900, 700, 110),
                                     (950, 150, 140, 5), (850, -250, 200), (450, -420, 200)]), 14,
-                     [(3, 0.5, 1.5)], False),
+                     [(3, 0.3, 1.3)], False),
         "Desert_2": ("Canyon: climbs between the dunes, a plateau of tight bends and a run down the gorge.",
                      P("Desert_2", [(0, -150, 60), (0, 300, 70, 5), (-200, 400, 50, 10), (-200, 650, 90, 14),
                                     (150, 700, 80, 12), (250, 450, 60, 8), (450, 500, 60, 6), (550, 150, 120, 3),
@@ -59,14 +59,14 @@ def layouts():
         "Desert_3": ("Oasis loop: a dune bridge over the road below and a jump past the oasis.",
                      P("Desert_3", [(0, 450, 80), (600, 450, 100, 4), (600, -150, 80, 9), (150, -150, 0, 9),
                                     (-150, -150, 0, 9), (-300, -150, 60, 4), (-300, -450, 70), (0, -450, 60)]), 13,
-                     [(7, 0.75, 1.2)], True),
+                     [(7, 0.3, 1.3)], True),
         "Airport_1": ("Runway circuit: down the runway flat out, then square taxiway corners round the aprons.",
                       P("Airport_1", [(0, -500, 60), (0, 600, 60), (250, 600, 40), (250, 300, 40, 3), (500, 300, 70, 4),
                                       (500, -200, 50, 1), (300, -200, 90), (300, -500, 60)]), 15, [], False),
         "Airport_2": ("Terminal loop: up the departures ramp, along the flyover and a jump off the cargo road.",
-                      P("Airport_2", [(0, -350, 90), (0, 350, 90), (350, 350, 55, 6), (350, 650, 120, 10),
+                      P("Airport_2", [(0, -350, 90), (0, 350, 90), (350, 350, 75, 6), (350, 650, 120, 10),
                                       (700, 650, 75, 10), (700, 100, 90, 4), (450, 100, 60), (450, -350, 140)]), 14,
-                      [(6, 0.5, 1.3)], False),
+                      [(6, 0.3, 1.3)], False),
         "Canal_1": ("Canal streets: narrow lanes, right-angle corners and a hump over the lock.",
                     P("Canal_1", [(0, -300, 40), (0, 300, 35), (200, 300, 35), (200, 500, 45), (350, 500, 0, 4),
                                   (500, 500, 60), (500, 150, 30), (350, 150, 30), (350, -100, 80), (600, -100, 35),
@@ -74,7 +74,7 @@ def layouts():
         "Canal_2": ("Canal side: over the high bridge above the towpath, the jump at the old wharf.",
                     P("Canal_2", [(0, -300, 70), (0, 300, 60), (300, 300, 60, 5), (300, 0, 60, 8), (-100, 0, 0, 8),
                                   (-200, 0, 80, 4), (-200, 450, 90), (400, 450, 70), (400, -300, 100)]), 13,
-                    [(7, 0.5, 1.3)], True),
+                    [(7, 0.3, 1.3)], True),
     }
 
 
@@ -93,7 +93,7 @@ def build(name, desc, layout, width, jumpSpecs, bridge):
     for edge, frac, height in jumpSpecs:
         runs = [m for m in marks if m[2] == ("straight", edge)]
         s0, s1, _ = max(runs, key=lambda m: m[1] - m[0])
-        jumps.append(dict(at=s0 + (s1 - s0) * frac, rampLength=35, height=height, landingLength=80))
+        jumps.append(dict(at=s0 + (s1 - s0) * frac, rampLength=45, height=height, landingLength=90))
     samples, length = sample(pts, 3.0, width)
     return finish(name, desc, pts, marks, samples, length, width, shoulder, jumps, bridge)
 

@@ -5,6 +5,10 @@ its AI level cap. Track lengths are read from content/tracks/<name>.json (start 
 Run after make_tracks.py, from anywhere."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from tracklib import sample  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -20,10 +24,28 @@ WORLDS = [
 ]
 
 
-def race_km(name):
+def load(name):
     with open(os.path.join(ROOT, "content", "tracks", name + ".json")) as f:
-        t = json.load(f)
+        return json.load(f)
+
+
+def race_km(t):
     return round((t["checkpoints"][-1] - t["grid"][0]["at"]) / 1000.0, 2)
+
+
+def mini_map(t):
+    """Where the track builder's map picture sits, in world metres: the road's square box with a
+    20 m margin, centred (x, y = world x, z)."""
+    pts = [dict(x=p["x"], z=p["z"], y=p.get("y", 0.0), bank=p.get("bank", 0.0)) for p in t["centerLine"]]
+    samples, _ = sample(pts, t.get("sampleSpacing", 3), t["width"])
+    edge = t["width"] / 2 + t.get("shoulder", 3)
+    xs = [s[1][0] for s in samples]
+    zs = [s[1][2] for s in samples]
+    x0, x1 = min(xs) - edge - 20, max(xs) + edge + 20
+    z0, z1 = min(zs) - edge - 20, max(zs) + edge + 20
+    extent = max(x1 - x0, z1 - z0)
+    return {"x": round((x0 + x1) / 2, 1), "y": round((z0 + z1) / 2, 1), "rotation": 0,
+            "width": round(extent, 1), "height": round(extent, 1)}
 
 
 def main():
@@ -32,12 +54,14 @@ def main():
         tracks = []
         for k in range(1, count + 1):
             name = "%s_%d" % (prefix, k)
+            data = load(name)
             tracks.append({
                 "trackName": "%s %d" % (title, k),
                 "sceneNameToLoad": name,
                 "miniMap": name + "_MiniMap",
+                "miniMapCoordinates": mini_map(data),
                 "trackBannerSprite": name + "_Banner",
-                "lengthKm": race_km(name),
+                "lengthKm": race_km(data),
                 "leaderboardName": name,
                 "gameTypes": [{"gameType": g, "difficulty": d}
                               for g in ("TimeChallange", "SpeedTrap", "AIRace")

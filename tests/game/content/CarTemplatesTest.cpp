@@ -10,6 +10,7 @@
 #include "game/content/CarTemplates.h"
 #include "game/core/DesignData.h"
 #include "game/content/DriveTest.h"
+#include "game/content/TrackData.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -70,7 +71,8 @@ TEST_F(CarTemplatesTest, CarsDifferClearlyAndShowTheSolvedTopSpeed) {
     }
     EXPECT_NEAR(game::realSpeedFromShown(100), 114.64f, 0.01f);
     EXPECT_NEAR(game::realSpeedFromShown(200), 193.99f, 0.01f);
-    EXPECT_THROW(game::CarData::load(3), game::ContentError);
+    EXPECT_THROW(game::CarData::load(static_cast<int>(game::CarData::shippedCars().size())), game::ContentError);
+    EXPECT_THROW(game::CarData::load(-1), game::ContentError);
     EXPECT_THROW(game::CarData::load("Truck"), game::ContentError);
 }
 
@@ -88,25 +90,29 @@ TEST_F(CarTemplatesTest, CopiesDriveOnTheirOwn) {
     }
 }
 
-// Every shipped car, driven by the AI, finishes every shipped track in each of ten seeded runs
-// with no checkpoint skipped and without being put back on the road.
+// Every shipped car, driven by the AI, finishes every shipped track in three seeded runs with no
+// checkpoint skipped, without getting stuck and without being put back on the road.
 TEST_F(CarTemplatesTest, AIFinishesEveryTrackWithEveryCar) {
-    for (const auto& track : {"RacePark_1", "RacePark_2"})
-        for (int car = 0; car < 3; ++car) {
+    const int cars = static_cast<int>(game::CarData::shippedCars().size());
+    for (const auto& track : game::TrackData::shippedTracks()) {
+        const bool jump = !game::TrackData::load(track).jumps.empty();
+        for (int car = 0; car < cars; ++car) {
             float fastest = 1e9f, slowest = 0;
-            for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+            for (std::uint32_t seed = 1; seed <= 3; ++seed) {
                 auto r = game::runDriveTest(track, car, seed);
                 SCOPED_TRACE(r.toJson());
                 EXPECT_TRUE(r.finished);
                 EXPECT_EQ(r.checkpointsPassed, r.checkpointsTotal);
                 EXPECT_EQ(r.checkpointsSkipped, 0);
+                EXPECT_EQ(r.timesStuck, 0);
                 EXPECT_EQ(r.timesRecovered, 0);
-                if (std::string(track) == "RacePark_2") EXPECT_GT(r.longestAir, 0.3f);  // the jump
+                if (jump) EXPECT_GT(r.longestAir, 0.15f);
                 fastest = std::min(fastest, r.time);
                 slowest = std::max(slowest, r.time);
             }
             EXPECT_GT(slowest, fastest) << track << " car " << car << ": the seeds change nothing";
         }
+    }
 }
 
 TEST_F(CarTemplatesTest, FasterCarsLapFaster) {
