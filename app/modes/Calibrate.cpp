@@ -54,7 +54,7 @@ int highestTier(const std::vector<game::ShippedTuneItem>& items, int level) {
     return best;
 }
 
-float tierValue(const game::CarData::Range& r, int tier, std::size_t items) {
+float tierValue(const game::content::CarDesign::Range& r, int tier, std::size_t items) {
     if (items < 2) return r.min;
     return r.min + (r.max - r.min) * static_cast<float>(tier) / static_cast<float>(items - 1);
 }
@@ -68,7 +68,7 @@ ExpectedCar expectedCar(const game::CarCatalog& catalog, int level, Difficulty d
             e.index = static_cast<int>(i);
         }
     const auto& shipped = catalog.cars[static_cast<std::size_t>(e.index)];
-    game::CarData car = game::CarData::load(e.index);
+    game::content::CarDesign car = game::content::CarDesign::load(e.index);
     auto tier = [&](game::tuneTypeEnum t) {
         return difficulty == Difficulty::Normal ? 0 : highestTier(shipped.catalogue(t), level);
     };
@@ -83,7 +83,7 @@ ExpectedCar expectedCar(const game::CarCatalog& catalog, int level, Difficulty d
     e.performance.brakeTorque = car.brakeTorque;
     // it shifts like the car it stands in for (the transmission tier shortens the delay)
     e.performance.gearShiftDelay =
-        tierValue(game::CarData::Range{car.gearShiftDelayRange.min, car.gearShiftDelayRange.max}, trans,
+        tierValue(game::content::CarDesign::Range{car.gearShiftDelayRange.min, car.gearShiftDelayRange.max}, trans,
                   shipped.catalogue(game::tuneTypeEnum::Transmision).size());
     e.performance.absThreshold = tierValue(car.brake, brake, shipped.catalogue(game::tuneTypeEnum::Brake).size());
     // tyre friction goes on the wheels rounded to one decimal
@@ -134,9 +134,11 @@ Run calibrate(const std::string& track, Difficulty difficulty, int level, unsign
     o.seed = seed;
     o.calibrating = true;
     game::TimeChallangeAutoTest* test = nullptr;
-    o.addToScene = [&] {
-        auto* dev = engine::GameObject::create("DebugModeControl");
-        auto* sw = dev->addComponent<game::DebugModeControl>();
+    game::RaceSession session(o);
+    session.addSceneStep([&](game::RaceSession&) {
+        // the track scene's own switches, turned to the calibration run
+        auto* sw = engine::GameObject::findObjectOfType<game::DebugModeControl>();
+        if (!sw) sw = engine::GameObject::create("DebugModeControl")->addComponent<game::DebugModeControl>();
         sw->learnTimeChallangeTimes = true;
         sw->overrideUserLevel = true;
         sw->pilotLevel = level;
@@ -145,15 +147,14 @@ Run calibrate(const std::string& track, Difficulty difficulty, int level, unsign
         test = gates->addComponent<game::TimeChallangeAutoTest>();
         test->difficulty = difficulty;
         test->performanceForLevel = [p = car.performance](int, Difficulty) { return p; };
-        auto* tmpl = game::buildCarTemplate(car.index, game::CarRole::AI);
+        auto* tmpl = game::content::buildCarTemplate(car.index, game::content::CarRole::AI);
         tmpl->addComponent<game::CarEngineStarter>();
         tmpl->addComponent<game::CarCheckPointController>();
         auto* spawner = engine::GameObject::create("AI Car Creator")->addComponent<CalibrationCarSpawner>();
         spawner->carIndex = car.index;
         spawner->seed = seed;
         spawner->aiTemplate = tmpl;
-    };
-    game::RaceSession session(o);
+    });
     std::string error;
     if (!session.start(error)) throw game::ContentError(error);
     Run r;
@@ -173,8 +174,8 @@ Run calibrate(const std::string& track, Difficulty difficulty, int level, unsign
 }
 
 std::vector<std::string> tracksFor(const std::string& arg) {
-    if (arg == "all") return game::TrackData::shippedTracks();
-    game::TrackData::load(arg);  // a clear error for a bad name
+    if (arg == "all") return game::content::TrackData::shippedTracks();
+    game::content::TrackData::load(arg);  // a clear error for a bad name
     return {arg};
 }
 

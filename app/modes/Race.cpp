@@ -1,6 +1,6 @@
-// --race TRACK --game-type TimeChallange --difficulty D [--car N] [--pilot-level L]
+// --race TRACK --game-type TimeChallange|SpeedTrap|AIRace --difficulty D [--car N] [--pilot-level L]
 //   [--autopilot] [--report json] [--fixed-dt S] [--seed N] [--gate-time-scale F] [--time-limit S]
-//   [--screenshot FILE [--after S]]
+//   [--size WxH] [--quality 6-11] [--screenshot FILE [--after S]]
 // Goes straight into a race of a track. Headless (needs --autopilot) it runs the race to its end
 // and exits: 0 when the race ended (finished or failed), 3 when --time-limit (simulated seconds,
 // default 900) cut it short, 2 for bad options; with --report json it prints one line. In the
@@ -12,58 +12,69 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "app/CommandLine.h"
+#include "app/WindowLoop.h"
+#include "app/WindowSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "game/ai/AIPerformanceTables.h"
+#include "game/ai/RaceOpponents.h"
 #include "game/core/GameConstants.h"
+#include "game/core/Strings.h"
+#include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
+#include "game/race/Timer.h"
 
 namespace {
 
 using game::RaceSession;
 
-// The race in a window, at the screen's pace. With --screenshot FILE [--after S] it saves the
-// frame S seconds of race time in (default 8) and exits.
-int runRaceWindow(RaceSession& session, const app::CommandLine& cl) {
-    std::string error;
-    engine::WindowOptions win;
+nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, double worstFrame);
+
+// The race in a window, at the screen's pace, at --size and --quality. With --screenshot FILE
+// [--after S] it saves the frame S seconds of race time in (default 8) and exits; with --report
+// json it prints the outcome and the frames drawn when the window closes.
+int runRaceWindow(RaceSession& session, const app::CommandLine& cl, const engine::WindowOptions& window) {
     const auto shot = cl.value("--screenshot");
     const double after = cl.doubleValue("--after", 8.0);
-    win.stepTimeoutSeconds = shot ? 30.0f : 0.0f;  // a player may pause the process; a tool may not hang
-    if (!engine::Renderer::start(win, &error)) {
+    app::WindowLoop loop;
+    loop.window = window;
+    loop.window.stepTimeoutSeconds =
+        shot ? 30.0f : 0.0f;  // a player may pause the process; a tool may not hang
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
+    auto last = t0;
+    double worst = 0;
+    int frames = 0;
+    if (shot) loop.fixedDt = 1.0f / 60.0f;
+    loop.afterFrame = [&]() -> std::optional<int> {
+        const auto now = clock::now();
+        worst = std::max(worst, std::chrono::duration<double>(now - last).count());
+        last = now;
+        ++frames;
+        if (!shot || engine::Time::timeAsDouble() < after) return std::nullopt;
+        std::string error;
+        if (engine::Renderer::saveScreenshot(*shot, &error)) return 0;
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 1;
-    }
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    int code = 0;
-    while (!engine::Application::quitRequested()) {
-        auto now = clock::now();
-        float dt = shot ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine::Engine::step(dt);
-        if (shot && engine::Time::timeAsDouble() >= after) {
-            if (!engine::Renderer::saveScreenshot(*shot, &error)) {
-                std::fprintf(stderr, "gaterush: %s\n", error.c_str());
-                code = 1;
-            }
-            break;
-        }
-        if (int fps = engine::Application::targetFrameRate(); fps > 0 && !shot) {
-            auto next =
-                now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(next);
-        }
-    }
-    // drop the scene while the physics and render backends still exist
-    engine::Engine::reset();
-    engine::Renderer::stop();
-    return code;
+    };
+    // the outcome is read while the race still exists, before the loop's teardown
+    std::optional<nlohmann::ordered_json> summary;
+    const bool wantReport = cl.value("--report").value_or("") == "json";
+    loop.beforeTeardown = [&] {
+        if (!wantReport) return;
+        session.collect();
+        summary = report(session, std::chrono::duration<double>(clock::now() - t0).count(), frames, worst);
+        if (!session.finished()) (*summary)["result"] = "running";  // the window closed first
+    };
+    auto run = app::runWindowLoop(loop);
+    if (!run.error.empty()) std::fprintf(stderr, "gaterush: %s\n", run.error.c_str());
+    if (summary) std::printf("%s\n", summary->dump().c_str());
+    return run.code;
 }
 
 std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& error) {
@@ -107,33 +118,19 @@ std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& 
 }
 
 nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, double worstFrame) {
-    const auto& r = s.result();
     nlohmann::ordered_json j;
     j["track"] = s.options().track;
     j["gameType"] = std::string(game::enumName(s.options().gameType));
     j["difficulty"] = std::string(game::enumName(s.options().difficulty));
     j["car"] = s.options().car;
     j["pilotLevel"] = s.options().pilotLevel;
-    j["result"] = r.outcome;
-    j["banner"] = r.banner;
-    j["clock"] = r.clockText;
-    j["clockSeconds"] = r.clockSeconds;
-    j["raceSeconds"] = r.raceSeconds;
-    j["gates"] = r.gatesPassed;
-    j["gateCount"] = r.gateCount;
-    j["gateSplits"] = r.gateSplits;
-    j["checkpoints"] = r.checkpointsPassed;
-    j["checkpointCount"] = r.checkpointCount;
-    nlohmann::ordered_json lines = nlohmann::ordered_json::object();
-    for (auto& [name, score] : r.bonusLines) lines[name] = score;
-    j["bonusLines"] = lines;
-    j["score"] = r.score;
-    j["stars"] = r.stars;
-    j["rank"] = r.rank;
+    const auto outcome = game::raceOutcomeJson(s.outcome());
+    for (auto& [key, value] : outcome.items()) j[key] = value;
     j["simulatedSeconds"] = engine::Time::timeAsDouble();
     j["wallSeconds"] = wall;
     j["frames"] = frames;
     j["averageFrameMs"] = frames > 0 ? wall * 1000.0 / frames : 0.0;
+    j["averageFps"] = wall > 0 ? frames / wall : 0.0;
     j["worstFrameMs"] = worstFrame * 1000.0;
     return j;
 }
@@ -153,13 +150,16 @@ int runHeadless(RaceSession& session, const app::CommandLine& cl) {
         ++frames;
     }
     double wall = std::chrono::duration<double>(clock::now() - t0).count();
-    session.collect(!session.finished());
+    session.collect();
     if (cl.value("--report").value_or("") == "json") {
-        std::printf("%s\n", report(session, wall, frames, worst).dump().c_str());
+        auto j = report(session, wall, frames, worst);
+        if (!session.finished()) j["result"] = "timeout";  // cut short by --time-limit
+        std::printf("%s\n", j.dump().c_str());
     } else {
-        const auto& r = session.result();
-        std::printf("%s  %s  score %d  stars %d/3\n", r.banner.c_str(), r.clockText.c_str(), r.score,
-                    r.stars);
+        const auto& o = session.outcome();
+        std::printf("%s  %s  score %d  stars %d/3\n", game::bannerText(o).c_str(),
+                    game::Timer::FormatClock(std::string(game::Strings::timerFormat), o.clockSeconds).c_str(),
+                    o.score, o.stars);
     }
     int code = session.finished() ? 0 : 3;
     engine::Engine::reset();
@@ -173,31 +173,41 @@ int runRace(const app::CommandLine& cl) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
     }
-    if (options->gameType != game::GameTypes::TimeChallange) {
-        std::fprintf(stderr,
-                     "gaterush: only the Time Challenge can be raced so far (--game-type TimeChallange)\n");
-        return 2;
-    }
     if (engine::Application::isHeadless() && !options->autopilot) {
         std::fprintf(stderr, "gaterush: a headless race needs --autopilot (nobody would drive)\n");
         return 2;
     }
     if (engine::Application::isHeadless()) engine::Log::setMinimumLevel(engine::LogLevel::Warning);
+    try {
+        // the opponents' design data fails here, with its file and field, not mid-build
+        game::AITrackTables::load(options->track).forGameType(options->gameType);
+        options->aiLevelCap = game::worldAILevelCap(options->track);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gaterush: %s\n", e.what());
+        return 2;
+    }
+    engine::WindowOptions window;
+    if (!app::applyWindowSettings(cl, window, error)) {
+        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+        return 2;
+    }
     RaceSession session(*options);
+    game::installOpponents(session);
     if (!session.start(error)) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
     }
     if (engine::Application::isHeadless()) return runHeadless(session, cl);
-    return runRaceWindow(session, cl);
+    return runRaceWindow(session, cl, window);
 }
 
 app::ModeRegistration reg{
     {"--race",
-     "--race TRACK --game-type TimeChallange --difficulty Normal|Hard|Challenging [--car N]\n"
-     "             [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
-     "             [--gate-time-scale F] [--time-limit S] [--screenshot FILE [--after S]]\n"
-                           "                             race one track (headless with --autopilot)",
+     "--race TRACK --game-type TimeChallange|SpeedTrap|AIRace --difficulty Normal|Hard|Challenging\n"
+     "             [--car N] [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
+     "             [--gate-time-scale F] [--time-limit S] [--size WxH] [--quality 6-11]\n"
+     "             [--screenshot FILE [--after S]]\n"
+     "                             race one track (headless with --autopilot)",
      &runRace}};
 
 }  // namespace

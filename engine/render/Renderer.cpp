@@ -101,17 +101,15 @@ void installHooks() {
     s.renderHook = Engine::addHook(Engine::Phase::Render, [] { Renderer::renderNow(); }, 100);
 }
 
-const bool registered = [] {
-    // an engine reset drops every hook and object: forget scene state, keep the window
-    Engine::addResetFunction([] {
-        auto& s = st();
-        if (!s.backend) return;
-        s.backend->dropSceneState();
-        s.stats = {};
-        installHooks();
-    });
-    return true;
-}();
+// an engine reset drops every hook and object: forget scene state, keep the window (its hooks
+// come back when the engine installs its subsystems again)
+void dropSceneState() {
+    auto& s = st();
+    if (!s.backend) return;
+    s.backend->dropSceneState();
+    s.stats = {};
+}
+const bool defined = Engine::defineSubsystem(SubsystemId::Render, {&installHooks, &dropSceneState});
 
 }  // namespace
 
@@ -122,11 +120,11 @@ bool Renderer::start(const WindowOptions& options, std::string* error) {
     if (Application::isHeadless()) {
         b = createNullBackend();
     } else {
-        b = createOgreBackend();
-        if (!b) {
-            if (error) *error = "this build has no window backend";
+        if (!windowBackend()) {
+            if (error) *error = "this program has no window backend (engine::useOgreBackend() at start-up)";
             return false;
         }
+        b = windowBackend()();
     }
     s.guard.start(options.stepTimeoutSeconds);
     std::string err;
@@ -161,7 +159,7 @@ void reopenForAntiAliasing(int samples) {
     std::string err;
     for (int attempt : {samples, 0}) {
         o.antiAliasing = attempt;
-        auto b = createOgreBackend();
+        auto b = windowBackend()();
         if (b->init(o, err)) {
             s.backend = std::move(b);
             if (attempt != samples) Log::warning("renderer: anti-aliasing x" + std::to_string(samples) + " is not available here");

@@ -30,13 +30,10 @@ struct Statics {
 };
 Statics& st() {
     static Statics s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Engine::addResetFunction(&GameProgress::ResetStatics);
-    }
     return s;
 }
+const bool defined =
+    engine::Engine::defineSubsystem(engine::SubsystemId::GameData, {nullptr, &GameProgress::ResetStatics});
 
 std::string versionKey(int n) {
     return std::string(GameProgress::kKey) + "." + std::to_string(n);
@@ -56,6 +53,7 @@ std::function<void()>& GameProgress::allStarsAchievement() {
 void GameProgress::ResetStatics() {
     st().instance = nullptr;
     st().lastGoodText.reset();
+    st().allStars = nullptr;
 }
 
 void GameProgress::awake() {
@@ -91,8 +89,12 @@ std::string GameProgress::keepUnreadable(const std::string& label, const std::st
         if (!enc.hasKey(key)) break;
     }
     enc.setString(key, text);
-    enc.flush();
-    Log::error(label + " could not be read (" + reason + "); the stored text is kept as \"" + key + "\"");
+    // the copy and whatever later replaces the original reach the device in one flush at the latest
+    if (enc.flush())
+        Log::error(label + " could not be read (" + reason + "); the stored text is kept as \"" + key + "\"");
+    else
+        Log::error(label + " could not be read (" + reason + "); the stored text stays where it is and is copied to \"" +
+                   key + "\" with the next save that reaches the device");
     return key;
 }
 
@@ -111,6 +113,8 @@ std::optional<GameData> GameProgress::readCandidate(const std::string& key, bool
 }
 
 void GameProgress::LoadFromDisk() {
+    // a store that exists but cannot be read must never turn into a new player
+    Prefs::require();
     auto& enc = Prefs::encrypted();
     const bool failedToOpen = contains(enc.unreadableKeys(), kKey);
     if (!enc.hasKey(kKey) && !failedToOpen) {

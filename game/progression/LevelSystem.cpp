@@ -28,13 +28,13 @@ void LevelSystem::fillTable() {
 
 std::function<void(int)>& LevelSystem::levelUpAnalytics() {
     static std::function<void(int)> hook;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Engine::addResetFunction([] { hook = nullptr; });
-    }
     return hook;
 }
+
+namespace {
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Progression,
+                                                     {nullptr, [] { LevelSystem::levelUpAnalytics() = nullptr; }});
+}  // namespace
 
 int LevelSystem::GetMaxXPForCurrentLevel() const {
     auto it = level_X_maxXpDict.find(currentLevel);

@@ -1,5 +1,7 @@
 #include "game/race/RaceSession.h"
 
+#include "game/race/RaceStandings.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -22,12 +24,17 @@
 #include "game/garage/GarageManager.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CarEngineStarter.h"
+#include "game/race/CarSounds.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/CreateCarOnLevel.h"
 #include "game/race/GameTypeInGameController.h"
 #include "game/race/RaceAudio.h"
 #include "game/race/RaceManager.h"
-#include "game/race/RaceSummary.h"
+#include "game/race/RaceOutcomeRecorder.h"
+#include "game/race/standin/ChaseCamera.h"
+#include "game/race/standin/RaceSoundPlayer.h"
+#include "game/race/standin/RaceStarter.h"
+#include "game/race/standin/RaceSummary.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/TimeChallangeManager.h"
@@ -38,105 +45,6 @@
 namespace game {
 
 namespace {
-
-// Stands in for the loading screen's start button: once the player's car is on the grid, the
-// next frame releases the count-down. (The player's controls reach the car through the
-// template's PlayerCarInput; the autopilot's AIDriver takes precedence over it.)
-class RaceStarter : public engine::Component {
-  public:
-    bool autopilot = false;
-    unsigned seed = 1;
-    bool carReady = false;
-    bool released = false;
-    engine::VehicleController* player = nullptr;
-    engine::Signal<engine::GameObject*>::Subscription crashBridge;
-
-    void onEnable() override { EventManager::OnCarLoaded.add(this, &RaceStarter::CarLoaded); }
-    void onDisable() override { EventManager::OnCarLoaded.remove(this, &RaceStarter::CarLoaded); }
-    void CarLoaded(engine::GameObject* car) {
-        EventManager::OnCarLoaded.remove(this, &RaceStarter::CarLoaded);
-        if (autopilot && car && !car->getComponent<engine::AIDriver>())
-            car->addComponent<engine::AIDriver>()->setSeed(seed);
-        if (car) player = car->getComponent<engine::VehicleController>();
-        // the car's crash signal reaches the event bus through its binding; a car without one
-        // is bridged here so the recover button and the no-crash line hear of it
-        if (player && player->onCrash.size() == 0)
-            crashBridge = player->onCrash.subscribe([](engine::GameObject* c) { EventManager::Crash(c); });
-        carReady = true;
-    }
-    void update() override {
-        if (carReady && !released) {
-            released = true;
-            EventManager::RaceLoaded();
-        }
-    }
-};
-
-// A third-person view behind the player's car, until the race cameras come; it stops following
-// when the race ends (the race controller clears its target).
-class ChaseCamera : public engine::Component {
-  public:
-    engine::Transform* target = nullptr;
-    bool following = true;
-    float distance = 7.5f, height = 2.8f;
-    void lateUpdate() override {
-        if (!target) {
-            if (!following) return;
-            if (auto* spawner = engine::GameObject::findObjectOfType<CreateCarOnLevel>())
-                if (spawner->myCar) target = &spawner->myCar->transform();
-            if (!target) return;
-        }
-        if (!following) return;
-        engine::vec3 fwd = target->forward();
-        fwd.y = 0;
-        if (glm::dot(fwd, fwd) < 1e-6f) fwd = engine::math::forward;
-        fwd = glm::normalize(fwd);
-        engine::vec3 want = target->position() - fwd * distance + engine::vec3(0, height, 0);
-        float k = std::min(1.0f, 8.0f * engine::Time::deltaTime());
-        transform().setPosition(glm::mix(transform().position(), want, k));
-        transform().lookAt(target->position() + engine::vec3(0, 1, 0));
-    }
-};
-
-// Plays the race's sounds from the synthesised library until the audio manager takes over:
-// one 2D source per sound, the mute and pause of the pause panel and the quit dialog.
-class RaceSoundPlayer : public engine::Component {
-  public:
-    static inline RaceSoundPlayer* current = nullptr;
-    std::vector<std::pair<RaceAudio::Sound, engine::audio::AudioSource*>> sources;
-
-    void awake() override {
-        current = this;
-        const std::pair<RaceAudio::Sound, const char*> names[] = {
-            {RaceAudio::Sound::RaceStart01, "raceStart01"},
-            {RaceAudio::Sound::RaceStart02, "raceStart02"},
-            {RaceAudio::Sound::Gate, "gate"},
-            {RaceAudio::Sound::Whoosh23, "whoosh"},
-            {RaceAudio::Sound::Star1, "star1"},
-            {RaceAudio::Sound::Star2, "star2"},
-            {RaceAudio::Sound::Star3, "star3"}};
-        for (auto& [sound, name] : names) {
-            auto* src =
-                engine::GameObject::create(name, &transform())->addComponent<engine::audio::AudioSource>();
-            src->clip = engine::audio::SoundLibrary::get(name);
-            sources.emplace_back(sound, src);
-        }
-        RaceAudio::setPlayer([this](RaceAudio::Sound sound) {
-            for (auto& [s, src] : sources)
-                if (s == sound && src->clip) src->play();
-        });
-        RaceAudio::setMuter([](bool mute) { engine::audio::AudioListener::setVolume(mute ? 0.0f : 1.0f); });
-        RaceAudio::setPauser([](bool pause) { engine::audio::AudioListener::setPause(pause); });
-    }
-    void onDestroy() override {
-        // a restarted race's player may already have taken over
-        if (current != this) return;
-        current = nullptr;
-        RaceAudio::setPlayer(nullptr);
-        RaceAudio::setMuter(nullptr);
-        RaceAudio::setPauser(nullptr);
-    }
-};
 
 void buildScenery() {
     auto& env = engine::RenderSettings::state();
@@ -158,10 +66,7 @@ void buildScenery() {
 
 RaceSession::RaceSession(RaceOptions options) : options_(std::move(options)) {}
 
-RaceSession::~RaceSession() {
-    EventManager::OnTimeChallangeEntered.remove(this);
-    EventManager::OnCheckPointEntered.remove(this);
-}
+RaceSession::~RaceSession() = default;
 
 bool RaceSession::start(std::string& error) {
     if (!trackExists(options_.track)) {
@@ -204,32 +109,20 @@ bool RaceSession::start(std::string& error) {
     entry.difficulty = options_.difficulty;
     entry.trackIndex = std::max(0, trackIndex(options_.track));
     entry.gameTypeIndex = toInt(options_.gameType) * 3 + toInt(options_.difficulty);
+    entry.aiLevelCap = options_.aiLevelCap;
     if (options_.pilotLevel > 0) {
         // the command line stands in for the profile's level
         const int level = options_.pilotLevel;
         DebugModeControl::SetProfilePilotLevelReader([level] { return level; });
     }
 
-    // counted for the report; the owner tag lets the session take them out again
-    EventManager::OnTimeChallangeEntered.add(
-        this, std::function<void(int, float)>([this](int, float t) {
-            if (t <= 0) return;
-            ++gatesPassed_;
-            if (objects_.timer) gateSplits_.push_back(objects_.timer->TimeChallangeFinishTime());
-        }));
-    EventManager::OnCheckPointEntered.add(
-        this, std::function<void(engine::GameObject*, int)>([this](engine::GameObject* car, int) {
-            if (car == playerCar()) ++checkpointsPassed_;
-        }));
     engine::SceneManager::registerScene(options_.track, [this](engine::Scene&) { buildScene(); });
     engine::SceneManager::loadScene(options_.track);
     return true;
 }
 
 void RaceSession::buildScene() {
-    gatesPassed_ = checkpointsPassed_ = 0;
-    gateSplits_.clear();
-    result_ = {};
+    outcome_ = {};
     TrackObjects track = buildTrackObjects(options_.track);
 
     auto* list = engine::GameObject::create("VehicleList");
@@ -239,6 +132,7 @@ void RaceSession::buildScene() {
         if (!car) continue;
         if (!car->getComponent<CarEngineStarter>()) car->addComponent<CarEngineStarter>();
         if (!car->getComponent<CarCheckPointController>()) car->addComponent<CarCheckPointController>();
+        if (!car->getComponent<CarSounds>()) car->addComponent<CarSounds>();
     }
 
     objects_ = buildRaceObjects(gateTimes_);
@@ -269,7 +163,7 @@ void RaceSession::buildScene() {
     auto* starter = engine::GameObject::create("RaceStarter")->addComponent<RaceStarter>();
     starter->autopilot = options_.autopilot;
     starter->seed = options_.seed;
-    if (options_.addToScene) options_.addToScene();
+    for (auto& step : sceneSteps_) step(*this);
 }
 
 void RaceSession::restart() {
@@ -277,7 +171,7 @@ void RaceSession::restart() {
 }
 
 bool RaceSession::finished() const {
-    return objects_.summary && objects_.summary->isDone;
+    return objects_.recorder && objects_.recorder->outcome().scored;
 }
 
 engine::GameObject* RaceSession::playerCar() const {
@@ -285,34 +179,14 @@ engine::GameObject* RaceSession::playerCar() const {
     return spawner ? spawner->myCar : nullptr;
 }
 
-void RaceSession::collect(bool timedOut) {
-    RaceResult r;
-    auto* summary = objects_.summary;
-    if (summary && summary->isDone) {
-        r.outcome = summary->success ? "finished" : "failed";
-        r.bonusLines = summary->lines;
-        r.score = summary->score;
-        r.stars = summary->stars;
-    } else {
-        r.outcome = timedOut ? "timeout" : "running";
+void RaceSession::collect() {
+    if (objects_.recorder) outcome_ = objects_.recorder->outcome();
+    // a race cut short never ended: what it was, and its cars as they stand
+    if (!outcome_.ended) {
+        outcome_.gameType = options_.gameType;
+        outcome_.difficulty = options_.difficulty;
     }
-    if (objects_.screens && objects_.screens->raceCompleteText)
-        r.banner = objects_.screens->raceCompleteText->text;
-    if (objects_.timer) {
-        r.clockText = objects_.timer->getTimer();
-        r.clockSeconds = objects_.timer->getCurrentTime();
-        r.raceSeconds = objects_.timer->TimeChallangeFinishTime();
-    }
-    r.gatesPassed = gatesPassed_;
-    r.gateSplits = gateSplits_;
-    if (objects_.timeChallangeManager)
-        r.gateCount = static_cast<int>(objects_.timeChallangeManager->TimeChallangesCollidersArray().size());
-    r.checkpointsPassed = checkpointsPassed_;
-    if (auto* listGO = engine::GameObject::findWithTag("CheckPointList"))
-        if (auto* list = listGO->getComponent<CheckPointList>())
-            r.checkpointCount = static_cast<int>(list->CheckPointArray().size());
-    if (objects_.controller) r.rank = objects_.controller->GetPlayerPosition();
-    result_ = r;
+    if (outcome_.cars.empty() && objects_.standings) outcome_.cars = objects_.standings->standings();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/Enums.h"
+#include "game/race/RaceOutcome.h"
 #include "game/race/RaceSceneBuilder.h"
 
 namespace game {
@@ -18,26 +19,9 @@ struct RaceOptions {
     bool autopilot = false;
     unsigned seed = 1;
     float gateTimeScale = 1.0f;  // developer aid: scales every gate allowance
+    int aiLevelCap = 20;         // the entry's world cap on the AI level
     // The gate-time calibration run: the track needs no gate-time table yet.
     bool calibrating = false;
-    // Called at the end of the scene build (inside it), for tools that add their own objects.
-    std::function<void()> addToScene;
-};
-
-// How a race ended, as the report prints it.
-struct RaceResult {
-    std::string outcome = "running";  // finished, failed, timeout
-    std::string banner;
-    std::string clockText;
-    float clockSeconds = 0;
-    float raceSeconds = 0;
-    int gatesPassed = 0, gateCount = 0;
-    std::vector<float> gateSplits;  // race seconds at each gate passed
-    int checkpointsPassed = 0, checkpointCount = 0;
-    std::vector<std::pair<std::string, int>> bonusLines;
-    int score = 0;
-    int stars = 0;
-    int rank = 0;
 };
 
 // One race of a track straight from the command line: the persistent garage choice, the track
@@ -49,26 +33,27 @@ class RaceSession {
     // Registers and loads the track scene; false with a message for an unknown track or car or a
     // bad gate-time table.
     bool start(std::string& error);
+    // A step run at the end of every build of the track scene (the opponents plug in here).
+    using SceneStep = std::function<void(RaceSession&)>;
+    void addSceneStep(SceneStep step) { sceneSteps_.push_back(std::move(step)); }
     // Reloads the track scene and starts the count-down again (the pause panel's restart).
     void restart();
     bool finished() const;
-    // Fills result() from the scene; `timedOut` when the run was cut short.
-    void collect(bool timedOut);
+    // Copies the race's outcome out of the scene (call before the scene goes).
+    void collect();
 
     const RaceOptions& options() const { return options_; }
-    const RaceResult& result() const { return result_; }
+    const RaceOutcome& outcome() const { return outcome_; }
     const RaceObjects& objects() const { return objects_; }
     engine::GameObject* playerCar() const;
 
   private:
     void buildScene();
+    std::vector<SceneStep> sceneSteps_;
     RaceOptions options_;
-    RaceResult result_;
+    RaceOutcome outcome_;
     RaceObjects objects_;
     std::vector<TimeChallanges> gateTimes_;
-    int gatesPassed_ = 0;
-    std::vector<float> gateSplits_;
-    int checkpointsPassed_ = 0;
 };
 
 }  // namespace game

@@ -48,17 +48,18 @@ CARS = [
     dict(name="Sport", price=120000, level=12, free=0, cls=5, bonus=(0, 8), mass=1380, top=270, torque=560, gears=6,
          shift=0.14, brake=3300, abs=0.45, grip=1.5, steer=31, drive="all",
          body=(4.4, 1.88, 0.5, 0.44, 0.16), color=(0.0, 0.6, 0.55), wheels=(0.34, 0.25, 1.6, 2.65),
-         nitro=(1.18, 1.9, 1.35), ranges=dict(shift=0.08, abs=0.9, spring=55, top=35, torque=140, nitro=(70, 130, 4, 7), tires=1.4)),
+         nitro=(1.18, 1.9, 1.35), ranges=dict(shift=0.08, abs=0.9, spring=55, top=30, torque=140, nitro=(70, 130, 4, 7), tires=1.4)),
     # fast and sharp: the quickest before the legend
-    dict(name="Racer", price=180000, level=15, free=0, cls=6, bonus=(10, 0), mass=1200, top=282, torque=580, gears=6,
+    dict(name="Racer", price=180000, level=15, free=0, cls=6, bonus=(10, 0), mass=1200, top=275, torque=580, gears=6,
          shift=0.12, brake=3200, abs=0.45, grip=1.55, steer=29, drive="all",
          body=(4.4, 1.9, 0.42, 0.38, 0.12), color=(0.95, 0.5, 0.0), wheels=(0.34, 0.27, 1.64, 2.7),
-         nitro=(1.2, 2.0, 1.4), ranges=dict(shift=0.07, abs=0.95, spring=48, top=35, torque=150, nitro=(80, 140, 4, 8), tires=1.45)),
-    # the legendary car
-    dict(name="Legend", price=300000, level=18, free=0, cls=8, bonus=(0, 15), mass=1250, top=315, torque=720, gears=7,
+         nitro=(1.18, 2.0, 1.4), ranges=dict(shift=0.07, abs=0.95, spring=48, top=25, torque=150, nitro=(80, 140, 4, 8), tires=1.45)),
+    # the legendary car: no faster at the top than the GT (the walls hold cars up to that speed), but
+# the strongest engine, the most grip and four-wheel drive
+    dict(name="Legend", price=300000, level=18, free=0, cls=8, bonus=(0, 15), mass=1250, top=285, torque=720, gears=7,
          shift=0.1, brake=3600, abs=0.5, grip=1.6, steer=30, drive="all",
          body=(4.6, 1.95, 0.45, 0.4, 0.13), color=(0.55, 0.1, 0.75), wheels=(0.35, 0.28, 1.66, 2.75),
-         nitro=(1.22, 2.0, 1.4), ranges=dict(shift=0.06, abs=1.0, spring=55, top=35, torque=160, nitro=(90, 150, 5, 8), tires=1.5)),
+         nitro=(1.18, 2.0, 1.4), ranges=dict(shift=0.06, abs=1.0, spring=55, top=15, torque=160, nitro=(90, 150, 5, 8), tires=1.5)),
 ]
 
 # base price lists, unlock offsets (from the car's level; item 0 always at level 1) and bonuses

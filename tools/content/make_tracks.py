@@ -44,9 +44,9 @@ def layouts():
         "LakeShore_2": ("Figure of eight: the lake road crosses itself on a bridge, over the lower loop.",
                         P("LakeShore_2", [(300, -300, 100), (-300, -300, 45), (300, 300, 120), (-300, 300, 50, 9),
                                           (-150, 150, 0, 9), (100, -100, 0, 9)]), 13, [], True),
-        "LakeShore_3": ("Inlet run: the jump over the inlet on the opening straight, a chicane and a hairpin climb.",
-                        P("LakeShore_3", [(0, -300, 80), (0, 500, 90), (200, 550, 60), (350, 500, 60),
-                                          (520, 560, 90, 5), (600, 200, 45, 5), (450, 150, 45, 3),
+        "LakeShore_3": ("Inlet run: the jump over the inlet on the opening straight, a chicane and a climb along the point.",
+                        P("LakeShore_3", [(0, -300, 80), (0, 500, 90), (200, 550, 80), (350, 500, 80),
+                                          (520, 560, 90, 5), (580, 150, 80, 4),
                                           (450, -100, 110), (300, -300, 70)]), 13, [(1, 0.3, 1.3)], False),
         "Desert_1": ("Open desert: the longest straights of the game joined by fast open corners.",
                      P("Desert_1", [(0, -300, 150), (0, 550, 130), (500, 600, 300), (900, 700, 110),
@@ -61,8 +61,8 @@ def layouts():
                                     (-150, -150, 0, 9), (-300, -150, 60, 4), (-300, -450, 70), (0, -450, 60)]), 13,
                      [(7, 0.3, 1.3)], True),
         "Airport_1": ("Runway circuit: down the runway flat out, then square taxiway corners round the aprons.",
-                      P("Airport_1", [(0, -500, 60), (0, 600, 60), (250, 600, 40), (250, 300, 40, 3), (500, 300, 70, 4),
-                                      (500, -200, 50, 1), (300, -200, 90), (300, -500, 60)]), 15, [], False),
+                      P("Airport_1", [(0, -500, 60), (0, 600, 60), (250, 600, 60), (250, 300, 60, 3), (500, 300, 75, 4),
+                                      (500, -200, 60, 1), (300, -200, 90), (300, -500, 60)]), 14, [], False),
         "Airport_2": ("Terminal loop: up the departures ramp, along the flyover and a jump off the cargo road.",
                       P("Airport_2", [(0, -350, 90), (0, 350, 90), (350, 350, 75, 6), (350, 650, 120, 10),
                                       (700, 650, 75, 10), (700, 100, 90, 4), (450, 100, 60), (450, -350, 140)]), 14,
@@ -217,7 +217,8 @@ def finish(name, desc, pts, marks, samples, length, width, shoulder, jumps, brid
     traps.sort()
     if len(traps) < 2:
         problems.append("fewer than two speed traps")
-    grid = [dict(at=45, offset=0), dict(at=35, offset=-3.5), dict(at=35, offset=3.5),
+    # (the road's colliders meet every 12 samples, 36 m: no slot sits on a seam)
+    grid = [dict(at=45, offset=0), dict(at=33, offset=-3.5), dict(at=33, offset=3.5),
             dict(at=22, offset=-3.5), dict(at=22, offset=3.5)]
     props = [dict(type="cone", at=110, offset=-(width / 2 + 1.5)), dict(type="cone", at=110, offset=width / 2 + 1.5)]
     kinds = ["barrel", "crate", "barrel", "crate", "cone", "barrel"]

@@ -21,15 +21,15 @@ namespace {
 
 class TrackBuilderTest : public testsupport::EngineTest {
   protected:
-    game::BuiltTrack build(const std::string& name) {
-        game::BuiltTrack t;
-        loadScene(name, [&](Scene&) { t = game::buildTrack(name); });
+    game::content::BuiltTrack build(const std::string& name) {
+        game::content::BuiltTrack t;
+        loadScene(name, [&](Scene&) { t = game::content::buildTrack(name); });
         return t;
     }
 };
 
 TEST_F(TrackBuilderTest, ShippedTracksCarryTheRaceObjects) {
-    for (const auto& name : game::TrackData::shippedTracks()) {
+    for (const auto& name : game::content::TrackData::shippedTracks()) {
         SCOPED_TRACE(name);
         Engine::reset();
         auto t = build(name);
@@ -89,21 +89,21 @@ TEST_F(TrackBuilderTest, ShippedTracksCarryTheRaceObjects) {
 }
 
 TEST_F(TrackBuilderTest, OneTrackHasAJumpTheOtherDoesNot) {
-    auto a = game::TrackData::load("RacePark_1");
-    auto b = game::TrackData::load("RacePark_2");
+    auto a = game::content::TrackData::load("RacePark_1");
+    auto b = game::content::TrackData::load("RacePark_2");
     EXPECT_TRUE(a.jumps.empty());
     ASSERT_EQ(b.jumps.size(), 1u);
     // the road rises to the lip of the jump
-    auto geo = game::TrackGeometry::sample(b);
+    auto geo = game::content::TrackGeometry::sample(b);
     const auto& j = b.jumps[0];
     EXPECT_NEAR(geo.at(j.at).center.y - geo.at(j.at - j.rampLength - 5).center.y, j.height, 0.3f);
 }
 
 TEST_F(TrackBuilderTest, CheckpointHeightCheckRunsInDeveloperModeOnly) {
-    game::BuiltTrack t;
+    game::content::BuiltTrack t;
     loadScene("RacePark_1", [&](Scene&) {
         GameObject::create("Debug")->addComponent<game::DebugModeControl>()->debugModeOn = true;
-        t = game::buildTrack("RacePark_1");
+        t = game::content::buildTrack("RacePark_1");
     });
     t.checkPointList->transform().getChild(2)->translate(vec3(0, 5, 0), Space::World);
     step(2);
@@ -144,7 +144,7 @@ class BadTrackTest : public testsupport::EngineTest {
     std::string loadError(const nlohmann::json& j) {
         std::ofstream(dir / "tracks" / "RacePark_1.json") << j.dump();
         try {
-            game::TrackData::load("RacePark_1");
+            game::content::TrackData::load("RacePark_1");
         } catch (const game::ContentError& e) {
             return e.what();
         }
@@ -168,6 +168,31 @@ TEST_F(BadTrackTest, MessagesNameFileAndField) {
         {"short grid", [](nlohmann::json& j) { j["grid"].erase(4); }, "field 'grid': needs 5 slots"},
         {"car off road", [](nlohmann::json& j) { j["grid"][1]["offset"] = 30; }, "field 'grid[1].offset'"},
         {"odd prop", [](nlohmann::json& j) { j["props"][0]["type"] = "tree"; }, "field 'props[0].type'"},
+        // sizes: a track scaled by a million, or a width or list past any design, is refused with its field
+        {"scaled by 1e6",
+         [](nlohmann::json& j) {
+             for (auto& p : j["centerLine"]) {
+                 p["x"] = p["x"].get<double>() * 1e6;
+                 p["z"] = p["z"].get<double>() * 1e6;
+             }
+         },
+         "must lie between -1000000 and 1000000"},
+        {"scaled by 1e3",
+         [](nlohmann::json& j) {
+             for (auto& p : j["centerLine"]) {
+                 p["x"] = p["x"].get<double>() * 1e3;
+                 p["z"] = p["z"].get<double>() * 1e3;
+             }
+         },
+         "must lie within 20000 m of the origin"},
+        {"number beyond a double", [](nlohmann::json& j) { j["width"] = 1e300; }, "field 'width': must lie between"},
+        {"wide road", [](nlohmann::json& j) { j["width"] = 500; }, "field 'width': must be at most 60 m"},
+        {"countless gates",
+         [](nlohmann::json& j) {
+             j["gates"] = nlohmann::json::array();
+             for (int i = 0; i < 1001; ++i) j["gates"].push_back(i);
+         },
+         "field 'gates': has 1001 entries; at most 1000"},
         {"two points",
          [](nlohmann::json& j) {
              j["centerLine"] = nlohmann::json::array({{{"x", 0}, {"z", 0}}});
@@ -182,9 +207,9 @@ TEST_F(BadTrackTest, MessagesNameFileAndField) {
         EXPECT_NE(msg.find(c.field), std::string::npos) << c.what << ": " << msg;
     }
     std::ofstream(dir / "tracks" / "RacePark_1.json") << "{ not json";
-    EXPECT_THROW(game::TrackData::load("RacePark_1"), game::ContentError);
-    EXPECT_THROW(game::TrackData::load("../etc/passwd"), game::ContentError);  // not a track name
-    EXPECT_THROW(game::TrackData::load("Nowhere"), game::ContentError);
+    EXPECT_THROW(game::content::TrackData::load("RacePark_1"), game::ContentError);
+    EXPECT_THROW(game::content::TrackData::load("../etc/passwd"), game::ContentError);  // not a track name
+    EXPECT_THROW(game::content::TrackData::load("Nowhere"), game::ContentError);
 }
 
 }  // namespace

@@ -7,9 +7,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManagerAnimations.h"
+#include "game/core/TDebug.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CheckPointList.h"
-#include "game/race/RaceSummary.h"
+#include "game/race/standin/RaceSummary.h"
 #include "game/race/ResetCarOnDoubleTap.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/SwitchScreensInGame.h"
@@ -141,10 +142,24 @@ TEST_F(CheckPointScene, DrivingThroughReportsCheckpointsGatesAndTheFinishOnce) {
     EXPECT_EQ(gameOvers, std::vector<bool>{true});
     EXPECT_TRUE(controllerOf(car)->isRaceFinished);
     EXPECT_EQ(race.scoreManager->gateDifferenceOfPlayerToSecondOpponent, 3);  // no other cars
-    EXPECT_TRUE(logged("secondBestGate0"));
+    // the lead's log lines are the developer's: not in a normal run
+    EXPECT_FALSE(logged("secondBestGate0"));
+    EXPECT_FALSE(logged("currentCheckPointIndex3"));
     // a second finish crossing raises nothing
     drive(car, 140, 40, 1.0f);
     EXPECT_EQ(gameOvers.size(), 1u);
+}
+
+TEST_F(CheckPointScene, WithTheDeveloperSwitchTheFinishLogsTheLead) {
+    game::TDebug::isEnabled = true;
+    build();
+    car = makeCar("Player", "PlayerCarCollider", {0, 0, -10});
+    step(1);
+    race.timer->setCurrentTime(9.0f);
+    drive(car, -10, 40, 5.0f);
+    EXPECT_EQ(gameOvers, std::vector<bool>{true});
+    EXPECT_TRUE(logged("currentCheckPointIndex3"));
+    EXPECT_TRUE(logged("secondBestGate0"));
 }
 
 TEST_F(CheckPointScene, ClockRunningOutThenCrossingTheFinishRaisesOnlyTheFailure) {
@@ -181,6 +196,44 @@ TEST_F(CheckPointScene, AICarsFinishWithoutEndingTheRaceAndCountForTheLead) {
     controllerOf(ai)->currentCheckPointIndex = 1;
     controllerOf(car)->currentCheckPointIndex = 3;
     EXPECT_EQ(controllerOf(car)->GetSecondBestGateDifference(), 2);
+}
+
+// The finish counts only for a car that came round the track forwards. Checkpoints at z = 0, 50,
+// 100 and 150 (the finish); each leg teleports the car to `from` and moves it at `speed` (m/s
+// along +z) for `seconds`.
+TEST_F(CheckPointScene, OnlyACarThatCameRoundForwardsFinishes) {
+    struct Leg {
+        float from, speed, seconds;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Leg> legs;
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"all checkpoints in order", {{-10, 40, 5}}, true},
+        {"one checkpoint missed", {{-10, 40, 0.5f}, {60, 40, 3}}, true},
+        {"reversing over the finish from beyond it", {{160, -40, 1}}, false},
+        {"reversing past the last checkpoint, then turning round", {{160, -40, 2}, {80, 40, 2}}, false},
+        {"two checkpoints missed", {{-10, 40, 0.5f}, {120, 40, 1.5f}}, false},
+        {"the last checkpoint crossed backwards, then the finish",
+         {{-10, 40, 3}, {120, -40, 0.5f}, {120, 40, 1.5f}},
+         true},
+        {"backwards through the finish after the last checkpoint", {{-10, 40, 3}, {160, -40, 0.5f}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        gameOvers.clear();
+        SetUp();
+        build();
+        car = makeCar("Player", "PlayerCarCollider", {0, 0, -30});
+        step(1);
+        race.timer->setCurrentTime(60.0f);
+        for (const auto& leg : c.legs) drive(car, leg.from, leg.speed, leg.seconds);
+        EXPECT_EQ(gameOvers, c.finishes ? std::vector<bool>{true} : std::vector<bool>{});
+        EXPECT_EQ(controllerOf(car)->isRaceFinished, c.finishes);
+    }
 }
 
 TEST_F(CheckPointScene, WrongOrderShowsTheWarning) {
