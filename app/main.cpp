@@ -14,7 +14,8 @@
 
 namespace {
 void usage() {
-    std::printf("usage: gaterush [--headless] [--data-dir DIR] [MODE OPTIONS]\n  (no mode)  play in a window\n");
+    std::printf(
+        "usage: gaterush [--headless] [--data-dir DIR] [MODE OPTIONS]\n  (no mode)  play in a window\n");
     for (auto& m : app::modes()) std::printf("  %s\n", m.usage);
 }
 
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
     app::CommandLine cl(argc, argv);
     if (cl.has("--help") || cl.has("-h")) {
         usage();
+        return 0;
+    }
+    if (cl.args().size() == 1 && cl.has("--version")) {
+        std::printf("gaterush %s\n", engine::Application::version().c_str());
         return 0;
     }
     try {

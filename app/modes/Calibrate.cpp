@@ -74,7 +74,8 @@ ExpectedCar expectedCar(const game::CarCatalog& catalog, int level, Difficulty d
     };
     const int engine = tier(game::tuneTypeEnum::Engine), trans = tier(game::tuneTypeEnum::Transmision),
               brake = tier(game::tuneTypeEnum::Brake), tyres = tier(game::tuneTypeEnum::Control);
-    e.performance.topSpeedShown = tierValue(car.engine, engine, shipped.catalogue(game::tuneTypeEnum::Engine).size());
+    e.performance.topSpeedShown =
+        tierValue(car.engine, engine, shipped.catalogue(game::tuneTypeEnum::Engine).size());
     e.performance.engineTorque =
         tierValue(car.transmission, trans, shipped.catalogue(game::tuneTypeEnum::Transmision).size());
     const float share = difficulty == Difficulty::Normal ? kNormalShare : kHardShare;
@@ -83,15 +84,17 @@ ExpectedCar expectedCar(const game::CarCatalog& catalog, int level, Difficulty d
     e.performance.brakeTorque = car.brakeTorque;
     // it shifts like the car it stands in for (the transmission tier shortens the delay)
     e.performance.gearShiftDelay =
-        tierValue(game::content::CarDesign::Range{car.gearShiftDelayRange.min, car.gearShiftDelayRange.max}, trans,
-                  shipped.catalogue(game::tuneTypeEnum::Transmision).size());
-    e.performance.absThreshold = tierValue(car.brake, brake, shipped.catalogue(game::tuneTypeEnum::Brake).size());
+        tierValue(game::content::CarDesign::Range{car.gearShiftDelayRange.min, car.gearShiftDelayRange.max},
+                  trans, shipped.catalogue(game::tuneTypeEnum::Transmision).size());
+    e.performance.absThreshold =
+        tierValue(car.brake, brake, shipped.catalogue(game::tuneTypeEnum::Brake).size());
     // tyre friction goes on the wheels rounded to one decimal
     e.performance.friction =
-        std::nearbyint(10.0f * tierValue(car.tires, tyres, shipped.catalogue(game::tuneTypeEnum::Control).size())) /
+        std::nearbyint(10.0f *
+                       tierValue(car.tires, tyres, shipped.catalogue(game::tuneTypeEnum::Control).size())) /
         10.0f;
-    e.describe = car.name + " tiers E" + std::to_string(engine + 1) + " T" + std::to_string(trans + 1) + " B" +
-                 std::to_string(brake + 1) + " C" + std::to_string(tyres + 1);
+    e.describe = car.name + " tiers E" + std::to_string(engine + 1) + " T" + std::to_string(trans + 1) +
+                 " B" + std::to_string(brake + 1) + " C" + std::to_string(tyres + 1);
     return e;
 }
 
@@ -103,7 +106,9 @@ class CalibrationCarSpawner : public engine::Component {
     unsigned seed = 1;
     engine::GameObject* aiTemplate = nullptr;
     void onEnable() override { game::EventManager::OnCarLoaded.add(this, &CalibrationCarSpawner::CarLoaded); }
-    void onDisable() override { game::EventManager::OnCarLoaded.remove(this, &CalibrationCarSpawner::CarLoaded); }
+    void onDisable() override {
+        game::EventManager::OnCarLoaded.remove(this, &CalibrationCarSpawner::CarLoaded);
+    }
     void CarLoaded(engine::GameObject* player) {
         game::EventManager::OnCarLoaded.remove(this, &CalibrationCarSpawner::CarLoaded);
         auto* at = engine::GameObject::find("AI Car Position 0");
@@ -123,7 +128,8 @@ struct Run {
     float simulated = 0;
 };
 
-Run calibrate(const std::string& track, Difficulty difficulty, int level, unsigned seed, const ExpectedCar& car) {
+Run calibrate(const std::string& track, Difficulty difficulty, int level, unsigned seed,
+              const ExpectedCar& car) {
     engine::Engine::reset();
     game::RaceOptions o;
     o.track = track;
@@ -182,7 +188,8 @@ std::vector<std::string> tracksFor(const std::string& arg) {
 int runCalibrate(const app::CommandLine& cl) {
     auto arg = cl.value("--calibrate-gates");
     if (!arg || arg->empty() || arg->rfind("--", 0) == 0) {
-        std::fprintf(stderr, "--calibrate-gates needs a track name or all, e.g. --calibrate-gates RacePark_1\n");
+        std::fprintf(stderr,
+                     "--calibrate-gates needs a track name or all, e.g. --calibrate-gates RacePark_1\n");
         return 2;
     }
     int runs = 3;
@@ -210,7 +217,8 @@ int runCalibrate(const app::CommandLine& cl) {
             table["track"] = track;
             table["note"] = "Written by gaterush --calibrate-gates " + track + " (" + std::to_string(runs) +
                             " runs per entry): the time from gate to gate of one AI car with the car and "
-                            "tiers the level expects (Normal: as bought, at 85 % of its engine; Hard: every tier the level "
+                            "tiers the level expects (Normal: as bought, at 85 % of its engine; Hard: every "
+                            "tier the level "
                             "unlocks, at 93 %).";
             bool ok = true;
             for (Difficulty d : {Difficulty::Normal, Difficulty::Hard}) {
@@ -221,8 +229,8 @@ int runCalibrate(const app::CommandLine& cl) {
                     std::vector<float> sum;
                     for (int k = 0; k < runs; ++k) {
                         const unsigned seed = static_cast<unsigned>(k + 1);
-                        std::printf("%s %s level %d seed %u: %s\n", track.c_str(), game::enumName(d).data(), level,
-                                    seed, car.describe.c_str());
+                        std::printf("%s %s level %d seed %u: %s\n", track.c_str(), game::enumName(d).data(),
+                                    level, seed, car.describe.c_str());
                         std::fflush(stdout);
                         Run r = calibrate(track, d, level, seed, car);
                         if (!r.finished) {
@@ -231,11 +239,13 @@ int runCalibrate(const app::CommandLine& cl) {
                             break;
                         }
                         if (sum.empty()) sum.assign(r.splits.size(), 0.0f);
-                        for (std::size_t i = 0; i < r.splits.size() && i < sum.size(); ++i) sum[i] += r.splits[i];
+                        for (std::size_t i = 0; i < r.splits.size() && i < sum.size(); ++i)
+                            sum[i] += r.splits[i];
                     }
                     if (!ok) break;
                     std::vector<float> avg;
-                    for (float v : sum) avg.push_back(std::round(100.0f * v / static_cast<float>(runs)) / 100.0f);
+                    for (float v : sum)
+                        avg.push_back(std::round(100.0f * v / static_cast<float>(runs)) / 100.0f);
                     entry["gateTimesForLevel" + std::to_string(level)] = avg;
                 }
                 if (!ok) break;
@@ -266,8 +276,9 @@ int runCalibrate(const app::CommandLine& cl) {
     return code;
 }
 
-app::ModeRegistration reg{{"--calibrate-gates",
-                           "--calibrate-gates TRACK|all [--runs N] [--out DIR]  measure gate times, write the table",
-                           &runCalibrate}};
+app::ModeRegistration reg{
+    {"--calibrate-gates",
+     "--calibrate-gates TRACK|all [--runs N] [--out DIR]  measure gate times, write the table",
+     &runCalibrate}};
 
 }  // namespace

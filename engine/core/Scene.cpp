@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -18,20 +19,25 @@ std::vector<GameObject*> Scene::rootGameObjects() const {
     return out;
 }
 
-BuildScope::BuildScope() { ++Runtime::get().buildDepth; }
+BuildScope::BuildScope() {
+    ++Runtime::get().buildDepth;
+}
 BuildScope::~BuildScope() noexcept(false) {
     auto& rt = Runtime::get();
     if (--rt.buildDepth == 0) rt.flushPendingAwake();
 }
 
-void SceneManager::registerScene(std::string name, Builder builder) {
+void SceneManager::registerScene(std::string name, Builder builder, std::string by) {
     auto& reg = Runtime::get().registry;
     for (auto& r : reg)
-        if (r.name == name) {
-            r.builder = std::move(builder);
-            return;
-        }
-    reg.push_back({std::move(name), std::move(builder)});
+        if (r.name == name)
+            throw std::logic_error("scene '" + name + "' already has a builder (" + r.by + "); " + by +
+                                   " registers it again");
+    reg.push_back({std::move(name), std::move(builder), std::move(by)});
+}
+
+void SceneManager::unregisterScene(std::string_view name) {
+    std::erase_if(Runtime::get().registry, [&](const Runtime::Registered& r) { return r.name == name; });
 }
 
 bool SceneManager::hasScene(std::string_view name) {
@@ -40,7 +46,15 @@ bool SceneManager::hasScene(std::string_view name) {
     return false;
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Runtime::get().registry.size()); }
+std::string SceneManager::registeredBy(std::string_view name) {
+    for (auto& r : Runtime::get().registry)
+        if (r.name == name) return r.by;
+    return {};
+}
+
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(Runtime::get().registry.size());
+}
 
 void SceneManager::loadScene(std::string_view name) {
     auto& rt = Runtime::get();
@@ -78,8 +92,12 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view na
     return op;
 }
 
-Scene& SceneManager::activeScene() { return Runtime::get().active(); }
-Signal<Scene&>& SceneManager::sceneLoaded() { return Runtime::get().sceneLoaded; }
+Scene& SceneManager::activeScene() {
+    return Runtime::get().active();
+}
+Signal<Scene&>& SceneManager::sceneLoaded() {
+    return Runtime::get().sceneLoaded;
+}
 
 // Loading is simulated over a few frames: 0.3, 0.6, then 0.9 where it waits for activation.
 void SceneManager::advanceAsyncLoads() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TransformWatch.h"
@@ -13,8 +14,16 @@ Transform* Transform::getChild(int index) const {
     return children_[static_cast<std::size_t>(index)];
 }
 
+namespace {
+void checkNoWalk() {
+    ENGINE_CHECK(detail::treeWalks() == 0,
+                 "the object tree changed while GameObject::visit walked it (collect the objects first)");
+}
+}  // namespace
+
 void Transform::detach() {
     if (!parent_) return;
+    checkNoWalk();
     std::erase(parent_->children_, this);
     parent_ = nullptr;
 }
@@ -22,6 +31,7 @@ void Transform::detach() {
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && (parent == this || parent->isChildOf(this))) return;  // no cycles
+    checkNoWalk();
     vec3 wp = position();
     quat wr = rotation();
     vec3 ws = lossyScale();
@@ -44,7 +54,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     markDirty();
     GameObject& go = *owner_;
     // a child lives in its parent's scene
-    if (parent && parent->owner_->scene_ != go.scene_) Runtime::get().moveToScene(go, *parent->owner_->scene_);
+    if (parent && parent->owner_->scene_ != go.scene_)
+        Runtime::get().moveToScene(go, *parent->owner_->scene_);
     go.updateActiveInHierarchy(parent ? parent->owner_->activeInHierarchy_ : true);
 }
 
@@ -65,13 +76,18 @@ int Transform::siblingIndex() const {
 
 void Transform::setSiblingIndex(int index) {
     if (!parent_) return;
+    checkNoWalk();
     auto& v = parent_->children_;
     std::erase(v, this);
     index = std::clamp(index, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + index, this);
 }
-void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
-void Transform::setAsFirstSibling() { setSiblingIndex(0); }
+void Transform::setAsLastSibling() {
+    setSiblingIndex(1 << 30);
+}
+void Transform::setAsFirstSibling() {
+    setSiblingIndex(0);
+}
 
 Transform* Transform::root() {
     Transform* t = this;
@@ -119,7 +135,9 @@ void Transform::markDirty() {
     for (Transform* c : children_) c->markDirty();
 }
 
-unsigned Transform::version() const { return version_; }
+unsigned Transform::version() const {
+    return version_;
+}
 
 void Transform::setLocalPosition(const vec3& p) {
     localPosition_ = p;
@@ -144,7 +162,9 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-vec3 Transform::position() const { return vec3(localToWorldMatrix()[3]); }
+vec3 Transform::position() const {
+    return vec3(localToWorldMatrix()[3]);
+}
 quat Transform::rotation() const {
     return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }

@@ -352,8 +352,7 @@ BuiltTrack buildTrack(const std::string& trackName) {
     // knee-high face at speed climbed it or was pushed through it, and left the world.
     std::vector<std::shared_ptr<Mesh>> collision{road, shoulders};
     for (float side : {-1.0f, 1.0f})
-        for (auto& face :
-             wallBlock(g, sh, side, [&](float at) {
+        for (auto& face : wallBlock(g, sh, side, [&](float at) {
                  // under a bridge the barrier stops short of the road passing over it
                  return std::min(std::max(wallHeight(at), BarrierHeight), headroom[g.indexAt(at)]);
              }))
@@ -449,14 +448,9 @@ BuiltTrack buildTrack(const std::string& trackName) {
     t.lengthKm = (d.checkpoints.back() - startAt) / 1000.0f;
     drawMiniMap(t);
     // last, so the checks see the whole track
-    if (!GameObject::findObjectOfType<ErrorChecker>()) GameObject::create("ErrorChecker")->addComponent<ErrorChecker>();
+    if (!GameObject::findObjectOfType<ErrorChecker>())
+        GameObject::create("ErrorChecker")->addComponent<ErrorChecker>();
     return t;
-}
-
-void registerTrackScenes() {
-    for (const auto& name : TrackData::shippedTracks())
-        if (!engine::SceneManager::hasScene(name))
-            engine::SceneManager::registerScene(name, [name](engine::Scene&) { buildTrack(name); });
 }
 
 }  // namespace game::content

@@ -30,7 +30,7 @@ std::string_view leaderboardName(LeaderboardNamesEnum v);
 struct Track {
     std::string trackName;
     std::string sceneNameToLoad;
-    std::string miniMap;            // texture name
+    std::string miniMap;  // texture name
     MiniMapCoordinates miniMapCoordinates;
     std::string background;         // runtime: the world's, copied in by the world menu
     std::string trackBannerSprite;  // texture name

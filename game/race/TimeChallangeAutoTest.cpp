@@ -62,11 +62,13 @@ float TimeChallangeAutoTest::PerformanceMultiplier() const {
     const float l1 = GameConstants::aiCarPerformanceMultipliersForTimeChallangeTest_LEVEL1;
     const float l10 = GameConstants::aiCarPerformanceMultipliersForTimeChallangeTest_LEVEL10;
     if (testLevel > 10) return l10;
-    return l10 + (l1 - l10) * static_cast<float>(maxLevel - testLevel) / static_cast<float>(maxLevel - minLevel);
+    return l10 +
+           (l1 - l10) * static_cast<float>(maxLevel - testLevel) / static_cast<float>(maxLevel - minLevel);
 }
 
 void TimeChallangeAutoTest::HandleAICarsCreated(engine::GameObject* playerCar, const CarOrderMap& aiCars) {
-    for (std::size_t k = 0; k < timeChallangesCollidersArray.size(); ++k) checkpointTimes[static_cast<int>(k)] = 0;
+    for (std::size_t k = 0; k < timeChallangesCollidersArray.size(); ++k)
+        checkpointTimes[static_cast<int>(k)] = 0;
     if (timer) {
         timer->isTimerIncrement = true;
         timer->setCurrentTime(0);
@@ -116,7 +118,8 @@ void TimeChallangeAutoTest::FindOptimalCheckpointTimes() {
     for (std::size_t i = 0; i < timeChallangesCollidersArray.size(); ++i) {
         const int k = static_cast<int>(i);
         float split = i == 0 ? checkpointTimes[0] / n : (checkpointTimes[k] - checkpointTimes[k - 1]) / n;
-        engine::Log::info("Gate " + std::to_string(i) + " : Avarage Value : " + Strings::Format("{0}", split));
+        engine::Log::info("Gate " + std::to_string(i) +
+                          " : Avarage Value : " + Strings::Format("{0}", split));
         out.push_back(split);
     }
     const int last = static_cast<int>(timeChallangesCollidersArray.size()) - 1;
@@ -131,9 +134,11 @@ int TimeChallangeAutoTest::GetAICarPerformanceLevel() const {
 }
 
 float TimeChallangeAutoTest::AfterMaxLevelChallengingAddition() const {
-    const int d = DebugModeControl::GetPilotLevel() + GameConstants::challengingPilotLevelDiff - GameConstants::maxLevel;
+    const int d = DebugModeControl::GetPilotLevel() + GameConstants::challengingPilotLevelDiff -
+                  GameConstants::maxLevel;
     if (d > 0 && difficulty == Difficulty::Challenging)
-        return static_cast<float>(d) * GameConstants::challengingPilotLevelOverMaxLevelAiPerformanceMultiplier;
+        return static_cast<float>(d) *
+               GameConstants::challengingPilotLevelOverMaxLevelAiPerformanceMultiplier;
     return 0.0f;
 }
 
@@ -161,7 +166,8 @@ void TimeChallangeAutoTest::SetAICarPerformances(engine::GameObject* car, float 
         vc->engineTorque = p.engineTorque * randomizer;
         if (p.brakeTorque > 0) vc->brakeTorque = p.brakeTorque;
         if (p.absThreshold > 0) vc->ABSThreshold = p.absThreshold;
-        for (auto* w : car->getComponentsInChildren<engine::WheelCollider>(true)) w->frictionMultiplier = p.friction;
+        for (auto* w : car->getComponentsInChildren<engine::WheelCollider>(true))
+            w->frictionMultiplier = p.friction;
     } else {
         vc->topSpeed *= randomizer;
         vc->engineTorque *= randomizer;

@@ -22,7 +22,7 @@ struct CalibrationPerformance {
     float engineTorque = 0;
     float brakeTorque = 0;
     float absThreshold = 0;
-    float friction = 1;  // every wheel's friction multiplier
+    float friction = 1;        // every wheel's friction multiplier
     float gearShiftDelay = 0;  // 0: the run's own rule by difficulty and level
 };
 

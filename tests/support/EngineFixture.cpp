@@ -6,7 +6,9 @@ void EngineTest::SetUp() {
     engine::Engine::reset();
     logLines.clear();
     engine::Log::setMinimumLevel(engine::LogLevel::Info);
-    engine::Log::setSink([this](engine::LogLevel l, std::string_view t) { logLines.push_back({l, std::string(t)}); });
+    engine::Log::setSink([this](engine::LogLevel l, std::string_view t) {
+        logLines.push_back({l, std::string(t)});
+    });
 }
 
 void EngineTest::TearDown() {
@@ -24,7 +26,9 @@ void EngineTest::run(float seconds, float dt) {
 }
 
 engine::Scene& EngineTest::loadScene(const std::string& name, engine::SceneManager::Builder builder) {
-    engine::SceneManager::registerScene(name, std::move(builder));
+    // a test may build one name twice with different builders
+    engine::SceneManager::unregisterScene(name);
+    engine::SceneManager::registerScene(name, std::move(builder), "the test");
     engine::SceneManager::loadScene(name);
     return engine::SceneManager::activeScene();
 }

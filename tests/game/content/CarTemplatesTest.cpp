@@ -8,9 +8,9 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
 #include "game/content/CarTemplates.h"
-#include "game/core/DesignData.h"
 #include "game/content/DriveTest.h"
 #include "game/content/TrackData.h"
+#include "game/core/DesignData.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -71,7 +71,9 @@ TEST_F(CarTemplatesTest, CarsDifferClearlyAndShowTheSolvedTopSpeed) {
     }
     EXPECT_NEAR(game::content::realSpeedFromShown(100), 114.64f, 0.01f);
     EXPECT_NEAR(game::content::realSpeedFromShown(200), 193.99f, 0.01f);
-    EXPECT_THROW(game::content::CarDesign::load(static_cast<int>(game::content::CarDesign::shippedCars().size())), game::ContentError);
+    EXPECT_THROW(
+        game::content::CarDesign::load(static_cast<int>(game::content::CarDesign::shippedCars().size())),
+        game::ContentError);
     EXPECT_THROW(game::content::CarDesign::load(-1), game::ContentError);
     EXPECT_THROW(game::content::CarDesign::load("Truck"), game::ContentError);
 }
@@ -120,7 +122,8 @@ TEST_F(CarTemplatesTest, FasterCarsLapFaster) {
     for (int car = 0; car < 3; ++car) times[car] = game::content::runDriveTest("RacePark_1", car, 3).time;
     EXPECT_LT(times[1], times[0]);
     EXPECT_LT(times[2], times[1]);
-    auto a = game::content::runDriveTest("RacePark_2", 2, 7), b = game::content::runDriveTest("RacePark_2", 2, 7);
+    auto a = game::content::runDriveTest("RacePark_2", 2, 7),
+         b = game::content::runDriveTest("RacePark_2", 2, 7);
     EXPECT_EQ(a.toJson().substr(0, a.toJson().find("\"wall\"")),
               b.toJson().substr(0, b.toJson().find("\"wall\"")));
 }
