@@ -62,6 +62,7 @@ TrackObjects buildTrackObjects(const std::string& name) {
     TrackObjects out;
     content::BuiltTrack track = content::buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
+    out.miniMap = track.miniMap;
     for (int i = 0; i < carCount(); ++i)
         out.carTemplates.push_back(content::buildCarTemplate(i, content::CarRole::Player));
     return out;
