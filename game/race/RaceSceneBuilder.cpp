@@ -32,6 +32,7 @@
 #include "game/race/TimeChallangeManager.h"
 #include "game/race/Timer.h"
 #include "game/race/WrongWayScript.h"
+#include "game/race/ui/AirNitroPanel.h"
 
 namespace game {
 
@@ -221,6 +222,8 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     r.dashboard->KMHLabel = text(dash, "Speed", Center, {-30, 15}, {170, 80}, 64, "0");
     r.dashboard->KMHOrMphHeader = text(dash, "Unit", Center, {-30, -45}, {170, 36}, 26, "KPH");
     r.dashboard->GearLabel = text(dash, "Gear", Center, {85, 15}, {70, 80}, 56, "N", {1, 0.8f, 0.2f, 1});
+
+    buildAirNitroPanel(indicators);
 
     r.gui = canvas->addComponent<GUIManager>();
     r.screens = canvas->addComponent<SwitchScreensInGame>();

@@ -30,7 +30,6 @@
 #include "game/race/RaceAudio.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RaceOutcomeRecorder.h"
-#include "game/race/standin/ChaseCamera.h"
 #include "game/race/standin/RaceSoundPlayer.h"
 #include "game/race/standin/RaceStarter.h"
 #include "game/race/standin/RaceSummary.h"
