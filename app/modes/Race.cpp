@@ -191,8 +191,8 @@ int runRace(const app::CommandLine& cl) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
     }
+    game::installOpponents();
     RaceSession session(*options);
-    game::installOpponents(session);
     if (!session.start(error)) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;

@@ -6,11 +6,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "game/data/WorldContainer.h"
 #include "game/content/CarTemplates.h"
 #include "game/race/CarRaceParts.h"
 #include "game/content/TrackBuilder.h"
 #include "game/content/TrackData.h"
+#include "game/data/WorldContainer.h"
 
 namespace game {
 
@@ -51,10 +51,12 @@ GameType raceEntry(const std::string& track, GameTypes type, Difficulty difficul
                 e.aiLevelCap = worlds[w].aiLevelCap;
                 return e;
             }
-            throw std::runtime_error(std::string(WorldContainer::kFile) + ": track '" + track + "' offers no " +
-                                     std::string(enumName(type)) + " at " + std::string(enumName(difficulty)));
+            throw std::runtime_error(std::string(WorldContainer::kFile) + ": track '" + track +
+                                     "' offers no " + std::string(enumName(type)) + " at " +
+                                     std::string(enumName(difficulty)));
         }
-    throw std::runtime_error(std::string(WorldContainer::kFile) + ": no world holds the track '" + track + "'");
+    throw std::runtime_error(std::string(WorldContainer::kFile) + ": no world holds the track '" + track +
+                             "'");
 }
 
 TrackObjects buildTrackObjects(const std::string& name) {
