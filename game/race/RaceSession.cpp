@@ -37,7 +37,6 @@
 #include "game/race/TrackContent.h"
 #include "game/race/TrackScene.h"
 #include "game/race/VehicleList.h"
-#include "game/race/standin/ChaseCamera.h"
 #include "game/race/standin/RaceSoundPlayer.h"
 #include "game/race/standin/RaceStarter.h"
 #include "game/race/standin/RaceSummary.h"
