@@ -12,8 +12,8 @@
 #include "game/ai/AISpeedLimiter.h"
 #include "game/content/CarTemplates.h"
 #include "game/race/CarCheckPointController.h"
-#include "game/race/CarRaceStats.h"
 #include "game/race/CarRaceParts.h"
+#include "game/race/CarRaceStats.h"
 #include "game/race/GameTypeInGameController.h"
 #include "game/race/TrackScene.h"
 

@@ -18,7 +18,8 @@ namespace game {
 
 void AirTimeController::awake() {
     if (!airTimeMsText)
-        if (auto* go = engine::GameObject::find("AirTimeMS")) airTimeMsText = go->getComponent<engine::ui::Text>();
+        if (auto* go = engine::GameObject::find("AirTimeMS"))
+            airTimeMsText = go->getComponent<engine::ui::Text>();
     if (airTimeMsText && !airTimeGO && airTimeMsText->transform().parent())
         airTimeGO = &airTimeMsText->transform().parent()->gameObject();
     if (airTimeGO) airTimeGO->setActive(false);
@@ -27,8 +28,8 @@ void AirTimeController::awake() {
 void AirTimeController::onEnable() {
     EventManager::OnCarLoaded.add(this, &AirTimeController::CarLoaded);
     EventManager::OnRaceStarted.add(this, &AirTimeController::RaceStarted);
-    EventManagerAnimations::OnBonusScoreContentAnimationStarted.add(this,
-                                                                    &AirTimeController::BonusScoreAnimationStarted);
+    EventManagerAnimations::OnBonusScoreContentAnimationStarted.add(
+        this, &AirTimeController::BonusScoreAnimationStarted);
 }
 
 void AirTimeController::onDisable() {
@@ -45,7 +46,8 @@ void AirTimeController::CarLoaded(engine::GameObject* loaded) {
     detector = loaded->getComponent<AirTimeDetector>();
     nitroBoost = loaded->getComponentInChildren<NitroBoost>();
     if (!scoreManager)
-        if (auto* rm = engine::GameObject::findWithTag("RaceManager")) scoreManager = rm->getComponent<ScoreManager>();
+        if (auto* rm = engine::GameObject::findWithTag("RaceManager"))
+            scoreManager = rm->getComponent<ScoreManager>();
     carLoaded = true;
 }
 

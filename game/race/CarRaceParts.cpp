@@ -21,8 +21,10 @@ void fitRaceParts(engine::GameObject& car, const content::CarDesign& d, bool pla
     if (!nitro->getComponent<NitroBoost>()) {
         // flames out of two exhausts, pointing backwards
         for (float side : {-0.3f, 0.3f}) {
-            auto* flame = engine::GameObject::create(side < 0 ? "FlameLeft" : "FlameRight", &nitro->transform());
-            flame->transform().setLocalPosition({side * d.width * 0.5f, d.clearance + 0.25f, -d.length * 0.5f - 0.05f});
+            auto* flame =
+                engine::GameObject::create(side < 0 ? "FlameLeft" : "FlameRight", &nitro->transform());
+            flame->transform().setLocalPosition(
+                {side * d.width * 0.5f, d.clearance + 0.25f, -d.length * 0.5f - 0.05f});
             flame->transform().setLocalRotation(engine::math::euler(0, 180, 0));
             engine::ParticleSystem::makeNitroFlame(*flame->addComponent<engine::ParticleSystem>());
         }
@@ -37,8 +39,8 @@ void fitRaceParts(engine::GameObject& car, const content::CarDesign& d, bool pla
     auto* hood = childOf(car, "HoodCamera");
     hood->transform().setLocalPosition({0, d.clearance + d.bodyHeight + 0.45f, d.length * 0.12f});
     auto* wheel = childOf(car, "WheelCamera");
-    wheel->transform().setLocalPosition({d.track * 0.5f + d.wheelWidth + 0.15f, d.wheelRadius + 0.15f,
-                                         d.wheelBase * 0.5f - 0.2f});
+    wheel->transform().setLocalPosition(
+        {d.track * 0.5f + d.wheelWidth + 0.15f, d.wheelRadius + 0.15f, d.wheelBase * 0.5f - 0.2f});
 }
 
 }  // namespace game

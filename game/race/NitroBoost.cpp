@@ -35,11 +35,14 @@ void NitroBoost::awake() {
 }
 
 void NitroBoost::start() {
-    if (maxValue == 0 || refillValue == 0) engine::Log::error("Nitro Max value veya refill value sıfır olamaz");
+    if (maxValue == 0 || refillValue == 0)
+        engine::Log::error("Nitro Max value veya refill value sıfır olamaz");
     if (!nitroSlider && showsBar)
-        if (auto* s = engine::GameObject::find("NitroSlider")) nitroSlider = s->getComponent<engine::ui::Slider>();
+        if (auto* s = engine::GameObject::find("NitroSlider"))
+            nitroSlider = s->getComponent<engine::ui::Slider>();
     if (nitroSlider && !nitroFillImage)
-        if (auto* fill = nitroSlider->fillRect.get()) nitroFillImage = fill->gameObject().getComponent<engine::ui::Image>();
+        if (auto* fill = nitroSlider->fillRect.get())
+            nitroFillImage = fill->gameObject().getComponent<engine::ui::Image>();
     currentNitroValue = maxValue;
     airTimeMultiplier = refillValue * 4;
     showTank();

@@ -20,7 +20,8 @@ void collect(engine::Transform& t, std::vector<engine::ParticleSystem*>& out) {
 
 void NitroEffect::awake() {
     if (!raceCamera)
-        if (auto* go = engine::GameObject::find("RaceMainCamera")) raceCamera = go->getComponent<RaceCarCamera>();
+        if (auto* go = engine::GameObject::find("RaceMainCamera"))
+            raceCamera = go->getComponent<RaceCarCamera>();
     particles.clear();
     collect(transform(), particles);
 }
@@ -33,7 +34,8 @@ void NitroEffect::NitroOn() {
     if (nitroStartSound) nitroStartSound->play();
     if (isPlayer) {
         if (!raceCamera)
-            if (auto* go = engine::GameObject::find("RaceMainCamera")) raceCamera = go->getComponent<RaceCarCamera>();
+            if (auto* go = engine::GameObject::find("RaceMainCamera"))
+                raceCamera = go->getComponent<RaceCarCamera>();
         if (raceCamera) raceCamera->nitroOn = true;
     }
     nitroTime = engine::Time::time();

@@ -21,20 +21,29 @@ using engine::vec3;
 bool parseCameraMode(std::string_view word, CameraMode& mode) {
     std::string w(word);
     for (auto& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (w == "TPS") mode = CameraMode::TPS;
-    else if (w == "FPS") mode = CameraMode::FPS;
-    else if (w == "WHEEL") mode = CameraMode::WHEEL;
-    else if (w == "FIXED") mode = CameraMode::FIXED;
-    else return false;
+    if (w == "TPS")
+        mode = CameraMode::TPS;
+    else if (w == "FPS")
+        mode = CameraMode::FPS;
+    else if (w == "WHEEL")
+        mode = CameraMode::WHEEL;
+    else if (w == "FIXED")
+        mode = CameraMode::FIXED;
+    else
+        return false;
     return true;
 }
 
 int cycleIndexOf(CameraMode mode) {
     switch (mode) {
-        case CameraMode::TPS: return 0;
-        case CameraMode::FPS: return 1;
-        case CameraMode::WHEEL: return 2;
-        case CameraMode::FIXED: return 3;
+        case CameraMode::TPS:
+            return 0;
+        case CameraMode::FPS:
+            return 1;
+        case CameraMode::WHEEL:
+            return 2;
+        case CameraMode::FIXED:
+            return 3;
     }
     return 0;
 }
@@ -50,7 +59,9 @@ float yawOf(const engine::Transform& t) {
     vec3 f = t.forward();
     return std::atan2(f.x, f.z) * engine::math::Rad2Deg;
 }
-bool isZero(const vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+bool isZero(const vec3& v) {
+    return v.x == 0 && v.y == 0 && v.z == 0;
+}
 }  // namespace
 
 void RaceCarCamera::awake() {
@@ -182,7 +193,8 @@ void RaceCarCamera::chase(float dt) {
     const vec3 fwd = transform().forward();
     targetPosition = vec3(carPos.x - fwd.x * distance, goalHeight_, carPos.z - fwd.z * distance);
 
-    vec3 next = SmoothApproach(pastFollowerPosition, pastTargetPosition, targetPosition, std::max(speed, 0.1f));
+    vec3 next =
+        SmoothApproach(pastFollowerPosition, pastTargetPosition, targetPosition, std::max(speed, 0.1f));
     transform().setPosition(unblocked(next));
     pastFollowerPosition = transform().position();
     pastTargetPosition = targetPosition;
@@ -193,10 +205,18 @@ void RaceCarCamera::lateUpdate() {
     if (!playerCar_ || !playerRigid_ || !playerCar_->gameObject().activeInHierarchy()) return;
     if (engine::Input::getKeyDown('c')) ChangeCamera();
     switch (cameraSwitchCount) {
-        case 1: cameraMode = CameraMode::FPS; break;
-        case 2: cameraMode = CameraMode::WHEEL; break;
-        case 3: cameraMode = CameraMode::FIXED; break;
-        default: cameraMode = CameraMode::TPS; break;
+        case 1:
+            cameraMode = CameraMode::FPS;
+            break;
+        case 2:
+            cameraMode = CameraMode::WHEEL;
+            break;
+        case 3:
+            cameraMode = CameraMode::FIXED;
+            break;
+        default:
+            cameraMode = CameraMode::TPS;
+            break;
     }
     pastFollowerPosition = transform().position();
     pastTargetPosition = targetPosition;
@@ -207,14 +227,20 @@ void RaceCarCamera::lateUpdate() {
         ChangeCamera();
     };
     switch (cameraMode) {
-        case CameraMode::TPS: chase(dt); break;
+        case CameraMode::TPS:
+            chase(dt);
+            break;
         case CameraMode::FPS:
-            if (hoodCamera) borrow(hoodCamera, 70);
-            else skip();
+            if (hoodCamera)
+                borrow(hoodCamera, 70);
+            else
+                skip();
             break;
         case CameraMode::WHEEL:
-            if (wheelCamera) borrow(wheelCamera, 60);
-            else skip();
+            if (wheelCamera)
+                borrow(wheelCamera, 60);
+            else
+                skip();
             break;
         case CameraMode::FIXED:
             if (fixedCamera) {

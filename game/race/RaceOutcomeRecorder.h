@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/race/RaceOutcome.h"
 
 namespace game {

@@ -7,10 +7,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "game/content/CarTemplates.h"
-#include "game/race/CarRaceParts.h"
 #include "game/content/TrackBuilder.h"
 #include "game/content/TrackData.h"
 #include "game/data/WorldContainer.h"
+#include "game/race/CarRaceParts.h"
 
 namespace game {
 

@@ -16,10 +16,10 @@
 #include "game/race/CarEngineStarter.h"
 #include "game/race/CarSounds.h"
 #include "game/race/CreateCarOnLevel.h"
-#include "game/race/RaceManager.h"
-#include "game/race/VehicleList.h"
 #include "game/race/RaceCarCamera.h"
+#include "game/race/RaceManager.h"
 #include "game/race/TracksideCamera.h"
+#include "game/race/VehicleList.h"
 #include "game/race/standin/RaceSoundPlayer.h"
 #include "game/race/standin/RaceStarter.h"
 

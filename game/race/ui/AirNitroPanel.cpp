@@ -29,7 +29,8 @@ engine::GameObject* buildAirNitroPanel(engine::GameObject* parent) {
     bar->interactable = false;
     bar->setValueWithoutNotify(1);
     if (auto* fill = bar->fillRect.get())
-        if (auto* img = fill->gameObject().getComponent<Image>()) img->color = NitroColorImages::originalColorImage;
+        if (auto* img = fill->gameObject().getComponent<Image>())
+            img->color = NitroColorImages::originalColorImage;
     return &air->gameObject();
 }
 
