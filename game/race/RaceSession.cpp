@@ -105,6 +105,8 @@ bool RaceSession::start(std::string& error) {
     dev.autopilot = options_.autopilot;
     dev.seed = options_.seed;
     dev.gateTimeScale = options_.gateTimeScale;
+    dev.holdBoost = options_.holdBoost;
+    dev.cameraCycle = options_.cameraCycle;
     registerTrackScenes();
     outcome_ = {};
     engine::SceneManager::loadScene(options_.track);

@@ -123,6 +123,7 @@ void buildSharedRaceObjects(TrackScene& scene) {
     engine::GameObject::create("RaceSounds")->addComponent<RaceSoundPlayer>();
     auto* starter = engine::GameObject::create("RaceStarter")->addComponent<RaceStarter>();
     starter->autopilot = st().options.autopilot;
+    starter->holdBoost = st().options.holdBoost;
     starter->seed = st().options.seed;
 }
 
