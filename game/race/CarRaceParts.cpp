@@ -37,10 +37,10 @@ void fitRaceParts(engine::GameObject& car, const content::CarDesign& d, bool pla
     }
 
     auto* hood = childOf(car, "HoodCamera");
-    hood->transform().setLocalPosition({0, d.clearance + d.bodyHeight + 0.45f, d.length * 0.12f});
+    hood->transform().setLocalPosition({0, d.clearance + d.bodyHeight + 0.65f, d.length * 0.12f});
     auto* wheel = childOf(car, "WheelCamera");
     wheel->transform().setLocalPosition(
-        {d.track * 0.5f + d.wheelWidth + 0.15f, d.wheelRadius + 0.15f, d.wheelBase * 0.5f - 0.2f});
+        {d.width * 0.5f + 0.55f, d.wheelRadius + 0.15f, d.wheelBase * 0.5f - 0.2f});
 }
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/race/TracksideCamera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "game/race/CheckPointList.h"
@@ -57,6 +60,9 @@ void TracksideCamera::TrackCar(engine::Transform* car, engine::Transform& camera
     tracking = true;
     camera.setPosition(poles[static_cast<std::size_t>(current_)]);
     camera.lookAt(p + vec3(0, 1, 0));
+    // zoom so the car keeps about the same size on screen however far the pole is
+    const float d = std::max(1.0f, glm::length(p - camera.position()));
+    fieldOfView = std::clamp(2.0f * std::atan(7.0f / d) * engine::math::Rad2Deg, 8.0f, 60.0f);
 }
 
 }  // namespace game
