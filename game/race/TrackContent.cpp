@@ -63,6 +63,7 @@ TrackObjects buildTrackObjects(const std::string& name) {
     TrackObjects out;
     content::BuiltTrack track = content::buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
+    out.miniMap = track.miniMap;
     for (int i = 0; i < carCount(); ++i) {
         const auto design = content::CarDesign::load(i);
         auto* car = content::buildCarTemplate(design, content::CarRole::Player);

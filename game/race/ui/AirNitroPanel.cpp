@@ -22,10 +22,10 @@ engine::GameObject* buildAirNitroPanel(engine::GameObject* parent) {
     controller->airTimeGO = &air->gameObject();
     air->gameObject().setActive(false);
 
-    // the tank, above the speedometer
-    auto* bar = makeSlider(parent, "NitroSlider", {-150, 190}, {240, 18});
+    // the tank, over the speedometer at the bottom centre
+    auto* bar = makeSlider(parent, "NitroSlider", {0, 250}, {200, 16});
     auto* barRect = bar->getComponent<RectTransform>();
-    barRect->anchorMin = barRect->anchorMax = {1, 0};
+    barRect->anchorMin = barRect->anchorMax = {0.5f, 0};
     bar->interactable = false;
     bar->setValueWithoutNotify(1);
     if (auto* fill = bar->fillRect.get())
