@@ -37,7 +37,6 @@
 #include "game/race/TrackContent.h"
 #include "game/race/TrackScene.h"
 #include "game/race/VehicleList.h"
-#include "game/race/standin/ChaseCamera.h"
 #include "game/race/standin/RaceSoundPlayer.h"
 #include "game/race/standin/RaceStarter.h"
 #include "game/race/standin/RaceSummary.h"
@@ -108,6 +107,8 @@ bool RaceSession::start(std::string& error) {
     dev.autopilot = options_.autopilot;
     dev.seed = options_.seed;
     dev.gateTimeScale = options_.gateTimeScale;
+    dev.holdBoost = options_.holdBoost;
+    dev.cameraCycle = options_.cameraCycle;
     registerTrackScenes();
     outcome_ = {};
     engine::SceneManager::loadScene(options_.track);

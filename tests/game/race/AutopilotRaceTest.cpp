@@ -19,6 +19,7 @@
 #include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
 #include "game/garage/GarageManager.h"
+#include "game/race/NitroBoost.h"
 #include "game/race/CarAutoReset.h"
 #include "game/race/CarSounds.h"
 #include "game/race/CheckPointList.h"
@@ -325,6 +326,13 @@ TEST_F(AutopilotRace, TheCarIsHeard) {
     boost.throttle = 1;
     car->getComponent<engine::AIDriver>()->setEnabled(false);
     engine::PlayerCarInput::source() = [&](const engine::VehicleController&) { return boost; };
+    // the autopilot may have emptied the tank: fill it, and press the boost afresh
+    auto* tank = car->getComponentInChildren<game::NitroBoost>();
+    ASSERT_NE(tank, nullptr);
+    tank->currentNitroValue = tank->maxValue;
+    boost.boost = false;
+    step(1, 1.0f / 60.0f);
+    boost.boost = true;
     run(0.5f, 1.0f / 60.0f);
     EXPECT_TRUE(vc->isBoosting());
     EXPECT_TRUE(sounds->nitroSource()->isPlaying());
