@@ -1,11 +1,14 @@
 // --race TRACK --game-type TimeChallange --difficulty D [--car N] [--pilot-level L]
 //   [--autopilot] [--report json] [--fixed-dt S] [--seed N] [--gate-time-scale F] [--time-limit S]
-//   [--screenshot FILE [--after S]]
+//   [--start-xp XP] [--screenshot FILE [--after S[,S...]] [--size WxH]]
 // Goes straight into a race of a track. Headless (needs --autopilot) it runs the race to its end
 // and exits: 0 when the race ended (finished or failed), 3 when --time-limit (simulated seconds,
-// default 900) cut it short, 2 for bad options; with --report json it prints one line. In the
+// default 900) cut it short, 1 when its results could not be saved, 2 for bad options; with
+// --report json it prints one line (with "progress": what the race paid and saved). In the
 // window it plays the race (keys or the on-screen buttons drive; Escape opens the quit dialog).
+// Both load the player's profile first and save the race's results into it.
 // --gate-time-scale scales every gate allowance (a developer aid for trying tables).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -13,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "engine/core/Application.h"
@@ -21,19 +25,78 @@
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameConstants.h"
+#include "engine/services/GameServices.h"
+#include "engine/services/LocalGameServices.h"
+#include "game/data/GameProgress.h"
+#include "game/data/SaveManager.h"
+#include "game/progression/GameOverManager.h"
+#include "game/progression/LevelSystem.h"
+#include "game/progression/ProgressionSetup.h"
 #include "game/race/RaceSession.h"
 
 namespace {
 
 using game::RaceSession;
 
+bool parseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t a = 0, b = 0;
+        w = std::stoi(s.substr(0, x), &a);
+        h = std::stoi(s.substr(x + 1), &b);
+        return a == x && b == s.size() - x - 1 && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+    } catch (...) {
+        return false;
+    }
+}
+
+// "8" or "60,61.5,63": race seconds at which to save a frame, rising.
+bool parseTimes(const std::string& text, std::vector<double>& out) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        try {
+            std::size_t used = 0;
+            const double t = std::stod(item, &used);
+            if (used != item.size() || !(t >= 0 && t <= 900) || (!out.empty() && t <= out.back())) return false;
+            out.push_back(t);
+        } catch (...) {
+            return false;
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return !out.empty();
+}
+
+// shot.png -> shot-3.png
+std::string numbered(const std::string& file, std::size_t n) {
+    const auto dot = file.rfind('.');
+    const auto slash = file.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return file + "-" + std::to_string(n);
+    return file.substr(0, dot) + "-" + std::to_string(n) + file.substr(dot);
+}
+
 // The race in a window, at the screen's pace. With --screenshot FILE [--after S] it saves the
-// frame S seconds of race time in (default 8) and exits.
+// frame S seconds of race time in (default 8) and exits; with a comma list of times it saves one
+// frame at each, numbered FILE-1, FILE-2 ...; --size WxH sets the window.
 int runRaceWindow(RaceSession& session, const app::CommandLine& cl) {
     std::string error;
     engine::WindowOptions win;
     const auto shot = cl.value("--screenshot");
-    const double after = cl.doubleValue("--after", 8.0);
+    std::vector<double> times;
+    if (!parseTimes(cl.value("--after", "8"), times)) {
+        std::fprintf(stderr, "gaterush: --after expects seconds (0 to 900), or a comma list of rising ones\n");
+        return 2;
+    }
+    if (auto size = cl.value("--size"); size && !parseSize(*size, win.width, win.height)) {
+        std::fprintf(stderr, "gaterush: --size expects WIDTHxHEIGHT (e.g. 1280x720), got '%s'\n", size->c_str());
+        return 2;
+    }
+    std::size_t nextShot = 0;
     win.stepTimeoutSeconds = shot ? 30.0f : 0.0f;  // a player may pause the process; a tool may not hang
     if (!engine::Renderer::start(win, &error)) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
@@ -47,12 +110,14 @@ int runRaceWindow(RaceSession& session, const app::CommandLine& cl) {
         float dt = shot ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
         last = now;
         engine::Engine::step(dt);
-        if (shot && engine::Time::timeAsDouble() >= after) {
-            if (!engine::Renderer::saveScreenshot(*shot, &error)) {
+        if (shot && engine::Time::timeAsDouble() >= times[nextShot]) {
+            const std::string file = times.size() > 1 ? numbered(*shot, nextShot + 1) : *shot;
+            if (!engine::Renderer::saveScreenshot(file, &error)) {
                 std::fprintf(stderr, "gaterush: %s\n", error.c_str());
                 code = 1;
+                break;
             }
-            break;
+            if (++nextShot == times.size()) break;
         }
         if (int fps = engine::Application::targetFrameRate(); fps > 0 && !shot) {
             auto next =
@@ -87,8 +152,8 @@ std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& 
     }
     o.difficulty = *diff;
     o.car = cl.intValue("--car", 0);
-    o.pilotLevel = cl.intValue("--pilot-level", 1);
-    if (o.pilotLevel < 1 || o.pilotLevel > game::GameConstants::maxLevel) {
+    o.pilotLevel = cl.intValue("--pilot-level", 0);  // 0: the profile's level
+    if (cl.has("--pilot-level") && (o.pilotLevel < 1 || o.pilotLevel > game::GameConstants::maxLevel)) {
         error = "--pilot-level expects a level from 1 to 20";
         return std::nullopt;
     }
@@ -104,6 +169,54 @@ std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& 
         return std::nullopt;
     }
     return o;
+}
+
+// Unlocked achievements of the local game service, to tell what a race unlocked.
+std::vector<std::string> unlockedAchievements() {
+    std::vector<std::string> ids;
+    if (auto* local = dynamic_cast<engine::services::LocalGameServices*>(engine::services::GameServices::active()))
+        for (auto& a : local->achievements())
+            if (a.unlocked) ids.push_back(a.id);
+    return ids;
+}
+
+nlohmann::ordered_json progressReport(const game::RaceProgress& p, const std::vector<std::string>& unlockedBefore) {
+    nlohmann::ordered_json j;
+    j["saved"] = p.profileWritten && p.profileFlushed;
+    j["earnedXP"] = {{"score", p.earnings.scoreBasedEarnedXP},
+                     {"bonus", p.earnings.multiplierBasedEarnedXP},
+                     {"total", p.earnings.totalEarnedXP}};
+    j["earnedCoins"] = {{"score", p.earnings.scoreBasedEarnedGold},
+                        {"bonus", p.earnings.multiplierBasedEarnedGold},
+                        {"total", p.earnings.totalEarnedCoins}};
+    j["levelBefore"] = p.levelBefore;
+    j["xpBefore"] = p.xpBefore;
+    j["levelAfter"] = p.levelAfter;
+    j["xpAfter"] = p.xpAfter;
+    j["levelUps"] = p.levelUps;
+    nlohmann::ordered_json segments = nlohmann::ordered_json::array();
+    for (auto& circle : p.segments)
+        for (auto& s : circle)
+            segments.push_back({{"circle", std::string(game::enumName(s.circleType))},
+                                {"level", s.tempLevel},
+                                {"from", s.from},
+                                {"to", s.to}});
+    j["xpSegments"] = segments;
+    j["coinsBefore"] = p.coinsBefore;
+    j["coinsAfter"] = p.coinsAfter;
+    j["bestScoreBefore"] = p.bestScoreBefore;
+    j["bestScore"] = p.bestScoreAfter;
+    j["newBestScore"] = p.newBestScore;
+    j["starsBefore"] = p.starsBefore;
+    j["starsSaved"] = p.starsSaved;
+    j["totalScorePosted"] = p.totalScorePosted;
+    j["bestTimePostedMs"] = p.bestTimePostedMs;
+    j["leaderboard"] = p.leaderBoardId;
+    nlohmann::ordered_json unlocked = nlohmann::ordered_json::array();
+    for (auto& id : unlockedAchievements())
+        if (std::find(unlockedBefore.begin(), unlockedBefore.end(), id) == unlockedBefore.end()) unlocked.push_back(id);
+    j["achievementsUnlocked"] = unlocked;
+    return j;
 }
 
 nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, double worstFrame) {
@@ -138,7 +251,8 @@ nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, dou
     return j;
 }
 
-int runHeadless(RaceSession& session, const app::CommandLine& cl) {
+int runHeadless(RaceSession& session, const app::CommandLine& cl, const std::vector<std::string>& unlockedBefore) {
+    bool saveFailed = false;
     const float dt = static_cast<float>(cl.doubleValue("--fixed-dt", 1.0 / 60.0));
     const double limit = cl.doubleValue("--time-limit", 900.0);
     if (!(dt > 0 && dt <= 0.1f)) throw std::invalid_argument("--fixed-dt expects seconds between 0 and 0.1");
@@ -152,16 +266,29 @@ int runHeadless(RaceSession& session, const app::CommandLine& cl) {
         worst = std::max(worst, std::chrono::duration<double>(clock::now() - f0).count());
         ++frames;
     }
+    // the results write the profile at the end of their first frame; answers of the game
+    // services arrive a frame later
+    for (int extra = 0; extra < 2 && session.finished(); ++extra) engine::Engine::step(dt);
     double wall = std::chrono::duration<double>(clock::now() - t0).count();
     session.collect(!session.finished());
+    auto* results = game::GameOverManager::current();
+    if (session.finished() && results && !(results->progress.profileWritten && results->progress.profileFlushed)) {
+        std::fprintf(stderr, "gaterush: the race's results could not be saved\n");
+        saveFailed = true;
+    }
     if (cl.value("--report").value_or("") == "json") {
-        std::printf("%s\n", report(session, wall, frames, worst).dump().c_str());
+        auto j = report(session, wall, frames, worst);
+        if (results && session.finished()) {
+            if (session.options().pilotLevel == 0) j["pilotLevel"] = results->progress.levelBefore;
+            j["progress"] = progressReport(results->progress, unlockedBefore);
+        }
+        std::printf("%s\n", j.dump().c_str());
     } else {
         const auto& r = session.result();
         std::printf("%s  %s  score %d  stars %d/3\n", r.banner.c_str(), r.clockText.c_str(), r.score,
                     r.stars);
     }
-    int code = session.finished() ? 0 : 3;
+    int code = saveFailed ? 1 : session.finished() ? 0 : 3;
     engine::Engine::reset();
     return code;
 }
@@ -183,12 +310,31 @@ int runRace(const app::CommandLine& cl) {
         return 2;
     }
     if (engine::Application::isHeadless()) engine::Log::setMinimumLevel(engine::LogLevel::Warning);
+    // the profile is loaded first and the race's results are written back into it
+    try {
+        if (!game::startPlayerData(engine::Application::contentPath(), "")) return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gaterush: %s\n", e.what());
+        return 2;
+    }
+    game::installRaceProgression();
+    if (auto xp = cl.value("--start-xp")) {
+        // developer aid: the profile's XP before the race (to try the level-up presentation)
+        const int v = cl.intValue("--start-xp", 0);
+        if (v < 0 || v >= game::LevelSystem::MaxXPForLevel(game::SaveManager::GetLevel())) {
+            std::fprintf(stderr, "gaterush: --start-xp expects XP from 0 to below the level's full %d\n",
+                         game::LevelSystem::MaxXPForLevel(game::SaveManager::GetLevel()));
+            return 2;
+        }
+        game::SaveManager::SaveXP(v);
+    }
+    const auto unlockedBefore = unlockedAchievements();
     RaceSession session(*options);
     if (!session.start(error)) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
     }
-    if (engine::Application::isHeadless()) return runHeadless(session, cl);
+    if (engine::Application::isHeadless()) return runHeadless(session, cl, unlockedBefore);
     return runRaceWindow(session, cl);
 }
 
@@ -196,7 +342,8 @@ app::ModeRegistration reg{
     {"--race",
      "--race TRACK --game-type TimeChallange --difficulty Normal|Hard|Challenging [--car N]\n"
      "             [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
-     "             [--gate-time-scale F] [--time-limit S] [--screenshot FILE [--after S]]\n"
+     "             [--gate-time-scale F] [--time-limit S] [--start-xp XP]\n"
+     "             [--screenshot FILE [--after S[,S...]] [--size WxH]]\n"
                            "                             race one track (headless with --autopilot)",
      &runRace}};
 

@@ -17,6 +17,7 @@
 #include "game/race/RaceManager.h"
 #include "game/race/RaceSummary.h"
 #include "game/race/ResetCarOnDoubleTap.h"
+#include "game/race/ResultsFlow.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/ScreenFlash.h"
 #include "game/race/SwitchScreensInGame.h"
@@ -219,10 +220,14 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     panel(results, {0.03f, 0.04f, 0.08f, 0.85f});
     r.screens->gameOverPanel = results;
     r.summary = results->addComponent<RaceSummary>();
-    r.summary->summaryText = text(results, "Summary", Center, {0, 60}, {900, 480}, 40);
-    button(results, "Restart", Center, {-180, -260}, {320, 80}, "RESTART",
-           [gui] { gui->loadCurrentLevel(); });
-    button(results, "Quit", Center, {180, -260}, {320, 80}, "QUIT", [gui] { gui->loadMainMenu(); });
+    if (auto& buildResults = ResultsFlow::screenBuilder()) {
+        buildResults(results, r);
+    } else {
+        r.summary->summaryText = text(results, "Summary", Center, {0, 60}, {900, 480}, 40);
+        button(results, "Restart", Center, {-180, -260}, {320, 80}, "RESTART",
+               [gui] { gui->loadCurrentLevel(); });
+        button(results, "Quit", Center, {180, -260}, {320, 80}, "QUIT", [gui] { gui->loadMainMenu(); });
+    }
 
     auto* quitScreen = stretched(canvas, "QuitScreen");
     panel(quitScreen, {0, 0, 0, 0.75f});

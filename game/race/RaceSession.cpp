@@ -6,6 +6,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -156,6 +157,16 @@ void buildScenery() {
 
 }  // namespace
 
+std::function<void(const RaceOptions&, GarageManager&)>& RaceSession::entryResolver() {
+    static std::function<void(const RaceOptions&, GarageManager&)> resolver;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        engine::Engine::addResetFunction([] { resolver = nullptr; });
+    }
+    return resolver;
+}
+
 RaceSession::RaceSession(RaceOptions options) : options_(std::move(options)) {}
 
 RaceSession::~RaceSession() {
@@ -203,6 +214,7 @@ bool RaceSession::start(std::string& error) {
     entry.difficulty = options_.difficulty;
     entry.trackIndex = std::max(0, trackIndex(options_.track));
     entry.gameTypeIndex = toInt(options_.gameType) * 3 + toInt(options_.difficulty);
+    if (auto& resolve = entryResolver()) resolve(options_, *garage);
     if (options_.pilotLevel > 0) {
         // the command line stands in for the profile's level
         const int level = options_.pilotLevel;

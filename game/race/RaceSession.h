@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "game/race/RaceSceneBuilder.h"
 
 namespace game {
+
+class GarageManager;
 
 struct RaceOptions {
     std::string track;
@@ -54,6 +57,10 @@ class RaceSession {
     const RaceResult& result() const { return result_; }
     const RaceObjects& objects() const { return objects_; }
     engine::GameObject* playerCar() const;
+
+    // Lets the player-data side place the raced entry in the world records and fill in what the
+    // results screen shows of the track (the menu's job, when there is one).
+    static std::function<void(const RaceOptions&, GarageManager&)>& entryResolver();
 
   private:
     void buildScene();
