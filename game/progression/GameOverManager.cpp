@@ -39,6 +39,19 @@ const bool registered = [] {
     return true;
 }();
 
+// Until the menu's game-type constants come with the entry
+std::string displayName(GameTypes type) {
+    switch (type) {
+        case GameTypes::TimeChallange:
+            return "TIME CHALLENGE";
+        case GameTypes::SpeedTrap:
+            return "SPEED TRAP";
+        case GameTypes::AIRace:
+            return "AI RACE";
+    }
+    return {};
+}
+
 void setActive(engine::GameObject* go, bool on) {
     if (go) go->setActive(on);
 }
@@ -93,6 +106,7 @@ void GameOverManager::BeginGameOverProcess(bool success) {
     progress.levelBefore = SaveManager::GetLevel();
     progress.xpBefore = SaveManager::GetXP();
     progress.coinsBefore = SaveManager::GetTotalCoin();
+    if (levelSystem) levelSystem->ShowPlainDisplay(progress.levelBefore, progress.xpBefore);
 
     isCleanRace = false;
     Timer* timer = scoreManager ? scoreManager->timer : nullptr;
@@ -107,7 +121,7 @@ void GameOverManager::BeginGameOverProcess(bool success) {
             rankText->text = Strings::RankFormat(gameTypeInGameController->GetPlayerPosition());
     }
     auto* garage = GarageManager::Instance();
-    if (gameTypeNameText) gameTypeNameText->text = entry.name.empty() ? std::string(enumName(entry.gameType)) : entry.name;
+    if (gameTypeNameText) gameTypeNameText->text = entry.name.empty() ? displayName(entry.gameType) : entry.name;
     if (difficultyText) difficultyText->text = std::string(enumName(entry.difficulty));
     if (gameTypeIcon && !entry.icon.empty()) gameTypeIcon->sprite = entry.icon;
     if (gameTypeBackground && garage) {

@@ -32,11 +32,14 @@ void LevelSystem::awake() {
 }
 
 void LevelSystem::start() {
-    // plain display: the stored XP on the base ring
+    if (!isPlainDisplayShown) ShowPlainDisplay(SaveManager::GetLevel(), SaveManager::GetXP());
+}
+
+void LevelSystem::ShowPlainDisplay(int level, int xp) {
+    isPlainDisplayShown = true;
     if (bindCircleForImage) bindCircleForImage->SetAllCircleValuesToZero();
-    currentLevel = std::clamp(SaveManager::GetLevel(), 1, kTopLevel);
-    if (bindCircleForImage || levelText)
-        startRoutine(showSegment({0, SaveManager::GetXP(), currentLevel, CircleType::baseXP}, false));
+    currentLevel = std::clamp(level, 1, kTopLevel);
+    if (bindCircleForImage || levelText) startRoutine(showSegment({0, xp, currentLevel, CircleType::baseXP}, false));
 }
 
 void LevelSystem::SetLevelText(int level) {

@@ -62,6 +62,7 @@ class LevelSystem : public engine::Component {
     std::vector<FromTo> shownSegments;
     int levelUpPresentations = 0;
     bool isRingAnimationRunning = false;
+    bool isPlainDisplayShown = false;
 
     LevelSystem();
     void awake() override;
@@ -73,6 +74,9 @@ class LevelSystem : public engine::Component {
     int GetMaxXPForCurrentLevel() const;
     static int MaxXPForLevel(int level);
 
+    // The plain display (the base ring at `xp` of `level`); the results screen shows the profile
+    // as it stood before the race, which its start would no longer find.
+    void ShowPlainDisplay(int level, int xp);
     // Runs the ring animation over the segments, then raises XPCircleAnimationsEnded.
     void StartXpAnimations(const std::map<int, std::vector<FromTo>>& fromToArrayDict);
     void SetLevelText(int level);

@@ -165,15 +165,15 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
     templates->setActive(false);
 
     // XP rings and coins
-    auto* xpGold = &ui::makeImage(panel, "XPAndGoldPanel", {0, -190}, {980, 250}, kPanel)->gameObject();
+    auto* xpGold = &ui::makeImage(panel, "XPAndGoldPanel", {0, -150}, {900, 200}, kPanel)->gameObject();
     gom->xpAndGoldPanel = xpGold;
-    auto* ringsGO = &ui::makeRect(xpGold, "XPCircle", {-330, 0}, {210, 210})->gameObject();
-    ui::makeImage(ringsGO, "RingBack", {0, 0}, {210, 210}, {1, 1, 1, 0.12f}, ringTexture());
+    auto* ringsGO = &ui::makeRect(xpGold, "XPCircle", {-330, 0}, {180, 180})->gameObject();
+    ui::makeImage(ringsGO, "RingBack", {0, 0}, {180, 180}, {1, 1, 1, 0.12f}, ringTexture());
     auto* bind = ringsGO->addComponent<BindCircleForImage>();
     Image** rings[] = {&bind->baseXPCircle, &bind->scoreXPCircle, &bind->multiplierXPCircle};
     const char* ringNames[] = {"BaseXPCircle", "ScoreXPCircle", "MultiplierXPCircle"};
     for (int i = 0; i < 3; ++i) {
-        auto* img = ui::makeImage(ringsGO, ringNames[i], {0, 0}, {210, 210}, kRingColors[i], ringTexture());
+        auto* img = ui::makeImage(ringsGO, ringNames[i], {0, 0}, {180, 180}, kRingColors[i], ringTexture());
         img->type = Image::Type::Filled;
         img->fillMethod = Image::FillMethod::Radial360;
         img->fillOrigin = Image::Origin::Top;
@@ -184,28 +184,28 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
     levelSystemGO->tag = "LevelSystem";
     auto* levels = levelSystemGO->addComponent<LevelSystem>();
     levels->bindCircleForImage = bind;
-    label(ringsGO, "LevelHeader", "LEVEL", {0, 38}, {150, 30}, 22, {0.75f, 0.8f, 0.9f, 1});
-    levels->levelText = label(ringsGO, "LevelText", "1", {0, -10}, {150, 70}, 64);
+    label(ringsGO, "LevelHeader", "LEVEL", {0, 34}, {150, 30}, 20, {0.75f, 0.8f, 0.9f, 1});
+    levels->levelText = label(ringsGO, "LevelText", "1", {0, -10}, {150, 64}, 56);
     levels->isXpToAddTextAvailable = true;
-    label(xpGold, "XPHeader", "XP", {-130, 80}, {200, 30}, 24, {0.75f, 0.8f, 0.9f, 1});
+    label(xpGold, "XPHeader", "XP", {-130, 70}, {200, 30}, 24, {0.75f, 0.8f, 0.9f, 1});
     auto* xpScore = label(xpGold, "XP to Add from Score", "0", {-130, 30}, {220, 48}, 38, kRingColors[1]);
     levels->textCounterAnimationFromScore = xpScore->gameObject().addComponent<TextCounterAnimation>();
     auto* xpBonus = label(xpGold, "XP to Add from Multiplier", "0", {-130, -30}, {220, 48}, 38, kRingColors[2]);
     levels->textCounterAnimationFromMultiplier = xpBonus->gameObject().addComponent<TextCounterAnimation>();
-    label(xpGold, "CoinsHeader", "COINS", {250, 80}, {300, 30}, 24, {0.75f, 0.8f, 0.9f, 1});
-    label(xpGold, "CoinsFromScoreHeader", "SCORE", {160, 30}, {120, 40}, 24, {0.75f, 0.8f, 0.9f, 1}, Text::Anchor::MiddleLeft);
-    auto* coinScore = label(xpGold, "CoinsFromScore", "0", {310, 30}, {200, 44}, 34, kGold, Text::Anchor::MiddleRight);
-    label(xpGold, "CoinsFromBonusHeader", "BONUS", {160, -14}, {120, 40}, 24, {0.75f, 0.8f, 0.9f, 1}, Text::Anchor::MiddleLeft);
-    auto* coinBonus = label(xpGold, "CoinsFromBonus", "0", {310, -14}, {200, 44}, 34, kGold, Text::Anchor::MiddleRight);
-    ui::makeImage(xpGold, "CoinsRule", {250, -44}, {300, 3}, {1, 1, 1, 0.3f});
-    auto* coinTotal = label(xpGold, "TotalCoin", "0", {310, -80}, {260, 56}, 46, kGold, Text::Anchor::MiddleRight);
-    label(xpGold, "TotalCoinHeader", "TOTAL", {160, -80}, {120, 40}, 26, {1, 1, 1, 1}, Text::Anchor::MiddleLeft);
+    label(xpGold, "CoinsHeader", "COINS", {190, 70}, {300, 30}, 24, {0.75f, 0.8f, 0.9f, 1});
+    label(xpGold, "CoinsFromScoreHeader", "SCORE", {100, 30}, {120, 40}, 24, {0.75f, 0.8f, 0.9f, 1}, Text::Anchor::MiddleLeft);
+    auto* coinScore = label(xpGold, "CoinsFromScore", "0", {250, 30}, {200, 44}, 34, kGold, Text::Anchor::MiddleRight);
+    label(xpGold, "CoinsFromBonusHeader", "BONUS", {100, -10}, {120, 40}, 24, {0.75f, 0.8f, 0.9f, 1}, Text::Anchor::MiddleLeft);
+    auto* coinBonus = label(xpGold, "CoinsFromBonus", "0", {250, -10}, {200, 44}, 34, kGold, Text::Anchor::MiddleRight);
+    ui::makeImage(xpGold, "CoinsRule", {190, -36}, {300, 3}, {1, 1, 1, 0.3f});
+    auto* coinTotal = label(xpGold, "TotalCoin", "0", {250, -68}, {260, 52}, 44, kGold, Text::Anchor::MiddleRight);
+    label(xpGold, "TotalCoinHeader", "TOTAL", {100, -68}, {120, 40}, 26, {1, 1, 1, 1}, Text::Anchor::MiddleLeft);
     gom->coinLineCounters = {coinScore->gameObject().addComponent<TextCounterAnimation>(),
                              coinBonus->gameObject().addComponent<TextCounterAnimation>()};
     gom->totalCoinCounter = coinTotal->gameObject().addComponent<TextCounterAnimation>();
 
     // the level-up panel, over the rings
-    auto* levelUp = &ui::makeImage(panel, "LevelUpPanel", {0, 0}, {560, 200}, {0.1f, 0.35f, 0.15f, 0.95f})->gameObject();
+    auto* levelUp = &ui::makeImage(panel, "LevelUpPanel", {0, 40}, {560, 200}, {0.1f, 0.35f, 0.15f, 0.95f})->gameObject();
     label(levelUp, "LevelUpText", "LEVEL UP!", {0, 30}, {540, 90}, 80, kGold);
     auto* levelUpLevel = label(levelUp, "NewLevel", "", {0, -50}, {540, 50}, 36);
     auto* levelUpAnim = levelUp->addComponent<LevelUpAnimation>();
@@ -218,25 +218,25 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
     levelUp->setActive(false);
 
     // buttons
-    auto* homeReplay = &ui::makeRect(panel, "HomeAndReplay", {0, 50}, {1200, 80}, {0.5f, 0})->gameObject();
-    button(homeReplay, "Home", "HOME", {-390, 0}, {220, 70}, [gui] {
+    auto* homeReplay = &ui::makeRect(panel, "HomeAndReplay", {0, 46}, {1200, 70}, {0.5f, 0})->gameObject();
+    button(homeReplay, "Home", "HOME", {-450, 0}, {200, 62}, [gui] {
         if (gui) gui->loadMainMenu();
     });
-    button(homeReplay, "Replay", "REPLAY", {-150, 0}, {220, 70}, [gui] {
+    button(homeReplay, "Replay", "REPLAY", {-230, 0}, {200, 62}, [gui] {
         if (gui) gui->loadCurrentLevel();
     });
-    button(homeReplay, "Leaderboards", "LEADERBOARDS", {130, 0}, {300, 70}, [] {
+    button(homeReplay, "Leaderboards", "LEADERBOARDS", {20, 0}, {260, 62}, [] {
         if (auto* g = GooglePlayManager::Instance()) g->ShowLeaderboardUI();
     }, {0.25f, 0.25f, 0.32f, 1});
-    button(homeReplay, "Achievements", "ACHIEVEMENTS", {450, 0}, {300, 70}, [] {
+    button(homeReplay, "Achievements", "ACHIEVEMENTS", {300, 0}, {260, 62}, [] {
         if (auto* g = GooglePlayManager::Instance()) g->ShowAchievementsUI();
     }, {0.25f, 0.25f, 0.32f, 1});
     homeReplay->setActive(false);
     gom->homeAndReplayButtons = homeReplay;
-    auto* skip = button(panel, "Skip", "SKIP", {-80, 50}, {200, 70}, [gom] { gom->SkipBonusScoresAnimations(); });
+    auto* skip = button(panel, "Skip", "SKIP", {-110, 46}, {180, 62}, [gom] { gom->SkipBonusScoresAnimations(); });
     skip->getComponent<ui::RectTransform>()->anchorMin = skip->getComponent<ui::RectTransform>()->anchorMax = {1, 0};
     gom->skipButton = &skip->gameObject();
-    auto* details = button(panel, "RaceDetailsButton", "DETAILS", {-80, 150}, {200, 60},
+    auto* details = button(panel, "RaceDetailsButton", "DETAILS", {-110, 46}, {180, 62},
                            [gom] { gom->ActivateDetailsPanel(); }, {0.25f, 0.25f, 0.32f, 1});
     details->getComponent<ui::RectTransform>()->anchorMin = details->getComponent<ui::RectTransform>()->anchorMax = {1, 0};
     details->gameObject().setActive(false);
@@ -248,7 +248,7 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
     popup->setActive(false);
     gom->raceDetailsPopup = popup;
 
-    auto* x2 = button(panel, "DoubleCoin", "x2 COINS", {330, -190}, {200, 70}, {}, {0.85f, 0.55f, 0.1f, 1});
+    auto* x2 = button(panel, "DoubleCoin", "x2 COINS", {540, -150}, {160, 70}, {}, {0.85f, 0.55f, 0.1f, 1});
     auto* offer = x2->gameObject().addComponent<DoubleCoinGameover>();
     offer->gameOver = gom;
     offer->button = x2;

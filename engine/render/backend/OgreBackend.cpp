@@ -115,6 +115,7 @@ void OgreBackend::shutdown() {
     renderWindow_ = nullptr;
     scene_ = nullptr;
     overlay_ = nullptr;
+    overlayLayers_.clear();
     sky_ = nullptr;
     skyNode_ = nullptr;
     fallbackCamera_ = nullptr;

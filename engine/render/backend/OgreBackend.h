@@ -119,6 +119,10 @@ private:
     std::unique_ptr<OgreMaterials> materials_;
     Ogre::Camera* fallbackCamera_ = nullptr;
     Ogre::ManualObject* overlay_ = nullptr;
+    // One object per overlay batch after the first, each a render priority higher: sections of
+    // one object at one depth are ordered by material, which would put pictures under panels.
+    std::vector<Ogre::ManualObject*> overlayLayers_;
+    Ogre::ManualObject* overlayLayer(std::size_t index);
     Ogre::ManualObject* sky_ = nullptr;
     Ogre::SceneNode* skyNode_ = nullptr;
     vec4 skyTop_{-1}, skyHorizon_{-1};

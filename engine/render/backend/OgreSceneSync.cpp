@@ -356,6 +356,22 @@ void OgreBackend::syncSky(const Camera* cam) {
     skyNode_->setScale(r, r, r);
 }
 
+Ogre::ManualObject* OgreBackend::overlayLayer(std::size_t index) {
+    if (index == 0) return overlay_;
+    while (overlayLayers_.size() < index) {
+        auto* mo = scene_->createManualObject("gaterush:overlay:" + std::to_string(overlayLayers_.size() + 1));
+        mo->setDynamic(true);
+        mo->setRenderQueueGroupAndPriority(Ogre::RENDER_QUEUE_OVERLAY,
+                                           static_cast<Ogre::ushort>(std::min<std::size_t>(overlayLayers_.size() + 1, 65535)));
+        mo->setVisibilityFlags(kOverlayMask);
+        mo->setCastShadows(false);
+        mo->setQueryFlags(0);
+        scene_->getRootSceneNode()->attachObject(mo);
+        overlayLayers_.push_back(mo);
+    }
+    return overlayLayers_[index - 1];
+}
+
 void OgreBackend::syncOverlay(Renderer::Stats& stats) {
     ui::DrawList list;
     ScreenDraw::collect(list);
@@ -363,23 +379,27 @@ void OgreBackend::syncOverlay(Renderer::Stats& stats) {
     stats.overlayBatches = static_cast<int>(batches.size());
     stats.overlayTriangles = 0;
     overlay_->clear();
+    for (auto* mo : overlayLayers_) mo->clear();
     const float w = float(std::max(1, window_.width())), h = float(std::max(1, window_.height()));
-    for (auto& b : batches) {
-        overlay_->begin(materials_->overlay(b.texture)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
-        overlay_->estimateVertexCount(b.vertices.size());
-        overlay_->estimateIndexCount(b.indices.size());
+    for (std::size_t n = 0; n < batches.size(); ++n) {
+        auto& b = batches[n];
+        Ogre::ManualObject* mo = overlayLayer(n);
+        mo->begin(materials_->overlay(b.texture)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
+        mo->estimateVertexCount(b.vertices.size());
+        mo->estimateIndexCount(b.indices.size());
         for (auto& v : b.vertices) {
-            overlay_->position(v.pos.x / w * 2 - 1, 1 - v.pos.y / h * 2, 0);
-            overlay_->textureCoord(v.uv.x, v.uv.y);
-            overlay_->colour(toOgreColour(v.color));
+            mo->position(v.pos.x / w * 2 - 1, 1 - v.pos.y / h * 2, 0);
+            mo->textureCoord(v.uv.x, v.uv.y);
+            mo->colour(toOgreColour(v.color));
         }
-        for (auto i : b.indices) overlay_->index(i);
-        overlay_->end();
+        for (auto i : b.indices) mo->index(i);
+        mo->end();
+        for (auto* sec : mo->getSections()) {
+            sec->setUseIdentityProjection(true);
+            sec->setUseIdentityView(true);
+        }
+        mo->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
         stats.overlayTriangles += static_cast<int>(b.indices.size() / 3);
-    }
-    for (auto* sec : overlay_->getSections()) {
-        sec->setUseIdentityProjection(true);
-        sec->setUseIdentityView(true);
     }
     overlay_->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
 }
