@@ -6,7 +6,10 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Font.h"
 
 namespace {
 void usage() {
@@ -28,6 +31,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        // the platform backends of this program (headless runs use the null ones)
+        engine::useOgreBackend();
+        engine::ui::useFreeTypeFonts();
+        engine::audio::useOpenAlDevice();
         engine::Application::setHeadless(cl.has("--headless"));
         engine::Application::setPersistentDataPath(cl.value("--data-dir", defaultDataDir()));
         if (const char* c = std::getenv("GATERUSH_CONTENT"); c && *c) engine::Application::setContentPath(c);

@@ -26,15 +26,15 @@ Result race(const std::string& track, float seconds) {
     engine::Engine::reset();
     std::vector<engine::VehicleController*> cars;
     engine::SceneManager::registerScene(track, [&](engine::Scene&) {
-        auto t = game::buildTrack(track);
-        auto* player = game::buildCarTemplate(2, game::CarRole::Player);
+        auto t = game::content::buildTrack(track);
+        auto* player = game::content::buildCarTemplate(2, game::content::CarRole::Player);
         auto& p = t.playerCarPosition->transform();
         auto* pc = engine::instantiate(*player, p.position(), p.rotation());
         pc->addComponent<engine::AIDriver>()->setSeed(11);
         cars.push_back(pc->getComponent<engine::VehicleController>());
         const int aiCars[4] = {0, 1, 1, 2};
         for (int i = 0; i < 4; ++i) {
-            auto* tmpl = game::buildCarTemplate(aiCars[i], game::CarRole::AI);
+            auto* tmpl = game::content::buildCarTemplate(aiCars[i], game::content::CarRole::AI);
             auto& a = t.aiCarPositions[i]->transform();
             auto* g = engine::instantiate(*tmpl, a.position(), a.rotation());
             g->getComponent<engine::AIDriver>()->setSeed(100 + i);
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     engine::Log::setMinimumLevel(engine::LogLevel::Error);
     float seconds = argc > 1 ? std::stof(argv[1]) : 120.0f;
     double worst = 1e18;
-    for (const auto& track : game::TrackData::shippedTracks()) {
+    for (const auto& track : game::content::TrackData::shippedTracks()) {
         race(track, 5.0f);  // warm up caches and the allocator
         Result r = race(track, seconds);
         double ratio = r.simulated / r.wall;

@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Font.h"
 #include "game/demo/DemoScene.h"
 
 namespace {
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
     engine::Log::setMinimumLevel(engine::LogLevel::Warning);
+    engine::useOgreBackend();
+    engine::ui::useFreeTypeFonts();
     std::string err;
     engine::WindowOptions win;
     win.width = 1280;

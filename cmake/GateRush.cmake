@@ -1,9 +1,26 @@
 # Small helpers shared by the folder CMakeLists.
 
-# gaterush_library(NAME folder/ [DEPS ...]): a static library from every .cpp in the folder.
+# gaterush_library(NAME folder/ [SEPARATE_BACKEND] [DEPS ...]): a static library from every .cpp in
+# the folder. SEPARATE_BACKEND leaves folder/backend/ out: that is gaterush_backend's target.
 function(gaterush_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE_BACKEND" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(ARG_SEPARATE_BACKEND)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${dir}/backend/")
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_compile_definitions(${name} PRIVATE GATERUSH_CONTENT_DIR="${GATERUSH_CONTENT_DIR}")
+  set_property(GLOBAL APPEND PROPERTY GATERUSH_LIBS ${name})
+endfunction()
+
+# gaterush_backend(NAME folder/ DEPS ... [PRIVATE_DEPS ...]): the platform backend in folder/backend/
+# as its own library. Only the program, the benchmarks and the tests that ask for it link it (and
+# with it the platform libraries), and the program chooses it at start-up (useOgreBackend() ...).
+function(gaterush_backend name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/backend/*.cpp)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

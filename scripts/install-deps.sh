@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config git clang-format
+  # build checks (scripts/check-type-names.py)
+  python3
   # 3D rendering (GL3Plus + RT shader system, ParticleFX, Overlay)
   libogre-1.12-dev
   # window, input, touch, tilt

@@ -17,7 +17,7 @@ int runDriveTestMode(const app::CommandLine& cl) {
         int car = cl.intValue("--car", 0);
         long seed = cl.intValue("--seed", 1);
         if (seed < 0) throw std::invalid_argument("--seed must not be negative");
-        auto r = game::runDriveTest(*track, car, static_cast<std::uint32_t>(seed));
+        auto r = game::content::runDriveTest(*track, car, static_cast<std::uint32_t>(seed));
         std::printf("%s\n", r.toJson().c_str());
         return r.finished && r.checkpointsSkipped == 0 ? 0 : 1;
     } catch (const game::ContentError& e) {

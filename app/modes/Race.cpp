@@ -6,7 +6,9 @@
 // default 900) cut it short, 1 when its results could not be saved, 2 for bad options; with
 // --report json it prints one line (with "progress": what the race paid and saved). In the
 // window it plays the race (keys or the on-screen buttons drive; Escape opens the quit dialog).
-// Both load the player's profile first and save the race's results into it.
+// Both load the player's profile first and save the race's results into it; the pilot level is
+// the profile's unless --pilot-level gives one. --start-xp sets the profile's XP before the race
+// (a developer aid for trying the level-up presentation).
 // --gate-time-scale scales every gate allowance (a developer aid for trying tables).
 #include <algorithm>
 #include <chrono>
@@ -15,24 +17,26 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/WindowLoop.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameConstants.h"
+#include "game/core/Strings.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/LocalGameServices.h"
-#include "game/data/GameProgress.h"
 #include "game/data/SaveManager.h"
 #include "game/progression/GameOverManager.h"
 #include "game/progression/LevelSystem.h"
 #include "game/progression/ProgressionSetup.h"
+#include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
+#include "game/race/Timer.h"
 
 namespace {
 
@@ -84,51 +88,36 @@ std::string numbered(const std::string& file, std::size_t n) {
 // frame S seconds of race time in (default 8) and exits; with a comma list of times it saves one
 // frame at each, numbered FILE-1, FILE-2 ...; --size WxH sets the window.
 int runRaceWindow(RaceSession& session, const app::CommandLine& cl) {
-    std::string error;
-    engine::WindowOptions win;
     const auto shot = cl.value("--screenshot");
     std::vector<double> times;
     if (!parseTimes(cl.value("--after", "8"), times)) {
         std::fprintf(stderr, "gaterush: --after expects seconds (0 to 900), or a comma list of rising ones\n");
         return 2;
     }
-    if (auto size = cl.value("--size"); size && !parseSize(*size, win.width, win.height)) {
+    app::WindowLoop loop;
+    if (auto size = cl.value("--size"); size && !parseSize(*size, loop.window.width, loop.window.height)) {
         std::fprintf(stderr, "gaterush: --size expects WIDTHxHEIGHT (e.g. 1280x720), got '%s'\n", size->c_str());
         return 2;
     }
-    std::size_t nextShot = 0;
-    win.stepTimeoutSeconds = shot ? 30.0f : 0.0f;  // a player may pause the process; a tool may not hang
-    if (!engine::Renderer::start(win, &error)) {
-        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
-        return 1;
-    }
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    int code = 0;
-    while (!engine::Application::quitRequested()) {
-        auto now = clock::now();
-        float dt = shot ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine::Engine::step(dt);
-        if (shot && engine::Time::timeAsDouble() >= times[nextShot]) {
-            const std::string file = times.size() > 1 ? numbered(*shot, nextShot + 1) : *shot;
+    loop.window.stepTimeoutSeconds = shot ? 30.0f : 0.0f;  // a player may pause the process; a tool may not hang
+    std::size_t next = 0;
+    if (shot) {
+        loop.fixedDt = 1.0f / 60.0f;
+        loop.afterFrame = [&]() -> std::optional<int> {
+            if (engine::Time::timeAsDouble() < times[next]) return std::nullopt;
+            std::string error;
+            const std::string file = times.size() > 1 ? numbered(*shot, next + 1) : *shot;
             if (!engine::Renderer::saveScreenshot(file, &error)) {
                 std::fprintf(stderr, "gaterush: %s\n", error.c_str());
-                code = 1;
-                break;
+                return 1;
             }
-            if (++nextShot == times.size()) break;
-        }
-        if (int fps = engine::Application::targetFrameRate(); fps > 0 && !shot) {
-            auto next =
-                now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(next);
-        }
+            if (++next == times.size()) return 0;
+            return std::nullopt;
+        };
     }
-    // drop the scene while the physics and render backends still exist
-    engine::Engine::reset();
-    engine::Renderer::stop();
-    return code;
+    auto run = app::runWindowLoop(loop);
+    if (!run.error.empty()) std::fprintf(stderr, "gaterush: %s\n", run.error.c_str());
+    return run.code;
 }
 
 std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& error) {
@@ -220,29 +209,14 @@ nlohmann::ordered_json progressReport(const game::RaceProgress& p, const std::ve
 }
 
 nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, double worstFrame) {
-    const auto& r = s.result();
     nlohmann::ordered_json j;
     j["track"] = s.options().track;
     j["gameType"] = std::string(game::enumName(s.options().gameType));
     j["difficulty"] = std::string(game::enumName(s.options().difficulty));
     j["car"] = s.options().car;
     j["pilotLevel"] = s.options().pilotLevel;
-    j["result"] = r.outcome;
-    j["banner"] = r.banner;
-    j["clock"] = r.clockText;
-    j["clockSeconds"] = r.clockSeconds;
-    j["raceSeconds"] = r.raceSeconds;
-    j["gates"] = r.gatesPassed;
-    j["gateCount"] = r.gateCount;
-    j["gateSplits"] = r.gateSplits;
-    j["checkpoints"] = r.checkpointsPassed;
-    j["checkpointCount"] = r.checkpointCount;
-    nlohmann::ordered_json lines = nlohmann::ordered_json::object();
-    for (auto& [name, score] : r.bonusLines) lines[name] = score;
-    j["bonusLines"] = lines;
-    j["score"] = r.score;
-    j["stars"] = r.stars;
-    j["rank"] = r.rank;
+    const auto outcome = game::raceOutcomeJson(s.outcome());
+    for (auto& [key, value] : outcome.items()) j[key] = value;
     j["simulatedSeconds"] = engine::Time::timeAsDouble();
     j["wallSeconds"] = wall;
     j["frames"] = frames;
@@ -252,7 +226,6 @@ nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, dou
 }
 
 int runHeadless(RaceSession& session, const app::CommandLine& cl, const std::vector<std::string>& unlockedBefore) {
-    bool saveFailed = false;
     const float dt = static_cast<float>(cl.doubleValue("--fixed-dt", 1.0 / 60.0));
     const double limit = cl.doubleValue("--time-limit", 900.0);
     if (!(dt > 0 && dt <= 0.1f)) throw std::invalid_argument("--fixed-dt expects seconds between 0 and 0.1");
@@ -270,23 +243,24 @@ int runHeadless(RaceSession& session, const app::CommandLine& cl, const std::vec
     // services arrive a frame later
     for (int extra = 0; extra < 2 && session.finished(); ++extra) engine::Engine::step(dt);
     double wall = std::chrono::duration<double>(clock::now() - t0).count();
-    session.collect(!session.finished());
+    session.collect();
     auto* results = game::GameOverManager::current();
-    if (session.finished() && results && !(results->progress.profileWritten && results->progress.profileFlushed)) {
-        std::fprintf(stderr, "gaterush: the race's results could not be saved\n");
-        saveFailed = true;
-    }
+    const bool saveFailed =
+        session.finished() && results && !(results->progress.profileWritten && results->progress.profileFlushed);
+    if (saveFailed) std::fprintf(stderr, "gaterush: the race's results could not be saved\n");
     if (cl.value("--report").value_or("") == "json") {
         auto j = report(session, wall, frames, worst);
+        if (!session.finished()) j["result"] = "timeout";  // cut short by --time-limit
         if (results && session.finished()) {
             if (session.options().pilotLevel == 0) j["pilotLevel"] = results->progress.levelBefore;
             j["progress"] = progressReport(results->progress, unlockedBefore);
         }
         std::printf("%s\n", j.dump().c_str());
     } else {
-        const auto& r = session.result();
-        std::printf("%s  %s  score %d  stars %d/3\n", r.banner.c_str(), r.clockText.c_str(), r.score,
-                    r.stars);
+        const auto& o = session.outcome();
+        std::printf("%s  %s  score %d  stars %d/3\n", game::bannerText(o).c_str(),
+                    game::Timer::FormatClock(std::string(game::Strings::timerFormat), o.clockSeconds).c_str(),
+                    o.score, o.stars);
     }
     int code = saveFailed ? 1 : session.finished() ? 0 : 3;
     engine::Engine::reset();
@@ -318,15 +292,14 @@ int runRace(const app::CommandLine& cl) {
         return 2;
     }
     game::installRaceProgression();
-    if (auto xp = cl.value("--start-xp")) {
-        // developer aid: the profile's XP before the race (to try the level-up presentation)
-        const int v = cl.intValue("--start-xp", 0);
-        if (v < 0 || v >= game::LevelSystem::MaxXPForLevel(game::SaveManager::GetLevel())) {
-            std::fprintf(stderr, "gaterush: --start-xp expects XP from 0 to below the level's full %d\n",
-                         game::LevelSystem::MaxXPForLevel(game::SaveManager::GetLevel()));
+    if (cl.has("--start-xp")) {
+        const int full = game::LevelSystem::MaxXPForLevel(game::SaveManager::GetLevel());
+        const int xp = cl.intValue("--start-xp", 0);
+        if (xp < 0 || xp >= full) {
+            std::fprintf(stderr, "gaterush: --start-xp expects XP from 0 to below the level's full %d\n", full);
             return 2;
         }
-        game::SaveManager::SaveXP(v);
+        game::SaveManager::SaveXP(xp);
     }
     const auto unlockedBefore = unlockedAchievements();
     RaceSession session(*options);

@@ -2,9 +2,11 @@
 #include <cmath>
 #include <stdexcept>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/WindowLoop.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -84,37 +86,34 @@ int runScreenshot(const app::CommandLine& cl) {
     }
     if (cl.has("--quality")) engine::QualitySettings::setQualityLevel(cl.intValue("--quality", 7));
     game::demo::registerDemoScenes();
-    game::registerTrackScenes();
+    game::content::registerTrackScenes();
     game::demo::demoOptions().hud = !cl.has("--no-hud");
     const std::string scene = cl.value("--scene", "Demo");
     if (!engine::SceneManager::hasScene(scene)) {
         std::fprintf(stderr, "gaterush: no scene named '%s'\n", scene.c_str());
         return 2;
     }
-    std::string error;
-    if (!engine::Renderer::start(win, &error)) {
-        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
-        return 1;
-    }
-    bool ok = false;
-    try {
+    // a fixed step makes the same picture every run
+    const float dt = static_cast<float>(cl.doubleValue("--fixed-dt", 1.0 / 60.0));
+    if (!(dt > 0 && dt <= 1)) throw std::invalid_argument("--fixed-dt expects seconds between 0 and 1");
+    const int frames = std::max(1, static_cast<int>(std::ceil(after / dt)));
+    app::WindowLoop loop;
+    loop.window = win;
+    loop.fixedDt = dt;
+    loop.setUp = [&] {
         engine::SceneManager::loadScene(scene);
         if (engine::Camera::allCameras().empty()) addOverviewCamera();
-        // a fixed step makes the same picture every run
-        const float dt = static_cast<float>(cl.doubleValue("--fixed-dt", 1.0 / 60.0));
-        if (!(dt > 0 && dt <= 1)) throw std::invalid_argument("--fixed-dt expects seconds between 0 and 1");
-        const int frames = std::max(1, static_cast<int>(std::ceil(after / dt)));
-        for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) engine::Engine::step(dt);
-        ok = engine::Renderer::saveScreenshot(*file, &error);
-    } catch (...) {
-        engine::Renderer::stop();  // close the window before the error is reported
-        throw;
-    }
-    engine::Renderer::stop();
-    engine::Engine::reset();
-    if (!ok) {
-        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
-        return 1;
+    };
+    int frame = 0;
+    std::string error;
+    loop.afterFrame = [&]() -> std::optional<int> {
+        if (++frame < frames) return std::nullopt;
+        return engine::Renderer::saveScreenshot(*file, &error) ? 0 : 1;
+    };
+    auto run = app::runWindowLoop(loop);
+    if (run.code != 0) {
+        std::fprintf(stderr, "gaterush: %s\n", (run.error.empty() ? error : run.error).c_str());
+        return run.code;
     }
     std::printf("saved %s\n", file->c_str());
     return 0;

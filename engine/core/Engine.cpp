@@ -11,13 +11,13 @@ namespace engine {
 
 namespace {
 template <class F>
-void forUpdating(F&& f) {
+void forUpdating(const char* what, F&& f) {
     auto& list = Runtime::get().updateList;
     // index loop: components created during the pass join the list but wait for the next frame
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n && i < list.size(); ++i) {
         Component* c = list[i];
-        if (c->isActiveAndEnabled() && c->started()) f(c);
+        if (c->isActiveAndEnabled() && c->started()) Runtime::get().call(c, what, [&] { f(c); });
     }
 }
 }  // namespace
@@ -41,17 +41,17 @@ void Engine::step(float unscaledDt) {
         t.inFixedStep = true;
         t.fixedTime += t.fixedDeltaTime;
         rt.runHooks(Phase::BeforeFixedStep);
-        forUpdating([](Component* c) { c->fixedUpdate(); });
+        forUpdating("fixedUpdate", [](Component* c) { c->fixedUpdate(); });
         rt.runHooks(Phase::PhysicsStep);
         rt.runHooks(Phase::AfterPhysicsStep);
         t.inFixedStep = false;
     }
 
     rt.runPendingStarts();
-    forUpdating([](Component* c) { c->update(); });
+    forUpdating("update", [](Component* c) { c->update(); });
     rt.runHooks(Phase::AfterUpdate);
     rt.tickRoutines(false);
-    forUpdating([](Component* c) { c->lateUpdate(); });
+    forUpdating("lateUpdate", [](Component* c) { c->lateUpdate(); });
     rt.tickRoutines(true);
     rt.processDestroys();
     SceneManager::applyPendingLoad();

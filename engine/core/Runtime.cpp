@@ -1,6 +1,9 @@
 #include "engine/core/Runtime.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "engine/core/Application.h"
@@ -33,6 +36,14 @@ void Runtime::forEachLoadedScene(const std::function<void(Scene&)>& fn) {
 
 // ---- lifecycle ----
 
+void Runtime::reportThrow(Component* c, const char* what, const char* message) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*c).name(), nullptr, nullptr, &status);
+    std::string type = status == 0 && name ? name : typeid(*c).name();
+    std::free(name);
+    Log::error("'" + c->gameObject().name + "' " + type + "::" + what + " threw: " + message);
+}
+
 void Runtime::onAttached(Component* c) {
     GameObject& go = c->gameObject();
     if (go.isTemplate()) return;
@@ -61,22 +72,25 @@ void Runtime::doAwake(Component* c) {
         updateList.push_back(c);
         pendingStart.push_back(c);
     }
-    ++dispatchDepth;
-    c->awake();
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(++v) {}
+        ~Depth() { --d; }
+    } depth(dispatchDepth);
+    call(c, "awake", [c] { c->awake(); });
     if (c->enabled_ && !c->destroyed_ && c->gameObject().activeInHierarchy()) doEnable(c);
-    --dispatchDepth;
 }
 
 void Runtime::doEnable(Component* c) {
     if (c->enabledCalled_) return;
     c->enabledCalled_ = true;
-    c->onEnable();
+    call(c, "onEnable", [c] { c->onEnable(); });
 }
 
 void Runtime::doDisable(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
-    c->onDisable();
+    call(c, "onDisable", [c] { c->onDisable(); });
 }
 
 void Runtime::runPendingStarts() {
@@ -92,7 +106,7 @@ void Runtime::runPendingStarts() {
             continue;
         }
         c->started_ = true;
-        c->start();
+        call(c, "start", [c] { c->start(); });
     }
     // starts queued by start() itself run next time
     keep.insert(keep.end(), pendingStart.begin(), pendingStart.end());
@@ -144,7 +158,7 @@ void Runtime::processDestroys(bool all) {
 void Runtime::destroyComponent(Component* c) {
     GameObject& go = c->gameObject();
     doDisable(c);
-    if (c->awakened_) c->onDestroy();
+    if (c->awakened_) call(c, "onDestroy", [c] { c->onDestroy(); });
     cancelRoutines(c);
     c->destroyed_ = true;
     c->life_->alive = false;
@@ -167,7 +181,7 @@ void Runtime::destroyObjects(const std::vector<GameObject*>& roots) {
         for (auto& c : g->components_) doDisable(c.get());
     for (GameObject* g : all)
         for (auto& c : g->components_) {
-            if (c->awakened_ && !c->destroyed_) c->onDestroy();
+            if (c->awakened_ && !c->destroyed_) call(c.get(), "onDestroy", [&c] { c->onDestroy(); });
             cancelRoutines(c.get());
         }
     std::unordered_set<Component*> dead;
@@ -380,6 +394,7 @@ void Runtime::resetAll() {
     pendingLoad.clear();
     sceneLoaded.clear();
     buildDepth = 0;
+    dispatchDepth = 0;
     inFrame = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Engine-internal: the state behind GameObject, Component, SceneManager, routines and the loop.
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StopError.h"
 
 namespace engine {
 
@@ -43,6 +45,22 @@ public:
     void runPendingStarts();
     void objectActivated(GameObject& go);
     void objectDeactivated(GameObject& go);
+    // Runs one lifecycle call of `c`; an exception is logged with the object and component and
+    // the caller goes on (a StopError is logged and passed on).
+    template <class F>
+    void call(Component* c, const char* what, F&& f) {
+        try {
+            f();
+        } catch (const StopError& e) {
+            reportThrow(c, what, e.what());
+            if (std::uncaught_exceptions() == 0) throw;  // never a second exception while unwinding
+        } catch (const std::exception& e) {
+            reportThrow(c, what, e.what());
+        } catch (...) {
+            reportThrow(c, what, "an exception that is not a std::exception");
+        }
+    }
+    static void reportThrow(Component* c, const char* what, const char* message);
 
     // destruction
     struct DestroyRequest {

@@ -19,7 +19,7 @@ std::vector<GameObject*> Scene::rootGameObjects() const {
 }
 
 BuildScope::BuildScope() { ++Runtime::get().buildDepth; }
-BuildScope::~BuildScope() {
+BuildScope::~BuildScope() noexcept(false) {
     auto& rt = Runtime::get();
     if (--rt.buildDepth == 0) rt.flushPendingAwake();
 }

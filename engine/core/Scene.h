@@ -80,7 +80,7 @@ namespace engine {
 class BuildScope {
 public:
     BuildScope();
-    ~BuildScope();
+    ~BuildScope() noexcept(false);  // a StopError from an awake() it runs passes on
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
 };

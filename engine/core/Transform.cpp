@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TransformWatch.h"
 
 namespace engine {
 
@@ -103,9 +104,18 @@ bool Transform::isChildOf(const Transform* ancestor) const {
     return false;
 }
 
+Transform::~Transform() {
+    for (auto& w : watchers_) w.watch->forget(this);
+}
+
 void Transform::markDirty() {
     dirty_ = true;
     ++version_;
+    for (auto& w : watchers_)
+        if (!w.queued) {
+            w.queued = true;
+            w.watch->moved_.push_back(this);
+        }
     for (Transform* c : children_) c->markDirty();
 }
 

@@ -7,6 +7,7 @@
 namespace engine {
 
 class GameObject;
+class TransformWatch;
 
 enum class Space { Self, World };
 
@@ -16,6 +17,7 @@ public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
+    ~Transform();
 
     GameObject& gameObject() const { return *owner_; }
 
@@ -77,6 +79,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     friend class Scene;
+    friend class TransformWatch;
     void markDirty();
     void detach();
 
@@ -89,6 +92,12 @@ private:
     mutable glm::mat4 world_{1};
     mutable bool dirty_ = true;
     unsigned version_ = 0;
+    // who hears of this transform's changes (usually nobody); queued: already in that watch's list
+    struct Watcher {
+        TransformWatch* watch;
+        bool queued;
+    };
+    std::vector<Watcher> watchers_;
 };
 
 }  // namespace engine

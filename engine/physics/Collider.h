@@ -28,7 +28,9 @@ class Collider : public Component {
 
     void onEnable() override;
     void onDisable() override;
-    // The backend re-reads shape fields (size, mesh, radius, trigger flag) on the next step.
+    // The backend re-reads shape fields (size, mesh, radius, trigger flag, layer) on the next step.
+    // Colliders riding on a body are compared every step anyway; static ones are read when
+    // enabled, when moved and after this call, so that a long track's road costs nothing per step.
     void markShapeChanged();
 };
 

@@ -16,9 +16,16 @@ class InstallKey {
     InstallKey(const InstallKey&) = delete;
     InstallKey& operator=(const InstallKey&) = delete;
 
-    // Reads the key file, or makes it when there is none. A file that cannot be read as a key is
-    // kept under another name and a new key made. False when no key could be had (logged).
-    bool load(const std::string& path);
+    enum class Result {
+        Read,      // the key file was read
+        Made,      // there was none: a new key was made (and written when `canWrite`)
+        Replaced,  // the file held no key (wrong size): kept aside, a new key made
+        Refused,   // the file is there but cannot be used (not a regular file, unreadable, ...)
+    };
+    // Reads the key file, or makes a new key when there is none. Only a file of the wrong size is
+    // damage; every other failure leaves the file as it was and is Refused with the reason in
+    // `problem`. Without `canWrite` a new key lives in memory only.
+    Result load(const std::string& path, bool canWrite, std::string& problem);
     bool loaded() const { return loaded_; }
 
     // nonce || ciphertext || tag
@@ -27,8 +34,7 @@ class InstallKey {
     std::optional<std::string> open(std::string_view name, std::string_view sealed) const;
 
   private:
-    bool readFile(const std::string& path);
-    bool writeNew(const std::string& path);
+    bool writeNew(const std::string& path, std::string& problem);
 
     std::array<unsigned char, 32> key_{};
     bool loaded_ = false;

@@ -1,11 +1,19 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/InstallKey.h"
+#include "engine/prefs/AsideFile.h"
+#include "engine/prefs/WalCheck.h"
 
 #include <sodium.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cfloat>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -14,6 +22,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/StopError.h"
 
 namespace engine {
 
@@ -23,6 +32,11 @@ namespace {
 
 constexpr const char* kDatabaseFile = "gaterush.db";
 constexpr const char* kKeyFile = "install.key";
+constexpr const char* kLockFile = "gaterush.lock";
+int& lockWaitMs() {
+    static int ms = 10'000;
+    return ms;
+}
 
 enum class Tag : unsigned char { Int = 0, Float = 1, Text = 2 };
 
@@ -99,73 +113,173 @@ class PrefsDatabase {
     PrefStore encrypted{true};
     Engine::HookId shutdownHook = 0;
     bool toldPlain = false, toldEncrypted = false;
+    // Saving: changes reach the device. NotSaving: what could be read was read, nothing is written.
+    // Unavailable: stored data exists but cannot be read; the game must not go on with it.
+    enum class State { Saving, NotSaving, Unavailable } state = State::Saving;
+    std::string problem;
+    int lockFd = -1;
 
     explicit PrefsDatabase(std::string d) : dir(std::move(d)) {}
     ~PrefsDatabase() {
         if (db) sqlite3_close_v2(db);
+        if (lockFd >= 0) ::close(lockFd);  // releases the folder lock
     }
 
     std::string dbPath() const { return (fs::path(dir) / kDatabaseFile).string(); }
+    std::string walPath() const { return dbPath() + "-wal"; }
     std::string keyPath() const { return (fs::path(dir) / kKeyFile).string(); }
+    std::string lockPath() const { return (fs::path(dir) / kLockFile).string(); }
+
+    std::string lastError;
+    int lastCode = SQLITE_OK;
 
     bool exec(const char* sql) {
         char* err = nullptr;
         int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
         if (rc != SQLITE_OK) {
+            lastCode = sqlite3_extended_errcode(db);
             lastError = err ? err : sqlite3_errstr(rc);
             sqlite3_free(err);
             return false;
         }
         return true;
     }
-    std::string lastError;
+    // Undoes a failed transaction without hiding why it failed.
+    void rollback() {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    void notSaving(const std::string& why) {
+        state = State::NotSaving;
+        problem = why;
+        Log::error("preference store: " + why + "; settings and progress will not be saved this time");
+    }
+    void unavailable(const std::string& why) {
+        state = State::Unavailable;
+        problem = why;
+        Log::error("preference store: " + why);
+    }
 
     void open() {
         std::error_code ec;
         if (!fs::exists(dir, ec)) {
             fs::create_directories(dir, ec);
             if (ec) {
-                Log::error("preference store: cannot create the data folder " + dir + ": " + ec.message() +
-                           "; settings and progress will not be kept");
+                notSaving("cannot create the data folder " + dir + " (" + ec.message() + ")");
+                loadKey(false);
                 return;
             }
             ::chmod(dir.c_str(), 0700);
         }
-        if (!openDatabase()) {
-            // A file that is not a database is kept under another name, never overwritten.
-            if (db) {
-                sqlite3_close_v2(db);
-                db = nullptr;
-            }
-            std::string aside = dbPath() + ".unreadable-" + std::to_string(nowSeconds());
-            Log::error("preference store: " + dbPath() + " cannot be read (" + lastError + "); kept as " +
-                       aside + ", starting a new store");
-            fs::rename(dbPath(), aside, ec);
-            fs::remove(dbPath() + "-wal", ec);
-            fs::remove(dbPath() + "-shm", ec);
-            if (!openDatabase()) {
-                Log::error("preference store: cannot open " + dbPath() + " (" + lastError +
-                           "); settings and progress will not be kept");
-                if (db) sqlite3_close_v2(db);
-                db = nullptr;
+        if (!takeLock() || !checkWal() || !checkEmpty()) return;
+        if (!openReadWrite()) {
+            const int code = lastCode & 0xff;
+            closeDb();
+            if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+                if (!keepDamagedDatabase()) return;
+                if (!openReadWrite()) {
+                    closeDb();
+                    notSaving("cannot make a new store " + dbPath() + " (" + lastError + ")");
+                    loadKey(false);
+                    return;
+                }
+            } else if (!openReadOnly("cannot write " + dbPath() + " (" + lastError + ")")) {
                 return;
             }
         }
-        key.load(keyPath());
+        if (!loadKey(state == State::Saving)) return;
         loadPlain();
         loadSealed();
     }
 
-    bool openDatabase() {
+    void closeDb() {
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    // One game per data folder: a second one waits a while, then refuses; it never touches the
+    // first one's files.
+    bool takeLock() {
+        lockFd = ::open(lockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lockFd < 0) return true;  // a folder we cannot write: nothing will be written either
+        for (int waited = 0; ::flock(lockFd, LOCK_EX | LOCK_NB) != 0; waited += 50) {
+            if (errno != EWOULDBLOCK || waited >= lockWaitMs()) {
+                unavailable("another GateRush is using the data folder " + dir +
+                            " (only one may run on it at a time)");
+                return false;
+            }
+            ::usleep(50'000);
+        }
+        return true;
+    }
+
+    // A write-ahead log left by the last run holds its newest saves. One that is not whole is
+    // copied aside before the database replays (and then drops) what is left of it.
+    bool checkWal() {
+        std::string why;
+        if (walIsWhole(walPath(), why)) return true;
+        std::string err;
+        auto aside = copyAside(walPath(), err);
+        if (!aside) {
+            unavailable("the write-ahead log " + walPath() + " is damaged (" + why + ") and cannot be kept aside (" +
+                        err + ")");
+            return false;
+        }
+        Log::error("preference store: the write-ahead log " + walPath() + " is damaged (" + why + "); kept as " +
+                   *aside + "; the saves before the damage are kept, later ones are lost");
+        return true;
+    }
+
+    // An empty database beside an install key once held this player's data: say so, keep it.
+    bool checkEmpty() {
+        std::error_code ec;
+        if (!fs::exists(dbPath(), ec) || fs::file_size(dbPath(), ec) != 0 || !fs::exists(fs::symlink_status(keyPath(), ec)))
+            return true;
+        lastError = "the file is empty";
+        return keepDamagedDatabase();
+    }
+
+    bool keepDamagedDatabase() {
+        const std::string reason = lastError;
+        std::string err;
+        auto aside = moveAside(dbPath(), err);
+        if (!aside) {
+            unavailable(dbPath() + " is damaged (" + reason + ") and cannot be kept aside (" + err + ")");
+            return false;
+        }
+        Log::error("preference store: " + dbPath() + " is damaged (" + reason + "); kept as " + *aside +
+                   ", starting a new store");
+        // the log belongs to the damaged file; the shared-memory index is rebuilt from it
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(walPath(), ec))) {
+            if (auto walAside = moveAside(walPath(), err))
+                Log::error("preference store: its write-ahead log is kept as " + *walAside);
+            else {
+                unavailable("the write-ahead log " + walPath() + " cannot be kept aside (" + err + ")");
+                return false;
+            }
+        }
+        fs::remove(dbPath() + "-shm", ec);
+        return true;
+    }
+
+    bool openReadWrite() {
         if (sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK) {
+            lastCode = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
             lastError = db ? sqlite3_errmsg(db) : "out of memory";
+            return false;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            lastCode = SQLITE_READONLY;
+            lastError = "the file is read-only";
             return false;
         }
         ::chmod(dbPath().c_str(), 0600);  // the sealed values are safe, the plain settings are still ours
         sqlite3_busy_timeout(db, 2000);
-        // WAL with NORMAL sync: a commit survives the process being killed at any point, and costs
-        // no fsync per save (only checkpoints sync).
+        // WAL with NORMAL sync: a commit survives the process being killed at any point; every
+        // flush is checkpointed into the main file, so a damaged log can only lose the newest.
         return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
                exec(
                    "CREATE TABLE IF NOT EXISTS plain(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
@@ -173,31 +287,120 @@ class PrefsDatabase {
                    "WITHOUT ROWID;"
                    "CREATE TABLE IF NOT EXISTS unreadable(id INTEGER PRIMARY KEY, store TEXT NOT NULL,"
                    " key TEXT NOT NULL, value BLOB, reason TEXT NOT NULL, at INTEGER NOT NULL);") &&
-               exec("SELECT count(*) FROM plain");
+               checkIntegrity();
     }
 
-    void keepAside(const char* store, const std::string& k, const void* blob, int n,
-                   const std::string& reason) {
-        Stmt has(db, "SELECT 1 FROM unreadable WHERE store=?1 AND key=?2 AND value=?3");
+    // The tables must read end to end: a flipped bit in a page shows here, not halfway through a load.
+    bool checkIntegrity() {
+        Stmt q(db, "PRAGMA quick_check");
+        if (!q) {
+            lastCode = sqlite3_extended_errcode(db);
+            lastError = sqlite3_errmsg(db);
+            return false;
+        }
+        int rc = sqlite3_step(q.s);
+        if (rc == SQLITE_ROW) {
+            const char* r = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
+            if (r && std::strcmp(r, "ok") == 0) return true;
+            lastCode = SQLITE_CORRUPT;
+            lastError = std::string("the integrity check failed: ") + (r ? r : "no answer");
+            return false;
+        }
+        lastCode = sqlite3_extended_errcode(db);
+        lastError = sqlite3_errmsg(db);
+        return false;
+    }
+
+    // The store cannot be written: read what is there and run without saving, or refuse when
+    // even that fails.
+    bool openReadOnly(const std::string& why) {
+        std::error_code ec;
+        if (!fs::exists(dbPath(), ec) || fs::file_size(dbPath(), ec) == 0) {  // nothing was ever saved
+            notSaving(why);
+            loadKey(false);
+            return false;
+        }
+        auto tryOpen = [&](const std::string& uri) {
+            if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+                sqlite3_busy_timeout(db, 2000);
+                if (exec("SELECT count(*) FROM plain") && exec("SELECT count(*) FROM sealed") && checkIntegrity())
+                    return true;
+            } else {
+                lastError = db ? sqlite3_errmsg(db) : "out of memory";
+            }
+            closeDb();
+            return false;
+        };
+        const std::string uri = "file:" + dbPath() + "?mode=ro";
+        // A read-only folder has no room for the log's index; with no log to replay, the file alone
+        // is the whole store (and the folder lock keeps other games from writing it meanwhile).
+        std::error_code sizeEc;
+        const bool noLog = !fs::exists(walPath(), ec) || fs::file_size(walPath(), sizeEc) == 0;
+        if (tryOpen(uri) || (noLog && tryOpen(uri + "&immutable=1"))) {
+            notSaving(why);
+            return true;
+        }
+        unavailable(why + "; it cannot be read either (" + lastError + "); the files are left as they are");
+        return false;
+    }
+
+    bool loadKey(bool canWrite) {
+        std::string why;
+        if (key.load(keyPath(), canWrite, why) == InstallKey::Result::Refused) {
+            closeDb();
+            plain.values_.clear();
+            unavailable(why);
+            return false;
+        }
+        return true;
+    }
+
+    // False when the value could not be kept: then nothing may be written over it.
+    bool keepAside(const char* store, const std::string& k, const void* blob, int n, const std::string& reason) {
+        if (!db || state != State::Saving) return false;
+        Stmt has(db, "SELECT 1 FROM unreadable WHERE store=?1 AND key=?2 AND value IS ?3");
         Stmt ins(db, "INSERT INTO unreadable(store,key,value,reason,at) VALUES(?1,?2,?3,?4,?5)");
-        if (!has || !ins) return;
+        if (!has || !ins) return false;
         sqlite3_bind_text(has.s, 1, store, -1, SQLITE_STATIC);
         sqlite3_bind_text(has.s, 2, k.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_blob(has.s, 3, blob, n, SQLITE_TRANSIENT);
-        if (sqlite3_step(has.s) == SQLITE_ROW) return;  // already kept from an earlier start
+        if (sqlite3_step(has.s) == SQLITE_ROW) return true;  // already kept from an earlier start
         sqlite3_bind_text(ins.s, 1, store, -1, SQLITE_STATIC);
         sqlite3_bind_text(ins.s, 2, k.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_blob(ins.s, 3, blob, n, SQLITE_TRANSIENT);
         sqlite3_bind_text(ins.s, 4, reason.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(ins.s, 5, nowSeconds());
-        sqlite3_step(ins.s);
+        if (sqlite3_step(ins.s) != SQLITE_DONE) {
+            lastError = sqlite3_errmsg(db);
+            return false;
+        }
+        checkpoint();
+        return true;
+    }
+
+    // A value that failed to load: kept aside in the database, or, when that fails, the store
+    // stops saving so the stored bytes are never written over.
+    void unreadableValue(PrefStore& store, const std::string& k, const void* blob, int n, const std::string& why) {
+        const char* name = store.encrypted_ ? "encrypted" : "plain";
+        const std::string what = store.encrypted_ ? "the encrypted value of \"" + k + "\" " + why
+                                                  : "the value of \"" + k + "\" in the plain store " + why;
+        store.unreadable_.push_back(k);
+        if (keepAside(name, k, blob, n, why)) {
+            Log::error("preference store: " + what + "; kept aside, not loaded");
+        } else if (state == State::Saving) {
+            notSaving(what + " and cannot be kept aside (" + lastError + ")");
+        } else {
+            Log::error("preference store: " + what + "; not loaded (left in place: nothing is saved)");
+        }
     }
 
     void loadPlain() {
         Stmt q(db, "SELECT key, value FROM plain");
         if (!q) return;
         while (sqlite3_step(q.s) == SQLITE_ROW) {
-            std::string k(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
+            const auto* kt = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
+            if (!kt) continue;  // a key that reads as NULL cannot be asked for
+            std::string k(kt, static_cast<std::size_t>(sqlite3_column_bytes(q.s, 0)));
             switch (sqlite3_column_type(q.s, 1)) {
                 case SQLITE_INTEGER: {
                     auto v = sqlite3_column_int64(q.s, 1);
@@ -207,20 +410,24 @@ class PrefsDatabase {
                     }
                     break;
                 }
-                case SQLITE_FLOAT:
-                    plain.values_[k] = static_cast<float>(sqlite3_column_double(q.s, 1));
-                    continue;
+                case SQLITE_FLOAT: {
+                    double d = sqlite3_column_double(q.s, 1);
+                    if (!(std::abs(d) > FLT_MAX)) {  // NaN passes: it is what was stored
+                        plain.values_[k] = static_cast<float>(d);
+                        continue;
+                    }
+                    break;
+                }
                 case SQLITE_TEXT:
-                    plain.values_[k] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1)),
-                                                   static_cast<std::size_t>(sqlite3_column_bytes(q.s, 1)));
-                    continue;
+                    if (const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1))) {
+                        plain.values_[k] = std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(q.s, 1)));
+                        continue;
+                    }
+                    break;
                 default:
                     break;
             }
-            Log::error("preference store: the value of \"" + k +
-                       "\" in the plain store has an unknown form; kept aside, not loaded");
-            keepAside("plain", k, sqlite3_column_blob(q.s, 1), sqlite3_column_bytes(q.s, 1), "unknown form");
-            plain.unreadable_.push_back(k);
+            unreadableValue(plain, k, sqlite3_column_blob(q.s, 1), sqlite3_column_bytes(q.s, 1), "has an unknown form");
         }
     }
 
@@ -228,23 +435,24 @@ class PrefsDatabase {
         Stmt q(db, "SELECT key, value FROM sealed");
         if (!q) return;
         while (sqlite3_step(q.s) == SQLITE_ROW) {
-            std::string k(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
+            const auto* kt = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
+            if (!kt) continue;
+            std::string k(kt, static_cast<std::size_t>(sqlite3_column_bytes(q.s, 0)));
             auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(q.s, 1));
             auto n = static_cast<std::size_t>(sqlite3_column_bytes(q.s, 1));
             std::optional<PrefStore::Value> v;
-            if (auto plainText = key.open(k, std::string_view(reinterpret_cast<const char*>(blob), n))) {
-                v = decode(reinterpret_cast<const unsigned char*>(plainText->data()), plainText->size());
-                sodium_memzero(plainText->data(), plainText->size());
+            if (blob) {
+                if (auto plainText = key.open(k, std::string_view(reinterpret_cast<const char*>(blob), n))) {
+                    v = decode(reinterpret_cast<const unsigned char*>(plainText->data()), plainText->size());
+                    sodium_memzero(plainText->data(), plainText->size());
+                }
             }
             if (v) {
                 encrypted.values_[k] = std::move(*v);
                 continue;
             }
-            Log::error(
-                "preference store: the encrypted value of \"" + k +
-                "\" failed to open (damaged, or sealed under another install key); kept aside, not loaded");
-            keepAside("encrypted", k, blob, static_cast<int>(n), "failed to open");
-            encrypted.unreadable_.push_back(k);
+            unreadableValue(encrypted, k, blob, static_cast<int>(n),
+                            "failed to open (damaged, or sealed under another install key)");
         }
     }
 
@@ -255,14 +463,24 @@ class PrefsDatabase {
         return out;
     }
 
+    // Moves the log into the main file, so the profile lives there and not in a file a crash
+    // could leave damaged.
+    void checkpoint() {
+        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK &&
+            !std::exchange(toldCheckpoint, true))
+            Log::warning(std::string("preference store: the saved changes stay in the write-ahead log for now (") +
+                         sqlite3_errmsg(db) + ")");
+    }
+    bool toldCheckpoint = false;
+
     bool flush(PrefStore& store) {
         if (store.pending_.empty()) return true;
         const char* name = store.encrypted_ ? "encrypted" : "plain";
-        if (!db || (store.encrypted_ && !key.loaded())) {
+        if (!db || state != State::Saving || (store.encrypted_ && !key.loaded())) {
             // said once per store: every later save would only repeat it
             if (std::exchange(store.encrypted_ ? toldEncrypted : toldPlain, true)) return false;
-            Log::error(std::string("preference store: the ") + name + " store cannot be written to " + dir +
-                       "; changes stay in memory");
+            Log::error(std::string("preference store: the ") + name + " store is not saved to " + dir + " (" +
+                       (problem.empty() ? "it could not be opened" : problem) + "); changes stay in memory");
             return false;
         }
         const char* upsert = store.encrypted_ ? "INSERT OR REPLACE INTO sealed(key,value) VALUES(?1,?2)"
@@ -274,7 +492,7 @@ class PrefsDatabase {
             Stmt up(db, upsert), del(db, remove);
             if (!up || !del) {
                 lastError = sqlite3_errmsg(db);
-                exec("ROLLBACK");
+                rollback();
                 return fail(name);
             }
             for (auto& [k, v] : store.pending_) {
@@ -300,17 +518,18 @@ class PrefsDatabase {
                 if (sqlite3_step(s) != SQLITE_DONE) {
                     lastError = sqlite3_errmsg(db);
                     sqlite3_reset(s);
-                    exec("ROLLBACK");
+                    rollback();
                     return fail(name);
                 }
                 sqlite3_reset(s);
             }
         }
         if (!exec("COMMIT")) {
-            exec("ROLLBACK");
+            rollback();
             return fail(name);
         }
         store.pending_.clear();
+        checkpoint();
         return true;
     }
 
@@ -434,12 +653,29 @@ std::vector<UnreadableEntry> Prefs::unreadableEntries() {
     if (!d.db) return out;
     Stmt q(d.db, "SELECT store, key, reason, length(value) FROM unreadable ORDER BY id");
     if (!q) return out;
+    auto text = [&](int i) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q.s, i));
+        return t ? std::string(t) : std::string();
+    };
     while (sqlite3_step(q.s) == SQLITE_ROW)
-        out.push_back({reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)),
-                       reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1)),
-                       reinterpret_cast<const char*>(sqlite3_column_text(q.s, 2)),
-                       static_cast<std::size_t>(sqlite3_column_int64(q.s, 3))});
+        out.push_back({text(0), text(1), text(2), static_cast<std::size_t>(sqlite3_column_int64(q.s, 3))});
     return out;
+}
+
+bool Prefs::saving() {
+    return database().state == PrefsDatabase::State::Saving;
+}
+std::string Prefs::problem() {
+    return database().problem;
+}
+void Prefs::require() {
+    auto& d = database();
+    if (d.state == PrefsDatabase::State::Unavailable)
+        throw StopError("the player's data in " + d.dir + " cannot be used: " + d.problem);
+}
+
+void Prefs::setLockWait(int milliseconds) {
+    lockWaitMs() = milliseconds;
 }
 
 void Prefs::close() {

@@ -75,9 +75,23 @@ class Prefs {
     static std::string keyPath();
     static std::vector<UnreadableEntry> unreadableEntries();
 
+    // False when changes cannot reach the device (read-only or full folder, ...): the stores then
+    // run in memory and problem() says why, for the player to be told.
+    static bool saving();
+    static std::string problem();
+    // Throws engine::StopError when stored data exists but cannot be read (locked by another
+    // game, no permission, a key that is not a file): going on would show the player a new
+    // profile in place of theirs. Call before building anything on the stores.
+    static void require();
+    // How long a start waits for another game to leave the data folder (10 s).
+    static void setLockWait(int milliseconds);
+
     // Drops the stores without flushing (what a killed process does); the next use reopens them.
     static void close();
-    static void reset() { close(); }
+    static void reset() {
+        close();
+        setLockWait(10'000);
+    }
 };
 
 }  // namespace engine

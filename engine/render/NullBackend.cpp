@@ -27,4 +27,14 @@ public:
 
 std::unique_ptr<RenderBackend> createNullBackend() { return std::make_unique<NullBackend>(); }
 
+namespace {
+WindowBackendFactory& windowFactory() {
+    static WindowBackendFactory f = nullptr;
+    return f;
+}
+}  // namespace
+
+void setWindowBackend(WindowBackendFactory factory) { windowFactory() = factory; }
+WindowBackendFactory windowBackend() { return windowFactory(); }
+
 }  // namespace engine

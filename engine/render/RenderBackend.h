@@ -26,7 +26,11 @@ public:
 };
 
 std::unique_ptr<RenderBackend> createNullBackend();
-// Defined by the OGRE backend; null when this build has none.
-std::unique_ptr<RenderBackend> createOgreBackend();
+
+// The backend of runs with a window. A program chooses it at start-up (engine/render/Backends.h);
+// without one, Renderer::start fails outside headless runs.
+using WindowBackendFactory = std::unique_ptr<RenderBackend> (*)();
+void setWindowBackend(WindowBackendFactory factory);
+WindowBackendFactory windowBackend();
 
 }  // namespace engine

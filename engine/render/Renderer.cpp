@@ -122,11 +122,11 @@ bool Renderer::start(const WindowOptions& options, std::string* error) {
     if (Application::isHeadless()) {
         b = createNullBackend();
     } else {
-        b = createOgreBackend();
-        if (!b) {
-            if (error) *error = "this build has no window backend";
+        if (!windowBackend()) {
+            if (error) *error = "this program has no window backend (engine::useOgreBackend() at start-up)";
             return false;
         }
+        b = windowBackend()();
     }
     s.guard.start(options.stepTimeoutSeconds);
     std::string err;
@@ -161,7 +161,7 @@ void reopenForAntiAliasing(int samples) {
     std::string err;
     for (int attempt : {samples, 0}) {
         o.antiAliasing = attempt;
-        auto b = createOgreBackend();
+        auto b = windowBackend()();
         if (b->init(o, err)) {
             s.backend = std::move(b);
             if (attempt != samples) Log::warning("renderer: anti-aliasing x" + std::to_string(samples) + " is not available here");

@@ -51,4 +51,8 @@ public:
     static const Stats& stats();
 };
 
+// Makes the OGRE renderer in an SDL2 window the backend of runs with a window. Defined in its own
+// link target, engine_render_ogre: only the program and the window tests link OGRE and SDL.
+void useOgreBackend();
+
 }  // namespace engine

@@ -9,6 +9,7 @@ struct State {
     std::unique_ptr<Font> font;
     std::string overridePath;
     bool tried = false;
+    FontBackend backend;
 };
 State& st() {
     // never destroyed: components reach it from their destructors during static teardown
@@ -19,15 +20,22 @@ State& st() {
 
 Font* Font::get() {
     auto& s = st();
-    if (!s.tried) {
+    if (!s.tried && s.backend.open) {
         s.tried = true;
-        std::string path = !s.overridePath.empty() ? s.overridePath : findFontFile("DejaVu Sans");
+        std::string path = !s.overridePath.empty() ? s.overridePath : s.backend.find("DejaVu Sans");
         if (path.empty())
             Log::error("ui: no font found (install fonts-dejavu-core); texts are not drawn");
-        else if (!(s.font = openFreeTypeFont(path)))
+        else if (!(s.font = s.backend.open(path)))
             Log::error("ui: cannot open font file " + path + "; texts are not drawn");
     }
     return s.font.get();
+}
+
+void setFontBackend(FontBackend backend) {
+    auto& s = st();
+    s.backend = backend;
+    s.font.reset();
+    s.tried = false;
 }
 
 void Font::setFontPath(std::string path) {

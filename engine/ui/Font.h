@@ -50,9 +50,18 @@ public:
 // Decodes UTF-8; malformed bytes become U+FFFD.
 std::u32string decodeUtf8(std::string_view s);
 
-// The backend constructor (FreeType); null when the file cannot be opened.
+// Where glyphs come from: opens a font file (null when it cannot) and finds the file of a family
+// (empty when none). A program chooses it at start-up; without one there is no font, and texts are
+// measured as empty and not drawn (the rule tests need no font library).
+struct FontBackend {
+    std::unique_ptr<Font> (*open)(const std::string& path) = nullptr;
+    std::string (*find)(const std::string& family) = nullptr;
+};
+void setFontBackend(FontBackend backend);
+
+// FreeType glyphs from a file fontconfig finds; defined in its own link target, engine_ui_freetype.
+void useFreeTypeFonts();
 std::unique_ptr<Font> openFreeTypeFont(const std::string& path);
-// Asks fontconfig for a file of the family; empty when none.
 std::string findFontFile(const std::string& family);
 
 }  // namespace engine::ui

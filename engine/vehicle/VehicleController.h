@@ -112,7 +112,8 @@ class VehicleController : public Component {
     // Readouts
     float speed() const;           // controller units, always >= 0
     float forwardSpeed() const;    // controller units, negative when rolling backwards
-    float displayedSpeed() const;  // km/h the game shows
+    float groundSpeed() const;     // controller units over the ground (a fall adds nothing)
+    float displayedSpeed() const;  // km/h the game shows, of the ground speed
     int currentGear() const { return gear_; }
     bool changingGear() const { return shiftTimer_ > 0; }
     bool isBoosting() const { return boosting_; }

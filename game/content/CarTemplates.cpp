@@ -15,13 +15,13 @@
 #include "game/content/ProceduralMesh.h"
 #include "game/content/VehicleEventBinding.h"
 
-namespace game {
+namespace game::content {
 
 using engine::GameObject;
 using engine::vec3;
 using engine::vec4;
 
-std::vector<std::string> CarData::shippedCars() {
+std::vector<std::string> CarDesign::shippedCars() {
     return {"Hatch", "Coupe", "GT"};
 }
 
@@ -32,7 +32,7 @@ float realSpeedFromShown(float y) {
     return static_cast<float>((std::sqrt(d) - b) / (2 * a));
 }
 
-CarData CarData::load(int index) {
+CarDesign CarDesign::load(int index) {
     auto names = shippedCars();
     if (index < 0 || index >= static_cast<int>(names.size()))
         throw ContentError("car index " + std::to_string(index) + " is not one of the " +
@@ -40,13 +40,13 @@ CarData CarData::load(int index) {
     return load(names[index]);
 }
 
-CarData CarData::load(const std::string& name) {
+CarDesign CarDesign::load(const std::string& name) {
     auto names = shippedCars();
     if (std::find(names.begin(), names.end(), name) == names.end())
         throw ContentError("car '" + name + "' is not a shipped car");
     design::ContentFile f("cars/" + name + ".json");
     JsonReader r = f.reader();
-    CarData c;
+    CarDesign c;
     c.file = f.label;
     c.name = r.ownName(name);
     c.index = r.integer("index");
@@ -123,13 +123,13 @@ GameObject* child(const std::string& name, GameObject* parent) {
 }  // namespace
 
 GameObject* buildCarTemplate(int index, CarRole role) {
-    return buildCarTemplate(CarData::load(index), role);
+    return buildCarTemplate(CarDesign::load(index), role);
 }
 GameObject* buildCarTemplate(const std::string& name, CarRole role) {
-    return buildCarTemplate(CarData::load(name), role);
+    return buildCarTemplate(CarDesign::load(name), role);
 }
 
-GameObject* buildCarTemplate(const CarData& c, CarRole role) {
+GameObject* buildCarTemplate(const CarDesign& c, CarRole role) {
     const bool ai = role == CarRole::AI;
     auto* root = GameObject::createTemplate(c.name);
     root->tag = ai ? "AICar" : "PlayerCar";
@@ -253,4 +253,4 @@ GameObject* buildCarTemplate(const CarData& c, CarRole role) {
     return root;
 }
 
-}  // namespace game
+}  // namespace game::content

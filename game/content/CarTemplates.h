@@ -5,11 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
-namespace game {
+namespace game::content {
 
 // A car as designed in content/cars/<name>.json: body size and colour, wheels and suspension,
 // mass, the controller's settings and the ranges its tuning catalogues span.
-struct CarData {
+struct CarDesign {
     struct Range {
         float min = 0, max = 0;
     };
@@ -34,8 +34,8 @@ struct CarData {
     // brake as ABS threshold, nitro capacity and refill, tyre friction multiplier)
     Range engine, transmission, gearShiftDelayRange, brake, nitroCapacity, nitroRefill, tires;
 
-    static CarData load(int index);
-    static CarData load(const std::string& name);
+    static CarDesign load(int index);
+    static CarDesign load(const std::string& name);
     // Names of the shipped cars in garage order (index 0, 1, 2).
     static std::vector<std::string> shippedCars();
 };
@@ -62,6 +62,6 @@ float realSpeedFromShown(float shown);
 // Bad car data throws ContentError with the file and the field in its message.
 engine::GameObject* buildCarTemplate(int index, CarRole role);
 engine::GameObject* buildCarTemplate(const std::string& name, CarRole role);
-engine::GameObject* buildCarTemplate(const CarData& data, CarRole role);
+engine::GameObject* buildCarTemplate(const CarDesign& data, CarRole role);
 
-}  // namespace game
+}  // namespace game::content

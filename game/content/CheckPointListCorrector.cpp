@@ -4,7 +4,7 @@
 #include "game/core/DebugModeControl.h"
 #include "game/core/TDebug.h"
 
-namespace game {
+namespace game::content {
 
 void CheckPointListCorrector::start() {
     if (!DebugModeControl::Instance || !DebugModeControl::Instance->DebugModeOn()) return;
@@ -18,4 +18,4 @@ void CheckPointListCorrector::start() {
     }
 }
 
-}  // namespace game
+}  // namespace game::content

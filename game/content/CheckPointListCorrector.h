@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/physics/Physics.h"
 
-namespace game {
+namespace game::content {
 
 // On the checkpoint container: in developer mode (DebugModeControl's debugModeOn), checks when it starts that
 // every checkpoint sits just above the road (a ray down its own downward direction hits within 1 m).
@@ -13,4 +13,4 @@ class CheckPointListCorrector : public engine::Component {
     void start() override;
 };
 
-}  // namespace game
+}  // namespace game::content

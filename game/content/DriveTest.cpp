@@ -14,7 +14,7 @@
 #include "game/content/CarTemplates.h"
 #include "game/content/TrackBuilder.h"
 
-namespace game {
+namespace game::content {
 
 namespace {
 
@@ -58,7 +58,7 @@ DriveTestResult runDriveTest(const std::string& track, int carIndex, std::uint32
     res.track = track;
     res.car = carIndex;
     res.seed = seed;
-    CarData car = CarData::load(carIndex);  // bad input fails before anything is built
+    CarDesign car = CarDesign::load(carIndex);  // bad input fails before anything is built
     TrackData::load(track);
 
     LapCounter* counter = nullptr;
@@ -102,4 +102,4 @@ DriveTestResult runDriveTest(const std::string& track, int carIndex, std::uint32
     return res;
 }
 
-}  // namespace game
+}  // namespace game::content

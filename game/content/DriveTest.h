@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-namespace game {
+namespace game::content {
 
 // One lap of a shipped track driven by the AI driver on a player car, start to finish, headless.
 struct DriveTestResult {
@@ -27,4 +27,4 @@ struct DriveTestResult {
 DriveTestResult runDriveTest(const std::string& track, int carIndex, std::uint32_t seed,
                              float maxSeconds = 400.0f);
 
-}  // namespace game
+}  // namespace game::content

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace game::procedural {
+namespace game::content::procedural {
 
 using engine::vec2;
 using engine::vec3;
@@ -85,4 +85,4 @@ std::shared_ptr<engine::Mesh> box(const std::string& name, const vec3& size) {
     return m;
 }
 
-}  // namespace game::procedural
+}  // namespace game::content::procedural

@@ -4,7 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 
-namespace game {
+namespace game::content {
 
 // Small builders for the low-poly meshes of cars, props and gates.
 namespace procedural {
@@ -23,4 +23,4 @@ void computeNormals(engine::Mesh& m);
 std::shared_ptr<engine::Mesh> box(const std::string& name, const engine::vec3& size);
 
 }  // namespace procedural
-}  // namespace game
+}  // namespace game::content

@@ -13,7 +13,7 @@
 #include "game/content/CheckPointListCorrector.h"
 #include "game/content/ProceduralMesh.h"
 
-namespace game {
+namespace game::content {
 
 using engine::GameObject;
 using engine::Mesh;
@@ -22,6 +22,11 @@ using engine::vec3;
 using engine::vec4;
 
 namespace {
+
+// How high the walls stop cars, whatever their drawn height (a car thrown off a wall at top
+// speed rises about ten metres), and how thick they are.
+constexpr float BarrierHeight = 15.0f;
+constexpr float BarrierThickness = 2.5f;
 
 std::shared_ptr<engine::Material> material(const std::string& name, vec4 color) {
     auto m = std::make_shared<engine::Material>(name);
@@ -41,6 +46,24 @@ GameObject* surface(const std::string& name, std::shared_ptr<Mesh> mesh,
     return g;
 }
 
+std::shared_ptr<Mesh> segmentMesh(const std::string& name, const std::vector<std::shared_ptr<Mesh>>& strips,
+                                  int n, int start, int end) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    m->subMeshes.resize(1);
+    for (const auto& strip : strips) {
+        const auto& idx = strip->subMeshes[0].indices;
+        // a strip holds 6 indices per span; a combined strip (both shoulders) repeats that
+        for (std::size_t base = 0; base + 6 * n <= idx.size(); base += 6 * n)
+            for (int span = start; span < end; ++span)
+                for (int k6 = 0; k6 < 6; ++k6) {
+                    m->subMeshes[0].indices.push_back(static_cast<std::uint32_t>(m->positions.size()));
+                    m->positions.push_back(strip->positions[idx[base + 6 * span + k6]]);
+                }
+    }
+    return m;
+}
+
 // The road, shoulders and walls collide as short segments, not as loop-long meshes: a wheel ray
 // or a car then only meets the segments near it instead of walking every surface's whole tree.
 void segmentColliders(const TrackGeometry& g, const std::vector<std::shared_ptr<Mesh>>& strips,
@@ -48,20 +71,8 @@ void segmentColliders(const TrackGeometry& g, const std::vector<std::shared_ptr<
     int n = static_cast<int>(g.samples.size());
     auto* root = GameObject::create("Collision", parent);
     for (int start = 0, k = 0; start < n; start += spansPerSegment, ++k) {
-        auto m = std::make_shared<Mesh>();
-        m->name = "Road Segment " + std::to_string(k);
-        m->subMeshes.resize(1);
-        int end = std::min(n, start + spansPerSegment);
-        for (const auto& strip : strips) {
-            const auto& idx = strip->subMeshes[0].indices;
-            // a strip holds 6 indices per span; a combined strip (both shoulders) repeats that
-            for (std::size_t base = 0; base + 6 * n <= idx.size(); base += 6 * n)
-                for (int span = start; span < end; ++span)
-                    for (int k6 = 0; k6 < 6; ++k6) {
-                        m->subMeshes[0].indices.push_back(static_cast<std::uint32_t>(m->positions.size()));
-                        m->positions.push_back(strip->positions[idx[base + 6 * span + k6]]);
-                    }
-        }
+        auto m = segmentMesh("Road Segment " + std::to_string(k), strips, n, start,
+                             std::min(n, start + spansPerSegment));
         auto* seg = GameObject::create(m->name, &root->transform());
         seg->addComponent<engine::MeshCollider>()->sharedMesh = m;
     }
@@ -95,6 +106,25 @@ std::shared_ptr<Mesh> strip(const TrackGeometry& g, const std::string& name,
     }
     procedural::computeNormals(*m);
     return m;
+}
+
+// The faces of one side's wall as a solid block: the face towards the road, the top and the far
+// face (side -1 left, +1 right), each a strip along the loop.
+std::vector<std::shared_ptr<Mesh>> wallBlock(const TrackGeometry& g, float shoulder, float side,
+                                             const std::function<float(float)>& height) {
+    auto edge = [=](const TrackSample& s, float out) {
+        vec3 across = glm::normalize(vec3(s.right.x, 0, s.right.z)) * side;
+        return s.center + s.right * side * (s.halfWidth + shoulder) + across * out + vec3(0, 0.05f, 0);
+    };
+    auto face = [&](float out0, bool top0, float out1, bool top1) {
+        return strip(g, "", [=, &height](const TrackSample& s, vec3& a, vec3& b) {
+            float h = height(s.distance);
+            a = edge(s, out0) + vec3(0, top0 ? h : -1.0f, 0);
+            b = edge(s, out1) + vec3(0, top1 ? h : -1.0f, 0);
+        });
+    };
+    return {face(0, false, 0, true), face(0, true, BarrierThickness, true),
+            face(BarrierThickness, true, BarrierThickness, false)};
 }
 
 // A trigger box across the road at a distance, on the layer ray casts ignore.
@@ -275,7 +305,14 @@ BuiltTrack buildTrack(const std::string& trackName) {
         });
     surface("Wall Left", wallLeft, wallMat, root, false);
     surface("Wall Right", wallRight, wallMat, root, false);
-    segmentColliders(g, {road, shoulders, wallLeft, wallRight}, root, 12);
+    // The walls collide as solid blocks much taller than they look: a car sliding into a thin
+    // knee-high face at speed climbed it or was pushed through it, and left the world.
+    std::vector<std::shared_ptr<Mesh>> collision{road, shoulders};
+    for (float side : {-1.0f, 1.0f})
+        for (auto& face :
+             wallBlock(g, sh, side, [&](float at) { return std::max(wallHeight(at), BarrierHeight); }))
+            collision.push_back(face);
+    segmentColliders(g, collision, root, 12);
 
     // ground under everything; flat, just below the lowest road point
     vec3 mn(1e9f), mx(-1e9f);
@@ -293,6 +330,19 @@ BuiltTrack buildTrack(const std::string& trackName) {
     auto* slab = groundObj->addComponent<engine::BoxCollider>();
     slab->size = vec3(mx.x - mn.x + 600, 20, mx.z - mn.z + 600);
     slab->center = vec3((mn.x + mx.x) / 2, mn.y - 0.4f - 10.5f, (mn.z + mx.z) / 2);
+    // the world ends in walls at the ground's edges: nothing drives off into the void
+    {
+        auto* edges = GameObject::create("World Edge", root);
+        const float w = mx.x - mn.x + 600, dz = mx.z - mn.z + 600, h = mx.y - mn.y + 60;
+        const vec3 c((mn.x + mx.x) / 2, mn.y - 0.4f + h / 2 - 20, (mn.z + mx.z) / 2);
+        for (int k = 0; k < 4; ++k) {
+            auto* box = edges->addComponent<engine::BoxCollider>();
+            bool alongX = k < 2;
+            float sign = k % 2 ? 1.0f : -1.0f;
+            box->size = alongX ? vec3(w + 20, h, 10) : vec3(10, h, dz + 20);
+            box->center = c + (alongX ? vec3(0, 0, sign * (dz / 2 + 5)) : vec3(sign * (w / 2 + 5), 0, 0));
+        }
+    }
 
     // checkpoints in driving order; the last is the finish line
     t.checkPointList = GameObject::create("CheckPointList");
@@ -361,4 +411,4 @@ void registerTrackScenes() {
             engine::SceneManager::registerScene(name, [name](engine::Scene&) { buildTrack(name); });
 }
 
-}  // namespace game
+}  // namespace game::content

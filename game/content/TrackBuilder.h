@@ -11,7 +11,7 @@ namespace engine {
 class RacingLine;
 }
 
-namespace game {
+namespace game::content {
 
 // Where the track's mini-map picture sits, in world metres: the picture covers `width` x
 // `height` metres centred on (x, y) = world (x, z), unrotated. The mini-map scales it by its
@@ -55,4 +55,4 @@ BuiltTrack buildTrack(const std::string& trackName);
 // for tools and the drive test. Scenes already registered under those names are left alone.
 void registerTrackScenes();
 
-}  // namespace game
+}  // namespace game::content

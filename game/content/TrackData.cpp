@@ -5,7 +5,7 @@
 
 #include "game/core/DesignData.h"
 
-namespace game {
+namespace game::content {
 
 using engine::vec3;
 
@@ -206,4 +206,4 @@ const TrackSample& TrackGeometry::at(float distance) const {
     return samples[i];
 }
 
-}  // namespace game
+}  // namespace game::content

@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 
-namespace game {
+namespace game::content {
 
 // A track as designed in content/tracks/<name>.json: a closed centre-line through control points
 // (x, z, height y, banking in degrees, road width), jumps, and by distance along the line the
@@ -72,4 +72,4 @@ struct TrackGeometry {
     const TrackSample& at(float distance) const;
 };
 
-}  // namespace game
+}  // namespace game::content

@@ -5,7 +5,7 @@
 #include "game/core/SpeedEquationSolver.h"
 #include "game/core/Strings.h"
 
-namespace game {
+namespace game::content {
 
 void VehicleEventBinding::awake() {
     vehicle_ = getComponent<engine::VehicleController>();
@@ -35,4 +35,4 @@ void VehicleEventBinding::HandleKmhOrMphAction() {
     if (vehicle_) vehicle_->refreshUnitFactor();
 }
 
-}  // namespace game
+}  // namespace game::content

@@ -6,7 +6,7 @@ namespace engine {
 class VehicleController;
 }
 
-namespace game {
+namespace game::content {
 
 // Sits beside a car's VehicleController and ties it to the game: the controller's crash and boost
 // signals raise EventManager's OnCrash / OnNitroButtonDown / OnNitroButtonUp, its displayed speed
@@ -32,4 +32,4 @@ class VehicleEventBinding : public engine::Component {
     engine::Signal<>::Subscription down_, up_;
 };
 
-}  // namespace game
+}  // namespace game::content

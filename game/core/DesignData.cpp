@@ -24,7 +24,8 @@ void fail(const std::string& label, const std::string& problem) {
 json parse(const std::string& text, const std::string& label) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // parse errors and numbers that do not fit a double (1e400) alike
         fail(label, std::string("not valid JSON (") + e.what() + ")");
     }
 }
@@ -75,12 +76,18 @@ const nlohmann::json* JsonReader::list(const std::string& key, bool required, co
     return &v;
 }
 
+float JsonReader::toFloat(const nlohmann::json& v, const std::string& key) const {
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) fail(key, "must be finite");
+    if (std::abs(d) > kMaxMagnitude)
+        fail(key, "must lie between -" + std::to_string(int(kMaxMagnitude)) + " and " + std::to_string(int(kMaxMagnitude)));
+    return static_cast<float>(d);
+}
+
 float JsonReader::number(const std::string& key) const {
     auto& v = member(key);
     if (!v.is_number()) fail(key, "must be a number");
-    float f = v.get<float>();
-    if (!std::isfinite(f)) fail(key, "must be finite");
-    return f;
+    return toFloat(v, key);
 }
 float JsonReader::number(const std::string& key, float fallback) const {
     return has(key) ? number(key) : fallback;
@@ -95,8 +102,7 @@ float JsonReader::positive(const std::string& key, float fallback) const {
 }
 int JsonReader::integer(const std::string& key) const {
     auto& v = member(key);
-    if (!v.is_number_integer()) fail(key, "must be a whole number");
-    return v.get<int>();
+    return integer(key, INT32_MIN, INT32_MAX);
 }
 std::int32_t JsonReader::integer(const std::string& key, std::int64_t min, std::int64_t max) const {
     auto& v = member(key);
@@ -153,7 +159,7 @@ std::vector<float> JsonReader::numbers(const std::string& key, bool required) co
     auto& v = *list;
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) fail(key + "[" + std::to_string(i) + "]", "must be a number");
-        out.push_back(v[i].get<float>());
+        out.push_back(toFloat(v[i], key + "[" + std::to_string(i) + "]"));
     }
     return out;
 }

@@ -63,7 +63,11 @@ class JsonReader {
     std::string field(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
     const std::string& file() const { return file_; }
 
+    // No design number is anywhere near this; larger ones are mistakes (a track scaled by 1e6).
+    static constexpr double kMaxMagnitude = 1e6;
+
   private:
+    float toFloat(const nlohmann::json& v, const std::string& key) const;
     const nlohmann::json& member(const std::string& key) const;
     // The array member, or null when it is missing and not required.
     const nlohmann::json* list(const std::string& key, bool required, const char* notAList) const;

@@ -1,6 +1,7 @@
 #include "game/data/GameData.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -97,8 +98,8 @@ std::int32_t int32Of(const std::string& name, const ordered_json& v) {
     // whole numbers written with a fraction part still read, as the platform's reader does
     if (v.is_number_float()) {
         double d = v.get<double>();
-        if (d == static_cast<double>(static_cast<std::int64_t>(d)) && d >= INT32_MIN && d <= INT32_MAX)
-            return static_cast<std::int32_t>(d);
+        if (d >= INT32_MIN && d <= INT32_MAX && d == std::trunc(d)) return static_cast<std::int32_t>(d);
+        if (std::isfinite(d) && d == std::trunc(d)) bad(name, "is out of range");
     }
     bad(name, "is not a whole number");
 }
@@ -121,7 +122,8 @@ GameData GameData::fromJson(const std::string& text) {
     ordered_json j;
     try {
         j = ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // every error of the reader, a number too large for a double (1e400) included
         throw ProfileFormatError(std::string("profile is not JSON: ") + e.what());
     }
     if (!j.is_object()) throw ProfileFormatError("profile is not a JSON object");
@@ -129,7 +131,9 @@ GameData GameData::fromJson(const std::string& text) {
     for (auto& [name, v] : j.items()) {
         if (name == "timeAdjust") {
             if (!v.is_number()) bad(name, "is not a number");
-            d.timeAdjust = v.get<float>();
+            const double t = v.get<double>();
+            if (!(std::abs(t) <= std::numeric_limits<float>::max())) bad(name, "is out of range");
+            d.timeAdjust = static_cast<float>(t);
         } else if (name == "XP") {
             d.setXP(int32Of(name, v));
         } else if (name == "TotalPlayingTime") {

@@ -91,8 +91,12 @@ std::string GameProgress::keepUnreadable(const std::string& label, const std::st
         if (!enc.hasKey(key)) break;
     }
     enc.setString(key, text);
-    enc.flush();
-    Log::error(label + " could not be read (" + reason + "); the stored text is kept as \"" + key + "\"");
+    // the copy and whatever later replaces the original reach the device in one flush at the latest
+    if (enc.flush())
+        Log::error(label + " could not be read (" + reason + "); the stored text is kept as \"" + key + "\"");
+    else
+        Log::error(label + " could not be read (" + reason + "); the stored text stays where it is and is copied to \"" +
+                   key + "\" with the next save that reaches the device");
     return key;
 }
 
@@ -111,6 +115,8 @@ std::optional<GameData> GameProgress::readCandidate(const std::string& key, bool
 }
 
 void GameProgress::LoadFromDisk() {
+    // a store that exists but cannot be read must never turn into a new player
+    Prefs::require();
     auto& enc = Prefs::encrypted();
     const bool failedToOpen = contains(enc.unreadableKeys(), kKey);
     if (!enc.hasKey(kKey) && !failedToOpen) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/Prefs.h"
 #include "game/data/CarJsonManager.h"
 #include "game/data/GameProgress.h"
 #include "game/data/SaveManager.h"
@@ -14,6 +15,8 @@ GameProgress* PlayerDataObjects::create(const std::string& contentDir) {
     // Read both files before any object exists, so a bad file leaves nothing half made.
     CarCatalog cars = CarCatalog::load(contentDir);
     std::vector<World> worlds = WorldContainer::LoadDesign(contentDir);
+    // and the player's store: one that cannot be read stops the start here, with its reason
+    engine::Prefs::require();
 
     engine::BuildScope scope;
     auto* vehicleList = engine::GameObject::create("VehicleList");

@@ -1,5 +1,7 @@
 #include "game/data/RecordJson.h"
 
+#include <cmath>
+
 namespace game::recordjson {
 
 ordered_json parse(const std::string& text, const char* what) {
@@ -7,7 +9,7 @@ ordered_json parse(const std::string& text, const char* what) {
         auto j = ordered_json::parse(text);
         if (!j.is_object()) throw RecordFormatError(std::string(what) + " is not a JSON object");
         return j;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a number too large for a double too
         throw RecordFormatError(std::string(what) + " is not JSON: " + e.what());
     }
 }
@@ -22,8 +24,8 @@ std::int32_t int32(const ordered_json& v, const std::string& where) {
     }
     if (v.is_number_float()) {
         double d = v.get<double>();
-        if (d >= INT32_MIN && d <= INT32_MAX && d == static_cast<double>(static_cast<std::int64_t>(d)))
-            return static_cast<std::int32_t>(d);
+        if (d >= INT32_MIN && d <= INT32_MAX && d == std::trunc(d)) return static_cast<std::int32_t>(d);
+        if (std::isfinite(d) && d == std::trunc(d)) throw RecordFormatError(where + " is out of range");
     }
     throw RecordFormatError(where + " is not a whole number");
 }

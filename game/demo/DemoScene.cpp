@@ -264,13 +264,13 @@ void buildScene(int cars) {
     light->intensity = 1.05f;
     GameObject::create("Reflection Probe")->addComponent<ReflectionProbe>();
 
-    game::BuiltTrack track = game::buildTrack("RacePark_1");
+    game::content::BuiltTrack track = game::content::buildTrack("RacePark_1");
     auto* marks = GameObject::create("SkidmarksManager")->addComponent<SkidMarks>();
 
     const vec4 colours[] = {{0.85f, 0.08f, 0.06f, 1}, {0.1f, 0.3f, 0.85f, 1}, {0.95f, 0.75f, 0.1f, 1},
                             {0.1f, 0.65f, 0.3f, 1}, {0.9f, 0.9f, 0.92f, 1}};
     auto& pt = track.playerCarPosition->transform();
-    GameObject* player = instantiate(*game::buildCarTemplate(0, game::CarRole::Player), pt.position(), pt.rotation());
+    GameObject* player = instantiate(*game::content::buildCarTemplate(0, game::content::CarRole::Player), pt.position(), pt.rotation());
     player->name = "Player Car";
     player->tag = "Player";
     auto* autopilot = player->addComponent<AIDriver>();  // the demo drives itself
@@ -279,7 +279,7 @@ void buildScene(int cars) {
     std::vector<GameObject*> templates(3, nullptr);
     for (int i = 1; i < cars && i <= 4; ++i) {
         int index = i % 3;
-        if (!templates[index]) templates[index] = game::buildCarTemplate(index, game::CarRole::AI);
+        if (!templates[index]) templates[index] = game::content::buildCarTemplate(index, game::content::CarRole::AI);
         auto& at = track.aiCarPositions[i - 1]->transform();
         GameObject* ai = instantiate(*templates[index], at.position(), at.rotation());
         if (auto* d = ai->getComponent<AIDriver>()) d->setSeed(100 + i);

@@ -24,6 +24,7 @@
 #include "game/progression/ScoreDetailContentClass.h"
 #include "game/progression/TextCounterAnimation.h"
 #include "game/race/GameTypeInGameController.h"
+#include "game/race/RaceOutcomeRecorder.h"
 #include "game/race/StarManager.h"
 #include "game/race/Timer.h"
 #include "game/services/GoogleAnalyticsScene.h"
@@ -64,8 +65,10 @@ GameOverManager* GameOverManager::current() {
 void GameOverManager::awake() {
     g_current = this;
     if (!scoreManager) scoreManager = engine::GameObject::findObjectOfType<ScoreManager>(true);
-    if (auto* rm = engine::GameObject::findWithTag("RaceManager"))
+    if (auto* rm = engine::GameObject::findWithTag("RaceManager")) {
         if (!gameTypeInGameController) gameTypeInGameController = rm->getComponent<GameTypeInGameController>();
+        if (!recorder) recorder = rm->getComponent<RaceOutcomeRecorder>();
+    }
     if (!levelSystem)
         if (auto* ls = engine::GameObject::findWithTag("LevelSystem")) levelSystem = ls->getComponent<LevelSystem>();
     if (auto* garage = GarageManager::Instance()) totalBonuses = garage->TotalBonuses();
@@ -117,8 +120,10 @@ void GameOverManager::BeginGameOverProcess(bool success) {
     if (rankText) {
         const bool aiRace = entry.gameType == GameTypes::AIRace;
         rankText->gameObject().setActive(aiRace);
-        if (aiRace && gameTypeInGameController)
-            rankText->text = Strings::RankFormat(gameTypeInGameController->GetPlayerPosition());
+        const int place = recorder ? recorder->countResults(success).rank
+                          : gameTypeInGameController ? gameTypeInGameController->GetPlayerPosition()
+                                                     : 0;
+        if (aiRace) rankText->text = Strings::RankFormat(place);
     }
     auto* garage = GarageManager::Instance();
     if (gameTypeNameText) gameTypeNameText->text = entry.name.empty() ? displayName(entry.gameType) : entry.name;
@@ -137,15 +142,27 @@ void GameOverManager::BeginGameOverProcess(bool success) {
     }
     if (finishTimeText && timer) finishTimeText->text = timer->getTimer();
 
-    // bonus lines
+    // bonus lines: the race's outcome, as the rules counted it
     totalScore = 0;
-    if (scoreManager) bonusScores = scoreManager->CalculateTotalScore(success);
+    if (recorder) {
+        const RaceOutcome& outcome = recorder->countResults(success);
+        bonusScores = {};
+        for (const RaceBonusLine& line : outcome.bonusLines) {
+            BonusScoreAttributes a(line.header);
+            if (scoreManager)
+                if (const auto* shipped = scoreManager->bonusScores.find(line.kind)) a.image = shipped->image;
+            a.score(line.score);
+            bonusScores[line.kind] = a;
+        }
+    } else if (scoreManager) {
+        bonusScores = scoreManager->CalculateTotalScore(success);
+    }
     makeRows();
     progress.totalScore = totalScore;
     progress.isCleanRace = isCleanRace;
 
     if (starManager) starManager->SetAllStarsDim();
-    starsEarned = success && scoreManager ? scoreManager->Star() : 0;
+    starsEarned = !success ? 0 : recorder ? recorder->outcome().stars : scoreManager ? scoreManager->Star() : 0;
     progress.starsEarned = starsEarned;
 
     saveScoresToJson();

@@ -21,6 +21,7 @@ class Image;
 namespace game {
 
 class GameTypeInGameController;
+class RaceOutcomeRecorder;
 class LevelSystem;
 class StarManager;
 class TextCounterAnimation;
@@ -75,6 +76,7 @@ class GameOverManager : public ResultsFlow {
     float moveUpTime = 0.5f;  // "ScoreXpGold_MoveUp", at whose end the XP phase starts
 
     ScoreManager* scoreManager = nullptr;
+    RaceOutcomeRecorder* recorder = nullptr;  // the race's outcome, counted once for everyone
     GameTypeInGameController* gameTypeInGameController = nullptr;
     LevelSystem* levelSystem = nullptr;
 

@@ -258,6 +258,7 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
 
     gom->levelSystem = levels;
     gom->scoreManager = race.scoreManager;
+    gom->recorder = race.recorder;
     gom->gameTypeInGameController = race.controller;
     return gom;
 }

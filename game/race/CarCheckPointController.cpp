@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/VehicleController.h"
@@ -111,7 +112,13 @@ void CarCheckPointController::onTriggerEnter(engine::Collider& other) {
     const int index = other.transform().siblingIndex();
     if (other.compareTag("CheckPoint")) {
         currentCheckPointIndex = index;
-        CheckPointEntered();
+        const bool inOrder = index == checkPointsInOrder || index == checkPointsInOrder + 1;
+        // a car that has come round once stays round: an AI car stopping in the finish
+        // trigger reports its finish again, as before
+        const bool counted = (inOrder && movingForwardsThrough(other.transform())) ||
+                             (checkPointsInOrder == totalCheckPoints && index + 1 == totalCheckPoints);
+        if (counted) checkPointsInOrder = index + 1;
+        CheckPointEntered(counted);
     } else if (other.compareTag("SpeedTrap")) {
         float shown = controller ? controller->displayedSpeed() : 0.0f;
         EventManager::SpeedTrapEntered(thisCarGO, index, static_cast<int>(std::ceil(shown)));
@@ -120,10 +127,17 @@ void CarCheckPointController::onTriggerEnter(engine::Collider& other) {
     }
 }
 
-void CarCheckPointController::CheckPointEntered() {
+// A checkpoint faces the driving direction; a car standing still counts as going forwards.
+bool CarCheckPointController::movingForwardsThrough(const engine::Transform& trigger) const {
+    auto* body = thisCarGO ? thisCarGO->getComponent<engine::Rigidbody>() : nullptr;
+    return !body || glm::dot(body->velocity(), trigger.forward()) >= 0.0f;
+}
+
+void CarCheckPointController::CheckPointEntered(bool counted) {
     EventManager::CheckPointEntered(thisCarGO, currentCheckPointIndex);
-    // the finish is the checkpoint with the highest number; earlier ones are not required
-    if (currentCheckPointIndex + 1 == totalCheckPoints && !isRaceFinished) RaceFinished();
+    // the finish is the checkpoint with the highest number, reached driving forwards after the
+    // ones before it (one of them may have been missed)
+    if (currentCheckPointIndex + 1 == totalCheckPoints && counted && !isRaceFinished) RaceFinished();
     if (!isCarAI && wrongWayScript) wrongWayScript->CheckForWrongWay(currentCheckPointIndex);
 }
 

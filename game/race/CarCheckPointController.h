@@ -23,6 +23,10 @@ class CarCheckPointController : public engine::Component {
   public:
     bool isCarAI = false;
     int currentCheckPointIndex = 0;
+    // Checkpoints passed in driving order, each crossed moving forwards; one missed checkpoint
+    // is forgiven. Only a car that has come round this way can finish, so reversing over the
+    // finish line behind the grid (or reversing to the last checkpoint and turning) wins nothing.
+    int checkPointsInOrder = 0;
     std::vector<engine::Transform*> checkPointList;
     int totalCheckPoints = 0;
     bool isRaceFinished = false;
@@ -36,6 +40,8 @@ class CarCheckPointController : public engine::Component {
     engine::Transform* playerColliderTransform = nullptr;
 
     int CurrentCheckPointIndex() const { return currentCheckPointIndex; }
+    // The last checkpoint passed in order (0 before any): where an automatic reset puts the car.
+    int LastCheckPointInOrder() const { return checkPointsInOrder > 0 ? checkPointsInOrder - 1 : 0; }
 
     void awake() override;
     void start() override;
@@ -51,7 +57,8 @@ class CarCheckPointController : public engine::Component {
   private:
     void moveToBodyCollider();
     void setUpOnCollider();
-    void CheckPointEntered();
+    void CheckPointEntered(bool counted);
+    bool movingForwardsThrough(const engine::Transform& trigger) const;
     void RaceFinished();
 };
 

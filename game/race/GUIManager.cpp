@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "game/race/RaceAudio.h"
 #include "game/race/SwitchScreensInGame.h"
 
@@ -40,26 +39,6 @@ void GUIManager::loadMainMenu() {
         engine::SceneManager::loadScene("MainMenu");
     else
         engine::Application::quit();  // a race started from the command line has no menu to go back to
-}
-
-void QuitDialog::update() {
-    if (engine::Input::backPressed() && !(quitScreen && quitScreen->activeSelf())) ShowQuitPanel();
-}
-
-void QuitDialog::ShowQuitPanel() {
-    if (quitScreen) quitScreen->setActive(true);
-    engine::Time::setTimeScale(GUIManager::pausedTimeScale);
-    RaceAudio::pauseAll(true);
-}
-
-void QuitDialog::QuitGame() {
-    engine::Application::quit();
-}
-
-void QuitDialog::CancelQuitGame() {
-    if (quitScreen) quitScreen->setActive(false);
-    engine::Time::setTimeScale(1);
-    RaceAudio::pauseAll(false);
 }
 
 }  // namespace game

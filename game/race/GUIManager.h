@@ -20,16 +20,4 @@ class GUIManager : public engine::Component {
     void loadMainMenu();
 };
 
-// The quit dialog the back key opens in every scene: it all but stops time and pauses the sound
-// until the player cancels, or ends the game.
-class QuitDialog : public engine::Component {
-  public:
-    engine::GameObject* quitScreen = nullptr;
-
-    void update() override;
-    void ShowQuitPanel();
-    void QuitGame();
-    void CancelQuitGame();
-};
-
 }  // namespace game

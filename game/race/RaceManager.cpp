@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/EventManager.h"
 #include "game/race/ResultsFlow.h"
-#include "game/race/RaceSummary.h"
+#include "game/race/standin/RaceSummary.h"
 #include "game/race/SwitchScreensInGame.h"
 
 namespace game {

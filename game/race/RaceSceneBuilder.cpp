@@ -9,13 +9,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/race/CarAutoReset.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/DashboardDisplay.h"
 #include "game/race/GUIManager.h"
 #include "game/race/GameTypeInGameController.h"
 #include "game/race/GameTypeUIManager.h"
 #include "game/race/RaceManager.h"
-#include "game/race/RaceSummary.h"
+#include "game/race/RaceOutcomeRecorder.h"
+#include "game/race/standin/QuitDialog.h"
+#include "game/race/standin/RaceSummary.h"
 #include "game/race/ResetCarOnDoubleTap.h"
 #include "game/race/ResultsFlow.h"
 #include "game/race/ScoreManager.h"
@@ -197,6 +200,7 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     auto* black = stretched(inGame, "RecoverOverlay");
     panel(black, {0, 0, 0, 0})->raycastTarget = false;
     r.recover = black->addComponent<ResetCarOnDoubleTap>();
+    black->addComponent<CarAutoReset>();  // and when the player cannot: lost off the road or on the roof
     auto* recover = r.recover;
     r.recover->recoverButton =
         &button(inGame, "RecoverButton", Bottom, {0, 80}, {260, 80}, "RECOVER", [recover] {
@@ -259,6 +263,11 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     r.wrongWay->wrongWayCG = wrongWay->getComponent<engine::ui::CanvasGroup>();
     // last: choosing the game type starts its manager, which needs the objects above
     r.controller = rm->addComponent<GameTypeInGameController>();
+    r.recorder = rm->addComponent<RaceOutcomeRecorder>();
+    r.recorder->timer = r.timer;
+    r.recorder->gameTypeUIManager = r.ui;
+    r.recorder->timeChallangeManager = r.timeChallangeManager;
+    r.summary->recorder = r.recorder;
     return r;
 }
 

@@ -35,6 +35,7 @@ struct RaceObjects {
     class QuitDialog* quit = nullptr;
     class ResetCarOnDoubleTap* recover = nullptr;
     class DashboardDisplay* dashboard = nullptr;
+    class RaceOutcomeRecorder* recorder = nullptr;
 };
 
 // Adds the race clock, the race controller and the race screen to the active scene. Call from a

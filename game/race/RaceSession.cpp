@@ -28,7 +28,11 @@
 #include "game/race/GameTypeInGameController.h"
 #include "game/race/RaceAudio.h"
 #include "game/race/RaceManager.h"
-#include "game/race/RaceSummary.h"
+#include "game/race/RaceOutcomeRecorder.h"
+#include "game/race/standin/ChaseCamera.h"
+#include "game/race/standin/RaceSoundPlayer.h"
+#include "game/race/standin/RaceStarter.h"
+#include "game/race/standin/RaceSummary.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/TimeChallangeManager.h"
@@ -39,105 +43,6 @@
 namespace game {
 
 namespace {
-
-// Stands in for the loading screen's start button: once the player's car is on the grid, the
-// next frame releases the count-down. (The player's controls reach the car through the
-// template's PlayerCarInput; the autopilot's AIDriver takes precedence over it.)
-class RaceStarter : public engine::Component {
-  public:
-    bool autopilot = false;
-    unsigned seed = 1;
-    bool carReady = false;
-    bool released = false;
-    engine::VehicleController* player = nullptr;
-    engine::Signal<engine::GameObject*>::Subscription crashBridge;
-
-    void onEnable() override { EventManager::OnCarLoaded.add(this, &RaceStarter::CarLoaded); }
-    void onDisable() override { EventManager::OnCarLoaded.remove(this, &RaceStarter::CarLoaded); }
-    void CarLoaded(engine::GameObject* car) {
-        EventManager::OnCarLoaded.remove(this, &RaceStarter::CarLoaded);
-        if (autopilot && car && !car->getComponent<engine::AIDriver>())
-            car->addComponent<engine::AIDriver>()->setSeed(seed);
-        if (car) player = car->getComponent<engine::VehicleController>();
-        // the car's crash signal reaches the event bus through its binding; a car without one
-        // is bridged here so the recover button and the no-crash line hear of it
-        if (player && player->onCrash.size() == 0)
-            crashBridge = player->onCrash.subscribe([](engine::GameObject* c) { EventManager::Crash(c); });
-        carReady = true;
-    }
-    void update() override {
-        if (carReady && !released) {
-            released = true;
-            EventManager::RaceLoaded();
-        }
-    }
-};
-
-// A third-person view behind the player's car, until the race cameras come; it stops following
-// when the race ends (the race controller clears its target).
-class ChaseCamera : public engine::Component {
-  public:
-    engine::Transform* target = nullptr;
-    bool following = true;
-    float distance = 7.5f, height = 2.8f;
-    void lateUpdate() override {
-        if (!target) {
-            if (!following) return;
-            if (auto* spawner = engine::GameObject::findObjectOfType<CreateCarOnLevel>())
-                if (spawner->myCar) target = &spawner->myCar->transform();
-            if (!target) return;
-        }
-        if (!following) return;
-        engine::vec3 fwd = target->forward();
-        fwd.y = 0;
-        if (glm::dot(fwd, fwd) < 1e-6f) fwd = engine::math::forward;
-        fwd = glm::normalize(fwd);
-        engine::vec3 want = target->position() - fwd * distance + engine::vec3(0, height, 0);
-        float k = std::min(1.0f, 8.0f * engine::Time::deltaTime());
-        transform().setPosition(glm::mix(transform().position(), want, k));
-        transform().lookAt(target->position() + engine::vec3(0, 1, 0));
-    }
-};
-
-// Plays the race's sounds from the synthesised library until the audio manager takes over:
-// one 2D source per sound, the mute and pause of the pause panel and the quit dialog.
-class RaceSoundPlayer : public engine::Component {
-  public:
-    static inline RaceSoundPlayer* current = nullptr;
-    std::vector<std::pair<RaceAudio::Sound, engine::audio::AudioSource*>> sources;
-
-    void awake() override {
-        current = this;
-        const std::pair<RaceAudio::Sound, const char*> names[] = {
-            {RaceAudio::Sound::RaceStart01, "raceStart01"},
-            {RaceAudio::Sound::RaceStart02, "raceStart02"},
-            {RaceAudio::Sound::Gate, "gate"},
-            {RaceAudio::Sound::Whoosh23, "whoosh"},
-            {RaceAudio::Sound::Star1, "star1"},
-            {RaceAudio::Sound::Star2, "star2"},
-            {RaceAudio::Sound::Star3, "star3"}};
-        for (auto& [sound, name] : names) {
-            auto* src =
-                engine::GameObject::create(name, &transform())->addComponent<engine::audio::AudioSource>();
-            src->clip = engine::audio::SoundLibrary::get(name);
-            sources.emplace_back(sound, src);
-        }
-        RaceAudio::setPlayer([this](RaceAudio::Sound sound) {
-            for (auto& [s, src] : sources)
-                if (s == sound && src->clip) src->play();
-        });
-        RaceAudio::setMuter([](bool mute) { engine::audio::AudioListener::setVolume(mute ? 0.0f : 1.0f); });
-        RaceAudio::setPauser([](bool pause) { engine::audio::AudioListener::setPause(pause); });
-    }
-    void onDestroy() override {
-        // a restarted race's player may already have taken over
-        if (current != this) return;
-        current = nullptr;
-        RaceAudio::setPlayer(nullptr);
-        RaceAudio::setMuter(nullptr);
-        RaceAudio::setPauser(nullptr);
-    }
-};
 
 void buildScenery() {
     auto& env = engine::RenderSettings::state();
@@ -169,10 +74,7 @@ std::function<void(const RaceOptions&, GarageManager&)>& RaceSession::entryResol
 
 RaceSession::RaceSession(RaceOptions options) : options_(std::move(options)) {}
 
-RaceSession::~RaceSession() {
-    EventManager::OnTimeChallangeEntered.remove(this);
-    EventManager::OnCheckPointEntered.remove(this);
-}
+RaceSession::~RaceSession() = default;
 
 bool RaceSession::start(std::string& error) {
     if (!trackExists(options_.track)) {
@@ -221,26 +123,13 @@ bool RaceSession::start(std::string& error) {
         DebugModeControl::SetProfilePilotLevelReader([level] { return level; });
     }
 
-    // counted for the report; the owner tag lets the session take them out again
-    EventManager::OnTimeChallangeEntered.add(
-        this, std::function<void(int, float)>([this](int, float t) {
-            if (t <= 0) return;
-            ++gatesPassed_;
-            if (objects_.timer) gateSplits_.push_back(objects_.timer->TimeChallangeFinishTime());
-        }));
-    EventManager::OnCheckPointEntered.add(
-        this, std::function<void(engine::GameObject*, int)>([this](engine::GameObject* car, int) {
-            if (car == playerCar()) ++checkpointsPassed_;
-        }));
     engine::SceneManager::registerScene(options_.track, [this](engine::Scene&) { buildScene(); });
     engine::SceneManager::loadScene(options_.track);
     return true;
 }
 
 void RaceSession::buildScene() {
-    gatesPassed_ = checkpointsPassed_ = 0;
-    gateSplits_.clear();
-    result_ = {};
+    outcome_ = {};
     TrackObjects track = buildTrackObjects(options_.track);
 
     auto* list = engine::GameObject::create("VehicleList");
@@ -287,7 +176,7 @@ void RaceSession::restart() {
 }
 
 bool RaceSession::finished() const {
-    return objects_.summary && objects_.summary->isDone;
+    return objects_.recorder && objects_.recorder->outcome().scored;
 }
 
 engine::GameObject* RaceSession::playerCar() const {
@@ -295,34 +184,8 @@ engine::GameObject* RaceSession::playerCar() const {
     return spawner ? spawner->myCar : nullptr;
 }
 
-void RaceSession::collect(bool timedOut) {
-    RaceResult r;
-    auto* summary = objects_.summary;
-    if (summary && summary->isDone) {
-        r.outcome = summary->success ? "finished" : "failed";
-        r.bonusLines = summary->lines;
-        r.score = summary->score;
-        r.stars = summary->stars;
-    } else {
-        r.outcome = timedOut ? "timeout" : "running";
-    }
-    if (objects_.screens && objects_.screens->raceCompleteText)
-        r.banner = objects_.screens->raceCompleteText->text;
-    if (objects_.timer) {
-        r.clockText = objects_.timer->getTimer();
-        r.clockSeconds = objects_.timer->getCurrentTime();
-        r.raceSeconds = objects_.timer->TimeChallangeFinishTime();
-    }
-    r.gatesPassed = gatesPassed_;
-    r.gateSplits = gateSplits_;
-    if (objects_.timeChallangeManager)
-        r.gateCount = static_cast<int>(objects_.timeChallangeManager->TimeChallangesCollidersArray().size());
-    r.checkpointsPassed = checkpointsPassed_;
-    if (auto* listGO = engine::GameObject::findWithTag("CheckPointList"))
-        if (auto* list = listGO->getComponent<CheckPointList>())
-            r.checkpointCount = static_cast<int>(list->CheckPointArray().size());
-    if (objects_.controller) r.rank = objects_.controller->GetPlayerPosition();
-    result_ = r;
+void RaceSession::collect() {
+    if (objects_.recorder) outcome_ = objects_.recorder->outcome();
 }
 
 }  // namespace game

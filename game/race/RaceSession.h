@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/Enums.h"
+#include "game/race/RaceOutcome.h"
 #include "game/race/RaceSceneBuilder.h"
 
 namespace game {
@@ -22,22 +23,6 @@ struct RaceOptions {
     float gateTimeScale = 1.0f;  // developer aid: scales every gate allowance
 };
 
-// How a race ended, as the report prints it.
-struct RaceResult {
-    std::string outcome = "running";  // finished, failed, timeout
-    std::string banner;
-    std::string clockText;
-    float clockSeconds = 0;
-    float raceSeconds = 0;
-    int gatesPassed = 0, gateCount = 0;
-    std::vector<float> gateSplits;  // race seconds at each gate passed
-    int checkpointsPassed = 0, checkpointCount = 0;
-    std::vector<std::pair<std::string, int>> bonusLines;
-    int score = 0;
-    int stars = 0;
-    int rank = 0;
-};
-
 // One race of a track straight from the command line: the persistent garage choice, the track
 // scene (track, car list, spawner, race objects), the autopilot, and the count-down release.
 class RaceSession {
@@ -50,11 +35,11 @@ class RaceSession {
     // Reloads the track scene and starts the count-down again (the pause panel's restart).
     void restart();
     bool finished() const;
-    // Fills result() from the scene; `timedOut` when the run was cut short.
-    void collect(bool timedOut);
+    // Copies the race's outcome out of the scene (call before the scene goes).
+    void collect();
 
     const RaceOptions& options() const { return options_; }
-    const RaceResult& result() const { return result_; }
+    const RaceOutcome& outcome() const { return outcome_; }
     const RaceObjects& objects() const { return objects_; }
     engine::GameObject* playerCar() const;
 
@@ -65,12 +50,9 @@ class RaceSession {
   private:
     void buildScene();
     RaceOptions options_;
-    RaceResult result_;
+    RaceOutcome outcome_;
     RaceObjects objects_;
     std::vector<TimeChallanges> gateTimes_;
-    int gatesPassed_ = 0;
-    std::vector<float> gateSplits_;
-    int checkpointsPassed_ = 0;
 };
 
 }  // namespace game

@@ -76,14 +76,19 @@ void ResetCarOnDoubleTap::ResetCar() {
     if (!car) return;
     lastCheckPointIndex = checkPointController ? checkPointController->CurrentCheckPointIndex() : 0;
     engine::Log::info("lastCheckPointIndex " + std::to_string(lastCheckPointIndex));
+    ResetCarTo(lastCheckPointIndex);
+}
+
+bool ResetCarOnDoubleTap::ResetCarTo(int index) {
+    if (!car) return false;
     auto* listGO = engine::GameObject::findWithTag("CheckPointList");
     auto* list = listGO ? listGO->getComponent<CheckPointList>() : nullptr;
-    if (!list) return;
+    if (!list) return false;
     const auto& cps = list->CheckPointArray();
     // a car whose last checkpoint is the final one has nothing to face
-    if (lastCheckPointIndex < 0 || lastCheckPointIndex + 1 >= static_cast<int>(cps.size())) return;
-    engine::Transform* cp = cps[static_cast<std::size_t>(lastCheckPointIndex)];
-    engine::Transform* next = cps[static_cast<std::size_t>(lastCheckPointIndex + 1)];
+    if (index < 0 || index + 1 >= static_cast<int>(cps.size())) return false;
+    engine::Transform* cp = cps[static_cast<std::size_t>(index)];
+    engine::Transform* next = cps[static_cast<std::size_t>(index + 1)];
     engine::vec3 pos = cp->position() + engine::vec3(0, 0.1f, 0);
     engine::vec3 dir = next->position() - pos;
     engine::quat look = glm::dot(dir, dir) > 1e-8f ? engine::math::lookRotation(dir) : car->rotation();
@@ -95,6 +100,6 @@ void ResetCarOnDoubleTap::ResetCar() {
     showButton(false);
     isResetAllowed = false;
     isCrashed = false;
+    return true;
 }
-
 }  // namespace game

@@ -41,6 +41,9 @@ class ResetCarOnDoubleTap : public engine::Component {
     void CarLoaded(engine::GameObject* car);
     void Crashed(engine::GameObject* car);
     void ResetCar();
+    // Puts the car on checkpoint `index` facing the next one, behind the fade; false (nothing
+    // done) when there is no car, no such checkpoint or no next one to face.
+    bool ResetCarTo(int index);
 
   private:
     void showButton(bool show);

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/race/RaceAudio.h"
-#include "game/race/RaceSummary.h"
+#include "game/race/standin/RaceSummary.h"
 
 namespace game {
 

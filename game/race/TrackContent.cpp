@@ -10,7 +10,7 @@
 namespace game {
 
 int trackIndex(const std::string& name) {
-    auto tracks = TrackData::shippedTracks();
+    auto tracks = content::TrackData::shippedTracks();
     auto it = std::find(tracks.begin(), tracks.end(), name);
     return it == tracks.end() ? -1 : static_cast<int>(it - tracks.begin());
 }
@@ -20,18 +20,18 @@ bool trackExists(const std::string& name) {
 }
 
 int gateCount(const std::string& name) {
-    return static_cast<int>(TrackData::load(name).gates.size());
+    return static_cast<int>(content::TrackData::load(name).gates.size());
 }
 
 int carCount() {
-    return static_cast<int>(CarData::shippedCars().size());
+    return static_cast<int>(content::CarDesign::shippedCars().size());
 }
 
 TrackObjects buildTrackObjects(const std::string& name) {
     TrackObjects out;
-    BuiltTrack track = buildTrack(name);
+    content::BuiltTrack track = content::buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
-    for (int i = 0; i < carCount(); ++i) out.carTemplates.push_back(buildCarTemplate(i, CarRole::Player));
+    for (int i = 0; i < carCount(); ++i) out.carTemplates.push_back(content::buildCarTemplate(i, content::CarRole::Player));
     return out;
 }
 

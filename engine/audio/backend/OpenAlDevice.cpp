@@ -10,7 +10,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 
-namespace engine::audio::device {
+namespace engine::audio {
+namespace openal {
 
 namespace {
 struct Buffer {
@@ -41,6 +42,8 @@ ALuint bufferFor(const AudioClip& clip) {
 }
 }  // namespace
 
+void close();
+
 bool open() {
     auto& s = st();
     if (s.dev) return true;
@@ -62,7 +65,7 @@ bool open() {
     static bool atExit = false;
     if (!atExit) {
         atExit = true;
-        std::atexit([] { close(); });  // OpenAL complains about devices left open at exit
+        std::atexit([] { openal::close(); });  // OpenAL complains about devices left open at exit
     }
     return true;
 }
@@ -154,4 +157,14 @@ void setListener(const vec3& p, const vec3& f, const vec3& u) {
     alListenerfv(AL_ORIENTATION, ori);
 }
 
-}  // namespace engine::audio::device
+}  // namespace openal
+
+void useOpenAlDevice() {
+    static const DeviceBackend b{&openal::open,        &openal::isOpen, &openal::close,  &openal::name,
+                                 &openal::createVoice, &openal::destroyVoice, &openal::start,
+                                 &openal::stop,        &openal::pause,  &openal::resume, &openal::set,
+                                 &openal::releaseClip, &openal::setListener};
+    setDeviceBackend(&b);
+}
+
+}  // namespace engine::audio

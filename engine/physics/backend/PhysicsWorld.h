@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TransformWatch.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -33,12 +35,15 @@ namespace physics_detail {
 
 // What a Bullet collision object stands for (its user pointer).
 struct ObjectInfo {
-    int layer = 0;
+    int layer = 0;                 // as of the last sync; queries read the object's own
+    GameObject* object = nullptr;  // the collider's or body's object
     bool trigger = false;
     bool moving = false;         // dynamic/kinematic body, or a trigger riding on one
     Rigidbody* owner = nullptr;  // the body it belongs to
     struct ColliderState* single = nullptr;
     struct BodyState* body = nullptr;
+    // a static collider's layer may change after its last sync (set up by a race component)
+    int liveLayer() const;
 };
 
 // What decides whether a collider's Bullet shape must be rebuilt.
@@ -68,6 +73,10 @@ struct ColliderState {
     unsigned transformVersion = ~0u;
     vec3 aabbMin{0}, aabbMax{0};
     int childIndex = -1;
+    std::uint64_t order = 0;       // enable order: syncs run in it, so builds are deterministic
+    bool pending = false;          // in the world's list to re-read at the next sync
+    bool moving = false;           // in the world's list of colliders that ride on a body
+    Transform* watched = nullptr;  // a static collider's transform, watched for moves
 };
 
 struct BodyState {
@@ -106,7 +115,7 @@ class PhysicsWorld {
     void step(float dt);
     // Queries between steps see objects enabled since the last step.
     void prepareQueries() {
-        if (structureDirty_) sync();
+        if (!pending_.empty() || bodiesDirty_) sync();
     }
     void dispatchEvents();
     long steps() const { return steps_; }
@@ -125,6 +134,10 @@ class PhysicsWorld {
 
   private:
     void sync();
+    void syncCollider(physics_detail::ColliderState& s, bool rehome);
+    void markPending(physics_detail::ColliderState& s);
+    void setMoving(physics_detail::ColliderState& s, bool moving);
+    void setWatched(physics_detail::ColliderState& s, bool watched);
     void buildCollider(physics_detail::ColliderState& s);
     void removeColliderObject(physics_detail::ColliderState& s);
     void rebuildBody(physics_detail::BodyState& b);
@@ -143,7 +156,16 @@ class PhysicsWorld {
     std::unordered_map<Rigidbody*, std::unique_ptr<physics_detail::BodyState>> bodies_;
     std::vector<physics_detail::ColliderState*> colliderOrder_;  // insertion order: deterministic
     std::vector<physics_detail::BodyState*> bodyOrder_;
-    bool structureDirty_ = true;
+    std::uint64_t nextOrder_ = 0;
+    // Each step touches only what can change: the colliders riding on bodies, and the others only
+    // when they are new, marked changed, lose or gain a body, or are moved by code. A track's
+    // static road segments cost nothing per step.
+    std::vector<physics_detail::ColliderState*> pending_;
+    std::vector<physics_detail::ColliderState*> moving_;     // in enable order
+    std::vector<physics_detail::ColliderState*> shapeless_;  // retried each step (e.g. a mesh not set yet)
+    TransformWatch staticMoves_;
+    std::unordered_map<const Transform*, std::vector<physics_detail::ColliderState*>> staticByTransform_;
+    bool bodiesDirty_ = true;
 
     struct PairKey {
         const Collider* a;

@@ -173,4 +173,6 @@ std::string findFontFile(const std::string& family) {
     return result;
 }
 
+void useFreeTypeFonts() { setFontBackend({&openFreeTypeFont, &findFontFile}); }
+
 }  // namespace engine::ui

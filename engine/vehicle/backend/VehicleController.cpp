@@ -15,7 +15,10 @@ namespace engine {
 
 namespace vehicle_detail {
 
-// Wheel rays stand on solid geometry only: not on triggers, not on the car itself.
+// Steeper than about 60 degrees is wall, not ground.
+constexpr float MinGroundNormalY = 0.5f;
+
+// Wheel rays stand on solid ground only: not on triggers, walls or the car itself.
 struct WheelRaycaster : btVehicleRaycaster {
     btDynamicsWorld* world;
     const btCollisionObject* self = nullptr;
@@ -33,6 +36,8 @@ struct WheelRaycaster : btVehicleRaycaster {
         } cb(from, to, self);
         world->rayTest(from, to, cb);
         if (!cb.hasHit()) return nullptr;
+        // a wall is not a road: a car rolled onto its side must not drive up it
+        if (cb.m_hitNormalWorld.normalized().y() < MinGroundNormalY) return nullptr;
         result.m_hitPointInWorld = cb.m_hitPointWorld;
         result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
         result.m_distFraction = cb.m_closestHitFraction;
@@ -234,8 +239,16 @@ float VehicleController::forwardSpeed() const {
     Rigidbody* rb = rigidbody();
     return rb ? glm::dot(rb->velocity(), transform().forward()) * 3.6f : 0.0f;
 }
+float VehicleController::groundSpeed() const {
+    Rigidbody* rb = rigidbody();
+    if (!rb) return 0.0f;
+    // along the road under the wheels; in the air along the ground, so a fall is no speed
+    vec3 v = rb->velocity();
+    vec3 n = isGrounded() ? transform().up() : math::up;
+    return glm::length(v - n * glm::dot(v, n)) * 3.6f;
+}
 float VehicleController::displayedSpeed() const {
-    float v = speed();
+    float v = groundSpeed();
     return speedToShow ? speedToShow(v) : defaultSpeedToShow(v);
 }
 bool VehicleController::isGrounded() const {

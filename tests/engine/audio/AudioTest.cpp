@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -21,6 +22,7 @@ protected:
     void SetUp() override {
         // OpenAL Soft's silent driver: the real device path runs on machines without a sound card
         setenv("ALSOFT_DRIVERS", "null", 0);
+        useOpenAlDevice();
         EngineTest::SetUp();
     }
     AudioSource* makeSource(const std::string& name, float seconds = 1.0f) {

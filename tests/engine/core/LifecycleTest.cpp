@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/StopError.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -167,3 +170,52 @@ TEST_F(Lifecycle, FixedStepsFollowScaledTimeWithCatchUpLimit) {
 }
 
 }  // namespace
+
+namespace {
+// Throws from the lifecycle call named in `throwIn`.
+struct Thrower : Component {
+    std::string throwIn;
+    void check(const char* what) {
+        if (throwIn == what) throw std::runtime_error(std::string("broken ") + what);
+    }
+    void awake() override { check("awake"); }
+    void onEnable() override { check("onEnable"); }
+    void start() override { check("start"); }
+    void update() override { check("update"); }
+    void lateUpdate() override { check("lateUpdate"); }
+    void onDisable() override { check("onDisable"); }
+    void onDestroy() override { check("onDestroy"); }
+};
+struct Stopper : Component {
+    void update() override { throw engine::StopError("the data folder is gone"); }
+};
+}  // namespace
+
+TEST_F(Lifecycle, AThrowingLifecycleCallIsReportedWithItsObjectAndTheRestGoesOn) {
+    for (const char* what : {"awake", "onEnable", "start", "update", "lateUpdate", "onDisable", "onDestroy"}) {
+        SCOPED_TRACE(what);
+        logLines.clear();
+        loadScene("S", [&](Scene&) {
+            auto* bad = GameObject::create("Broken");
+            bad->addComponent<Thrower>()->throwIn = what;
+            make("after");
+        });
+        step(2, 0.02f);
+        destroy(GameObject::find("Broken"));
+        step(1, 0.02f);
+        const std::string line = std::string("'Broken' (anonymous namespace)::Thrower::") + what + " threw: broken " + what;
+        const bool perFrame = std::string(what) == "update" || std::string(what) == "lateUpdate";
+        EXPECT_EQ(countLog(LogLevel::Error, line), perFrame ? 2 : 1);
+        // the object beside it lived its whole frame
+        auto c = take();
+        EXPECT_NE(std::find(c.begin(), c.end(), "after:awake"), c.end());
+        EXPECT_EQ(std::count(c.begin(), c.end(), "after:update"), 3);
+        EXPECT_EQ(std::count(c.begin(), c.end(), "after:lateUpdate"), 3);
+    }
+}
+
+TEST_F(Lifecycle, AStopErrorIsReportedAndLeavesTheFrame) {
+    loadScene("S", [&](Scene&) { GameObject::create("Store")->addComponent<Stopper>(); });
+    EXPECT_THROW(step(1, 0.02f), engine::StopError);
+    EXPECT_TRUE(logged("'Store' (anonymous namespace)::Stopper::update threw: the data folder is gone"));
+}

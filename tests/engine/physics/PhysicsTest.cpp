@@ -226,6 +226,62 @@ TEST_F(PhysicsTest, DisabledAndDestroyedCollidersLeaveTheWorld) {
     EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 4.2f));
 }
 
+// Static colliders are not looked at per step: each way they can still change must reach the world.
+TEST_F(PhysicsTest, StaticCollidersFollowMovesMarkedChangesAndNewBodies) {
+    auto* wall = box("Wall", {0, 1, 10}, {4, 2, 1});
+    step(1);
+    auto hitsAt = [](vec3 from) {
+        RaycastHit hit;
+        return Physics::raycast(from, {0, 0, 1}, hit, 100) ? hit.point.z : -1.0f;
+    };
+    EXPECT_NEAR(hitsAt({0, 1, 0}), 9.5f, 1e-3f);
+
+    // moved by code, directly and through a parent
+    wall->transform().setPosition({0, 1, 20});
+    step(1);
+    EXPECT_NEAR(hitsAt({0, 1, 0}), 19.5f, 1e-3f);
+    auto* holder = GameObject::create("Holder");
+    wall->transform().setParent(&holder->transform());
+    holder->transform().setPosition({0, 0, 5});
+    step(1);
+    EXPECT_NEAR(hitsAt({0, 1, 0}), 24.5f, 1e-3f);
+
+    // a shape field changed after the world built it, announced
+    auto* c = wall->getComponent<BoxCollider>();
+    c->size = {4, 2, 3};
+    c->markShapeChanged();
+    step(1);
+    EXPECT_NEAR(hitsAt({0, 1, 0}), 23.5f, 1e-3f);
+
+    // a layer set after the build counts for queries at once
+    wall->layer = GameObject::IgnoreRaycastLayer;
+    EXPECT_LT(hitsAt({0, 1, 0}), 0.0f);
+    wall->layer = 0;
+
+    // a body added later takes the collider along; removed again, the collider stays where it fell
+    auto* rb = body(wall);
+    step(10);
+    EXPECT_LT(wall->transform().position().y, 0.9f);
+    rb->setEnabled(false);
+    step(1);
+    float y = wall->transform().position().y;
+    step(10);
+    EXPECT_FLOAT_EQ(wall->transform().position().y, y);
+    EXPECT_GT(hitsAt({0, y, 0}), 0.0f);
+
+    // parented under a body after the build, a static collider rides on it
+    auto* crate = box("Crate", {10, 5, 0}, {1, 1, 1});
+    auto* lid = box("Lid", {10, 6, 0}, {1, 0.2f, 1});
+    body(crate);
+    step(1);
+    lid->transform().setParent(&crate->transform());
+    run(1.0f);
+    RaycastHit top;
+    ASSERT_TRUE(Physics::raycast({10, 10, 0}, {0, -1, 0}, top));
+    EXPECT_EQ(top.gameObject(), lid);
+    EXPECT_LT(top.point.y, 5.0f);  // where the falling crate took it, not where it was built
+}
+
 TEST_F(PhysicsTest, WorldIsRebuiltAfterEngineReset) {
     box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     step(1);

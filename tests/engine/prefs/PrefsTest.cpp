@@ -220,7 +220,7 @@ TEST_F(PrefsTest, AFileThatIsNotADatabaseIsKeptUnderAnotherName) {
         if (e.path().filename().string().starts_with("gaterush.db.unreadable-"))
             kept = readFile(e.path().string()) == std::string(4096, 'z');
     EXPECT_TRUE(kept);
-    EXPECT_TRUE(logged("cannot be read"));
+    EXPECT_TRUE(logged("is damaged (file is not a database); kept as " + dir + "/gaterush.db.unreadable-"));
     reopen();
     EXPECT_EQ(Prefs::plain().getInt("Shadow"), 1);
 }

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
@@ -22,6 +23,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        useFreeTypeFonts();  // the widget tests measure and draw real glyphs
         Screen::setSize(1280, 720);
         canvasObj = GameObject::create("Canvas");
         canvas = canvasObj->addComponent<Canvas>();

@@ -126,7 +126,9 @@ TEST_F(VehicleTest, ThrottleDrivesOffUphillFromARollBack) {
         Physics::install();
         auto* g = GameObject::create("Slope");
         auto m = std::make_shared<Mesh>();
-        m->positions = {{-200, -500 * grade, -500}, {200, -500 * grade, -500}, {200, 3500 * grade, 3500},
+        m->positions = {{-200, -500 * grade, -500},
+                        {200, -500 * grade, -500},
+                        {200, 3500 * grade, 3500},
                         {-200, 3500 * grade, 3500}};
         m->subMeshes.push_back({{0, 2, 1, 0, 3, 2}});
         g->addComponent<MeshCollider>()->sharedMesh = m;
@@ -280,4 +282,21 @@ TEST_F(VehicleTest, PlayerControlsDriveUnlessTheAutopilotIs) {
     step(2);
     EXPECT_EQ(c->input.steer, ai->lastInput.steer);  // the autopilot's input, not the player's
 }
+}  // namespace
+
+namespace {
+
+// The speedometer reads the speed over the ground: a falling car shows only its speed along it.
+TEST_F(VehicleTest, SpeedShownIsGroundSpeed) {
+    auto* c = makeCar({0, 200, 0});
+    step(1);
+    c->rigidbody()->setVelocity({0, -60, 10});
+    step(1);
+    ASSERT_FALSE(c->isGrounded());
+    const float along = glm::length(vec2(c->rigidbody()->velocity().x, c->rigidbody()->velocity().z)) * 3.6f;
+    EXPECT_NEAR(c->groundSpeed(), along, 0.5f);
+    EXPECT_NEAR(c->displayedSpeed(), VehicleController::defaultSpeedToShow(along), 1.0f);
+    EXPECT_GT(c->speed(), 200.0f);  // the body itself is fast
+}
+
 }  // namespace

@@ -27,11 +27,11 @@ bool hasMaterial(const MeshRenderer* r, const std::string& part) {
 TEST_F(CarTemplatesTest, TemplatesHaveTheStructureTheGameLooksUp) {
     loadScene("Garage", [](Scene&) {});
     for (int i = 0; i < 3; ++i)
-        for (auto role : {game::CarRole::Player, game::CarRole::AI}) {
+        for (auto role : {game::content::CarRole::Player, game::content::CarRole::AI}) {
             SCOPED_TRACE(i);
-            GameObject* t = game::buildCarTemplate(i, role);
+            GameObject* t = game::content::buildCarTemplate(i, role);
             ASSERT_TRUE(t->isTemplate());
-            const bool ai = role == game::CarRole::AI;
+            const bool ai = role == game::content::CarRole::AI;
             EXPECT_EQ(t->tag, ai ? "AICar" : "PlayerCar");
             Transform* body = t->transform().find("Chassis/Body");
             ASSERT_NE(body, nullptr);
@@ -58,25 +58,25 @@ TEST_F(CarTemplatesTest, TemplatesHaveTheStructureTheGameLooksUp) {
 TEST_F(CarTemplatesTest, CarsDifferClearlyAndShowTheSolvedTopSpeed) {
     float lastTop = 0, lastTorque = 0;
     for (int i = 0; i < 3; ++i) {
-        auto c = game::CarData::load(i);
+        auto c = game::content::CarDesign::load(i);
         EXPECT_EQ(c.index, i);
         EXPECT_GT(c.topSpeedShown, lastTop + 20);
         EXPECT_GT(c.engineTorque, lastTorque * 1.2f);
         lastTop = c.topSpeedShown;
         lastTorque = c.engineTorque;
         // the controller's top speed is the real speed whose displayed speed is the design value
-        EXPECT_NEAR(VehicleController::defaultSpeedToShow(game::realSpeedFromShown(c.topSpeedShown)),
+        EXPECT_NEAR(VehicleController::defaultSpeedToShow(game::content::realSpeedFromShown(c.topSpeedShown)),
                     c.topSpeedShown, 0.01f);
     }
-    EXPECT_NEAR(game::realSpeedFromShown(100), 114.64f, 0.01f);
-    EXPECT_NEAR(game::realSpeedFromShown(200), 193.99f, 0.01f);
-    EXPECT_THROW(game::CarData::load(3), game::ContentError);
-    EXPECT_THROW(game::CarData::load("Truck"), game::ContentError);
+    EXPECT_NEAR(game::content::realSpeedFromShown(100), 114.64f, 0.01f);
+    EXPECT_NEAR(game::content::realSpeedFromShown(200), 193.99f, 0.01f);
+    EXPECT_THROW(game::content::CarDesign::load(3), game::ContentError);
+    EXPECT_THROW(game::content::CarDesign::load("Truck"), game::ContentError);
 }
 
 TEST_F(CarTemplatesTest, CopiesDriveOnTheirOwn) {
     loadScene("Test", [](Scene&) {});
-    GameObject* t = game::buildCarTemplate(1, game::CarRole::Player);
+    GameObject* t = game::content::buildCarTemplate(1, game::content::CarRole::Player);
     GameObject* a = instantiate(*t, vec3(0, 0.2f, 0), quat(1, 0, 0, 0));
     GameObject* b = instantiate(*t, vec3(10, 0.2f, 0), quat(1, 0, 0, 0));
     EXPECT_EQ(a->name, "Coupe(Clone)");
@@ -95,7 +95,7 @@ TEST_F(CarTemplatesTest, AIFinishesEveryTrackWithEveryCar) {
         for (int car = 0; car < 3; ++car) {
             float fastest = 1e9f, slowest = 0;
             for (std::uint32_t seed = 1; seed <= 10; ++seed) {
-                auto r = game::runDriveTest(track, car, seed);
+                auto r = game::content::runDriveTest(track, car, seed);
                 SCOPED_TRACE(r.toJson());
                 EXPECT_TRUE(r.finished);
                 EXPECT_EQ(r.checkpointsPassed, r.checkpointsTotal);
@@ -111,10 +111,10 @@ TEST_F(CarTemplatesTest, AIFinishesEveryTrackWithEveryCar) {
 
 TEST_F(CarTemplatesTest, FasterCarsLapFaster) {
     float times[3];
-    for (int car = 0; car < 3; ++car) times[car] = game::runDriveTest("RacePark_1", car, 3).time;
+    for (int car = 0; car < 3; ++car) times[car] = game::content::runDriveTest("RacePark_1", car, 3).time;
     EXPECT_LT(times[1], times[0]);
     EXPECT_LT(times[2], times[1]);
-    auto a = game::runDriveTest("RacePark_2", 2, 7), b = game::runDriveTest("RacePark_2", 2, 7);
+    auto a = game::content::runDriveTest("RacePark_2", 2, 7), b = game::content::runDriveTest("RacePark_2", 2, 7);
     EXPECT_EQ(a.toJson().substr(0, a.toJson().find("\"wall\"")),
               b.toJson().substr(0, b.toJson().find("\"wall\"")));
 }

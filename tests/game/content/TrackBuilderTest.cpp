@@ -21,15 +21,15 @@ namespace {
 
 class TrackBuilderTest : public testsupport::EngineTest {
   protected:
-    game::BuiltTrack build(const std::string& name) {
-        game::BuiltTrack t;
-        loadScene(name, [&](Scene&) { t = game::buildTrack(name); });
+    game::content::BuiltTrack build(const std::string& name) {
+        game::content::BuiltTrack t;
+        loadScene(name, [&](Scene&) { t = game::content::buildTrack(name); });
         return t;
     }
 };
 
 TEST_F(TrackBuilderTest, ShippedTracksCarryTheRaceObjects) {
-    for (const auto& name : game::TrackData::shippedTracks()) {
+    for (const auto& name : game::content::TrackData::shippedTracks()) {
         SCOPED_TRACE(name);
         Engine::reset();
         auto t = build(name);
@@ -89,21 +89,21 @@ TEST_F(TrackBuilderTest, ShippedTracksCarryTheRaceObjects) {
 }
 
 TEST_F(TrackBuilderTest, OneTrackHasAJumpTheOtherDoesNot) {
-    auto a = game::TrackData::load("RacePark_1");
-    auto b = game::TrackData::load("RacePark_2");
+    auto a = game::content::TrackData::load("RacePark_1");
+    auto b = game::content::TrackData::load("RacePark_2");
     EXPECT_TRUE(a.jumps.empty());
     ASSERT_EQ(b.jumps.size(), 1u);
     // the road rises to the lip of the jump
-    auto geo = game::TrackGeometry::sample(b);
+    auto geo = game::content::TrackGeometry::sample(b);
     const auto& j = b.jumps[0];
     EXPECT_NEAR(geo.at(j.at).center.y - geo.at(j.at - j.rampLength - 5).center.y, j.height, 0.3f);
 }
 
 TEST_F(TrackBuilderTest, CheckpointHeightCheckRunsInDeveloperModeOnly) {
-    game::BuiltTrack t;
+    game::content::BuiltTrack t;
     loadScene("RacePark_1", [&](Scene&) {
         GameObject::create("Debug")->addComponent<game::DebugModeControl>()->debugModeOn = true;
-        t = game::buildTrack("RacePark_1");
+        t = game::content::buildTrack("RacePark_1");
     });
     t.checkPointList->transform().getChild(2)->translate(vec3(0, 5, 0), Space::World);
     step(2);
@@ -144,7 +144,7 @@ class BadTrackTest : public testsupport::EngineTest {
     std::string loadError(const nlohmann::json& j) {
         std::ofstream(dir / "tracks" / "RacePark_1.json") << j.dump();
         try {
-            game::TrackData::load("RacePark_1");
+            game::content::TrackData::load("RacePark_1");
         } catch (const game::ContentError& e) {
             return e.what();
         }
@@ -182,9 +182,9 @@ TEST_F(BadTrackTest, MessagesNameFileAndField) {
         EXPECT_NE(msg.find(c.field), std::string::npos) << c.what << ": " << msg;
     }
     std::ofstream(dir / "tracks" / "RacePark_1.json") << "{ not json";
-    EXPECT_THROW(game::TrackData::load("RacePark_1"), game::ContentError);
-    EXPECT_THROW(game::TrackData::load("../etc/passwd"), game::ContentError);  // not a track name
-    EXPECT_THROW(game::TrackData::load("Nowhere"), game::ContentError);
+    EXPECT_THROW(game::content::TrackData::load("RacePark_1"), game::ContentError);
+    EXPECT_THROW(game::content::TrackData::load("../etc/passwd"), game::ContentError);  // not a track name
+    EXPECT_THROW(game::content::TrackData::load("Nowhere"), game::ContentError);
 }
 
 }  // namespace

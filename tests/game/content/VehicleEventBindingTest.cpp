@@ -19,8 +19,8 @@ namespace {
 
 class VehicleEventBindingTest : public testsupport::EngineTest {
   protected:
-    VehicleController* car(game::CarRole role, vec3 at) {
-        auto* t = game::buildCarTemplate(0, role);
+    VehicleController* car(game::content::CarRole role, vec3 at) {
+        auto* t = game::content::buildCarTemplate(0, role);
         auto* g = instantiate(*t, at, quat(1, 0, 0, 0));
         // these cars are driven by the test, not by the player's controls
         if (auto* p = g->getComponent<PlayerCarInput>()) p->setEnabled(false);
@@ -32,7 +32,7 @@ class VehicleEventBindingTest : public testsupport::EngineTest {
             Physics::install();
             auto* g = GameObject::create("Ground");
             auto m = std::make_shared<Mesh>();
-            game::procedural::addQuadXZ(*m, vec3(0, 0, 200), 200, 600);
+            game::content::procedural::addQuadXZ(*m, vec3(0, 0, 200), 200, 600);
             g->addComponent<MeshCollider>()->sharedMesh = m;
             auto* wall = GameObject::create("Wall");
             wall->transform().setPosition({0, 1, 80});
@@ -45,8 +45,8 @@ TEST_F(VehicleEventBindingTest, HardHitRaisesOnCrashLightTouchDoesNot) {
     std::vector<GameObject*> crashed;
     int owner;
     game::EventManager::OnCrash.add(&owner, [&](GameObject* g) { crashed.push_back(g); });
-    auto* gentle = car(game::CarRole::AI, {-10, 0.2f, 74});
-    auto* hard = car(game::CarRole::Player, {10, 0.2f, 0});
+    auto* gentle = car(game::content::CarRole::AI, {-10, 0.2f, 74});
+    auto* hard = car(game::content::CarRole::Player, {10, 0.2f, 0});
     gentle->input.throttle = 0.12f;
     hard->input.throttle = 1;
     run(7);
@@ -61,8 +61,8 @@ TEST_F(VehicleEventBindingTest, BoostButtonEventsComeFromThePlayersCarOnly) {
     int downs = 0, ups = 0, owner;
     game::EventManager::OnNitroButtonDown.add(&owner, [&] { ++downs; });
     game::EventManager::OnNitroButtonUp.add(&owner, [&] { ++ups; });
-    auto* player = car(game::CarRole::Player, {10, 0.2f, 0});
-    auto* ai = car(game::CarRole::AI, {-10, 0.2f, 0});
+    auto* player = car(game::content::CarRole::Player, {10, 0.2f, 0});
+    auto* ai = car(game::content::CarRole::AI, {-10, 0.2f, 0});
     ai->input.boost = player->input.boost = true;
     step(3);
     ai->input.boost = player->input.boost = false;
@@ -72,10 +72,10 @@ TEST_F(VehicleEventBindingTest, BoostButtonEventsComeFromThePlayersCarOnly) {
 }
 
 TEST_F(VehicleEventBindingTest, DisplayedSpeedAndUnitFollowTheGameSettings) {
-    auto* c = car(game::CarRole::Player, {0, 0.2f, 0});
+    auto* c = car(game::content::CarRole::Player, {0, 0.2f, 0});
     c->input.throttle = 1;
     run(3);
-    EXPECT_NEAR(c->displayedSpeed(), game::SpeedEquationSolver::GetSpeedToShow(c->speed()), 1e-3f);
+    EXPECT_NEAR(c->displayedSpeed(), game::SpeedEquationSolver::GetSpeedToShow(c->groundSpeed()), 1e-3f);
     EXPECT_FLOAT_EQ(c->unitFactor(), 1.0f);
     int miles = 1;
     game::Strings::SetKmOrMphReader([&] { return miles; });

@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
 #include "game/demo/DemoScene.h"
 #include "tests/support/EngineFixture.h"
 
@@ -16,6 +17,8 @@ namespace {
 class WindowEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        useOgreBackend();
+        engine::ui::useFreeTypeFonts();
         std::string err;
         ASSERT_TRUE(Renderer::start({}, &err)) << err;
     }

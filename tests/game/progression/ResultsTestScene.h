@@ -17,7 +17,7 @@
 #include "game/progression/LevelSystem.h"
 #include "game/progression/ProgressionSetup.h"
 #include "game/race/GameTypeInGameController.h"
-#include "game/race/RaceSummary.h"
+#include "game/race/standin/RaceSummary.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/Timer.h"
 #include "game/race/ScoreManager.h"

@@ -1,8 +1,10 @@
 // Whole Time Challenges on the shipped tracks, driven by the autopilot, headless.
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -14,6 +16,8 @@
 #include "game/content/TrackData.h"
 #include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
+#include "game/race/CarAutoReset.h"
+#include "game/race/CheckPointList.h"
 #include "game/race/GUIManager.h"
 #include "game/race/RaceAudio.h"
 #include "game/race/RaceSession.h"
@@ -31,7 +35,7 @@ class AutopilotRace : public testsupport::EngineTest {
         game::DebugModeControl::SetProfilePilotLevelReader(nullptr);
         EngineTest::TearDown();
     }
-    game::RaceResult race(const std::string& track, float gateTimeScale,
+    game::RaceOutcome race(const std::string& track, float gateTimeScale,
                           game::Difficulty d = game::Difficulty::Normal) {
         game::RaceOptions o;
         o.track = track;
@@ -43,34 +47,40 @@ class AutopilotRace : public testsupport::EngineTest {
         std::string error;
         EXPECT_TRUE(session.start(error)) << error;
         while (!session.finished() && engine::Time::time() < 300.0f) step(1, 1.0f / 60.0f);
-        session.collect(!session.finished());
-        return session.result();
+        EXPECT_TRUE(session.finished()) << "the race did not end";
+        session.collect();
+        return session.outcome();
     }
 };
 
 TEST_F(AutopilotRace, EveryShippedTrackFinishesWithAStarOnNormalAtLevelOne) {
-    for (const auto& track : game::TrackData::shippedTracks()) {
+    for (const auto& track : game::content::TrackData::shippedTracks()) {
         SCOPED_TRACE(track);
         engine::Engine::reset();
         auto r = race(track, 1.0f);
-        EXPECT_EQ(r.outcome, "finished");
-        EXPECT_EQ(r.banner, "RACE FINISHED");
+        EXPECT_TRUE(r.ended && r.success);
+        EXPECT_EQ(r.failure, game::RaceFailure::None);
         EXPECT_GE(r.stars, 1);
         EXPECT_EQ(r.gatesPassed, r.gateCount);
         EXPECT_EQ(r.checkpointsPassed, r.checkpointCount);
         EXPECT_GT(r.clockSeconds, 1.0f);
+        EXPECT_EQ(r.timeLeft(), r.clockSeconds);
+        EXPECT_GT(r.raceSeconds, 20.0f);
+        ASSERT_EQ(r.gateSplits.size(), static_cast<std::size_t>(r.gatesPassed));
+        EXPECT_TRUE(std::is_sorted(r.gateSplits.begin(), r.gateSplits.end()));
         EXPECT_GT(r.score, 0);
     }
 }
 
 TEST_F(AutopilotRace, TooShortAllowancesFailTheRace) {
-    for (const auto& track : game::TrackData::shippedTracks()) {
+    for (const auto& track : game::content::TrackData::shippedTracks()) {
         SCOPED_TRACE(track);
         engine::Engine::reset();
         auto r = race(track, 0.3f);
-        EXPECT_EQ(r.outcome, "failed");
-        EXPECT_EQ(r.banner, "RACE FAILED");
-        EXPECT_EQ(r.clockText, "00:00:00");
+        EXPECT_TRUE(r.ended);
+        EXPECT_FALSE(r.success);
+        EXPECT_EQ(r.failure, game::RaceFailure::TimeRanOut);
+        EXPECT_EQ(r.clockSeconds, 0.0f);
         EXPECT_EQ(r.stars, 0);
         EXPECT_LT(r.gatesPassed, r.gateCount);
     }
@@ -93,6 +103,50 @@ TEST_F(AutopilotRace, PlayerControlsDriveTheCarOnlyAfterGo) {
     run(3.0f, 1.0f / 60.0f);  // GO! came after about 4 s
     EXPECT_GT(glm::length(car->transform().position() - start), 5.0f);
     engine::Input::feedKey(engine::Key::Up, false);
+}
+
+// Holding brake from the grid reverses the car over the finish line behind it: that must never
+// end the race, on any track in the content folder.
+TEST_F(AutopilotRace, ReversingFromTheGridNeverFinishes) {
+    std::vector<std::string> tracks;
+    for (auto& f :
+         std::filesystem::directory_iterator(std::filesystem::path(GATERUSH_CONTENT_DIR) / "tracks"))
+        if (f.path().extension() == ".json") tracks.push_back(f.path().stem().string());
+    ASSERT_FALSE(tracks.empty());
+    for (const auto& track : tracks) {
+        SCOPED_TRACE(track);
+        engine::Engine::reset();
+        game::RaceOptions o;
+        o.track = track;
+        o.gateTimeScale = 20.0f;  // the clock must not end the race first
+        game::RaceSession session(o);
+        std::string error;
+        ASSERT_TRUE(session.start(error)) << error;
+        std::vector<bool> ends;
+        int finishLineCrossings = 0;
+        int checkpointCount = 0;
+        game::EventManager::OnGameOver.add(this,
+                                           std::function<void(bool)>([&](bool ok) { ends.push_back(ok); }));
+        game::EventManager::OnCheckPointEntered.add(
+            this, std::function<void(engine::GameObject*, int)>([&](engine::GameObject* car, int index) {
+                if (car == session.playerCar() && index + 1 == checkpointCount)
+                    ++finishLineCrossings;
+            }));
+        step(2, 1.0f / 60.0f);
+        auto* listGO = engine::GameObject::findWithTag("CheckPointList");
+        ASSERT_NE(listGO, nullptr);
+        checkpointCount = static_cast<int>(listGO->getComponent<game::CheckPointList>()->CheckPointArray().size());
+        ASSERT_GT(checkpointCount, 1);
+        engine::Input::feedKey(engine::Key::Down, true);
+        run(40.0f, 1.0f / 60.0f);
+        engine::Input::feedKey(engine::Key::Down, false);
+        EXPECT_GE(finishLineCrossings, 1) << "the car never reached the finish line behind the grid";
+        EXPECT_TRUE(std::find(ends.begin(), ends.end(), true) == ends.end());
+        session.collect();
+        EXPECT_FALSE(session.finished() && session.outcome().success);
+        game::EventManager::OnGameOver.remove(this);
+        game::EventManager::OnCheckPointEntered.remove(this);
+    }
 }
 
 TEST_F(AutopilotRace, RecoverButtonShowsOnlyForASlowCarAfterACrash) {
@@ -122,9 +176,62 @@ TEST_F(AutopilotRace, RecoverButtonShowsOnlyForASlowCarAfterACrash) {
     game::EventManager::Crash(car);
     step(2, 1.0f / 60.0f);
     EXPECT_TRUE(recover->recoverButton->activeSelf());
+    const engine::vec3 crashedAt = car->transform().position();
     recover->ResetCar();
     EXPECT_FALSE(recover->recoverButton->activeSelf());
     EXPECT_TRUE(recover->fadeFromBlack);
+    // the car now stands on the checkpoint it passed last, facing the next one
+    const auto& cps = engine::GameObject::findWithTag("CheckPointList")->transform().children();
+    const int last = recover->lastCheckPointIndex;
+    ASSERT_GE(last, 0);
+    ASSERT_LT(last + 1, static_cast<int>(cps.size()));
+    const engine::vec3 at = car->transform().position();
+    EXPECT_GT(glm::length(at - crashedAt), 5.0f);
+    EXPECT_LT(glm::length(at - (cps[last]->position() + engine::vec3(0, 0.1f, 0))), 1e-3f);
+    engine::vec3 ahead = cps[last + 1]->position() - at;
+    EXPECT_GT(glm::dot(glm::normalize(ahead), car->transform().forward()), 0.99f);
+}
+
+// A car the player cannot drive on (beyond the walls, on its roof) is put back on the last
+// checkpoint it passed, at rest, after a few seconds; a car under the road counts as lost too.
+TEST_F(AutopilotRace, ALostCarIsPutBackOnItsLastCheckpoint) {
+    struct Case {
+        const char* name;
+        engine::vec3 offset;  // from the car's place on the road
+        float rollDegrees;
+    } cases[] = {{"beyond the wall", {60, 0, 0}, 0}, {"on its roof", {0, 1.5f, 0}, 180}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine::reset();
+        game::RaceOptions o;
+        o.track = "RacePark_1";
+        o.gateTimeScale = 20.0f;
+        game::RaceSession session(o);
+        std::string error;
+        ASSERT_TRUE(session.start(error)) << error;
+        run(6.0f, 1.0f / 60.0f);  // past GO
+        auto* car = session.playerCar();
+        auto* reset = engine::GameObject::findObjectOfType<game::CarAutoReset>();
+        ASSERT_TRUE(car && reset);
+        auto& t = car->transform();
+        engine::vec3 lostAt = t.position() + c.offset;
+        // the car's own air stabiliser would right it; this one stays on its roof
+        car->getComponent<engine::VehicleController>()->airStabilizer = 0;
+        t.setPositionAndRotation(lostAt, t.rotation() * engine::math::euler(0, 0, c.rollDegrees));
+        car->getComponent<engine::Rigidbody>()->setVelocity(engine::vec3(0, 0, 8));
+        run(1.5f, 1.0f / 60.0f);
+        EXPECT_EQ(reset->timesReset, 0);  // not at once
+        run(2.5f, 1.0f / 60.0f);
+        EXPECT_EQ(reset->timesReset, 1);
+        auto* cp0 = engine::GameObject::findWithTag("CheckPointList")->transform().children()[0];
+        EXPECT_LT(glm::length(t.position() - cp0->position()), 3.0f);
+        EXPECT_GT(t.up().y, 0.9f);
+        EXPECT_LT(glm::length(car->getComponent<engine::Rigidbody>()->velocity()), 3.0f);
+        if (c.rollDegrees == 0) {
+            t.setPosition(cp0->position() - engine::vec3(0, 6, 0));
+            EXPECT_TRUE(reset->isLost());  // under the road
+        }
+    }
 }
 
 TEST_F(AutopilotRace, RestartFromThePausePanelRunsAFreshRaceToTheEnd) {
@@ -145,9 +252,9 @@ TEST_F(AutopilotRace, RestartFromThePausePanelRunsAFreshRaceToTheEnd) {
     EXPECT_FALSE(session.objects().screens->isPaused());
     float restartedAt = engine::Time::time();
     while (!session.finished() && engine::Time::time() - restartedAt < 200.0f) step(1, 1.0f / 60.0f);
-    session.collect(!session.finished());
-    EXPECT_EQ(session.result().outcome, "finished");
-    EXPECT_EQ(session.result().gatesPassed, 6);  // counted afresh
+    session.collect();
+    EXPECT_TRUE(session.outcome().success);
+    EXPECT_EQ(session.outcome().gatesPassed, 6);  // counted afresh
 }
 
 TEST_F(AutopilotRace, RaceSoundsPlayAndSurviveARestart) {

@@ -9,7 +9,7 @@
 #include "game/core/EventManagerAnimations.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CheckPointList.h"
-#include "game/race/RaceSummary.h"
+#include "game/race/standin/RaceSummary.h"
 #include "game/race/ResetCarOnDoubleTap.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/SwitchScreensInGame.h"
@@ -181,6 +181,44 @@ TEST_F(CheckPointScene, AICarsFinishWithoutEndingTheRaceAndCountForTheLead) {
     controllerOf(ai)->currentCheckPointIndex = 1;
     controllerOf(car)->currentCheckPointIndex = 3;
     EXPECT_EQ(controllerOf(car)->GetSecondBestGateDifference(), 2);
+}
+
+// The finish counts only for a car that came round the track forwards. Checkpoints at z = 0, 50,
+// 100 and 150 (the finish); each leg teleports the car to `from` and moves it at `speed` (m/s
+// along +z) for `seconds`.
+TEST_F(CheckPointScene, OnlyACarThatCameRoundForwardsFinishes) {
+    struct Leg {
+        float from, speed, seconds;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Leg> legs;
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"all checkpoints in order", {{-10, 40, 5}}, true},
+        {"one checkpoint missed", {{-10, 40, 0.5f}, {60, 40, 3}}, true},
+        {"reversing over the finish from beyond it", {{160, -40, 1}}, false},
+        {"reversing past the last checkpoint, then turning round", {{160, -40, 2}, {80, 40, 2}}, false},
+        {"two checkpoints missed", {{-10, 40, 0.5f}, {120, 40, 1.5f}}, false},
+        {"the last checkpoint crossed backwards, then the finish",
+         {{-10, 40, 3}, {120, -40, 0.5f}, {120, 40, 1.5f}},
+         true},
+        {"backwards through the finish after the last checkpoint", {{-10, 40, 3}, {160, -40, 0.5f}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        gameOvers.clear();
+        SetUp();
+        build();
+        car = makeCar("Player", "PlayerCarCollider", {0, 0, -30});
+        step(1);
+        race.timer->setCurrentTime(60.0f);
+        for (const auto& leg : c.legs) drive(car, leg.from, leg.speed, leg.seconds);
+        EXPECT_EQ(gameOvers, c.finishes ? std::vector<bool>{true} : std::vector<bool>{});
+        EXPECT_EQ(controllerOf(car)->isRaceFinished, c.finishes);
+    }
 }
 
 TEST_F(CheckPointScene, WrongOrderShowsTheWarning) {

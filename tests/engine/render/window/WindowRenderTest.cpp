@@ -22,6 +22,7 @@ namespace {
 class WindowEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        useOgreBackend();
         std::string err;
         WindowOptions o;
         o.stepTimeoutSeconds = 60;

@@ -1,0 +1,29 @@
+#pragma once
+// Engine-internal: the physics module's static state, shared by the backend's files.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
+#include "engine/physics/backend/PhysicsWorld.h"
+
+namespace engine::physics_detail {
+
+// Registry of enabled colliders and bodies, kept even while no world exists, in enable order.
+struct Registry {
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::unique_ptr<PhysicsWorld> world;
+    std::vector<Engine::HookId> hooks;
+    vec3 gravity{0, -9.81f, 0};
+    unsigned ignoreMatrix[32] = {};
+    Signal<float> before, after;
+    bool resetRegistered = false;
+};
+Registry& reg();
+
+inline btTransform makeTransform(const vec3& p, const quat& q) {
+    return btTransform(toBt(q), toBt(p));
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,52 @@
+#include "game/race/RaceReport.h"
+
+#include "game/core/Strings.h"
+#include "game/race/Timer.h"
+
+namespace game {
+
+std::string bannerText(const RaceOutcome& o) {
+    if (!o.ended) return {};
+    return o.success ? "RACE FINISHED" : "RACE FAILED";
+}
+
+nlohmann::ordered_json raceOutcomeJson(const RaceOutcome& o) {
+    nlohmann::ordered_json j;
+    j["result"] = resultName(o);
+    j["failure"] = failureName(o.failure);
+    j["failureText"] = failureText(o.failure);
+    j["banner"] = bannerText(o);
+    j["clock"] = Timer::FormatClock(std::string(Strings::timerFormat), o.clockSeconds);
+    j["clockSeconds"] = o.clockSeconds;
+    j["timeLeft"] = o.timeLeft();
+    j["raceSeconds"] = o.raceSeconds;
+    j["gates"] = o.gatesPassed;
+    j["gateCount"] = o.gateCount;
+    j["gateSplits"] = o.gateSplits;
+    j["checkpoints"] = o.checkpointsPassed;
+    j["checkpointCount"] = o.checkpointCount;
+    j["trapSpeeds"] = o.trapSpeeds;
+    j["airTime"] = o.airTime;
+    nlohmann::ordered_json lines = nlohmann::ordered_json::object();
+    for (auto& line : o.bonusLines) lines[line.header] = line.score;
+    j["bonusLines"] = lines;
+    j["score"] = o.score;
+    j["stars"] = o.stars;
+    j["rank"] = o.rank;
+    nlohmann::ordered_json cars = nlohmann::ordered_json::array();
+    for (auto& c : o.cars) {
+        nlohmann::ordered_json e;
+        e["name"] = c.name;
+        e["player"] = c.isPlayer;
+        e["place"] = c.place;
+        e["finished"] = c.finished;
+        e["finishSeconds"] = c.finishSeconds;
+        e["checkpoints"] = c.checkpointsPassed;
+        e["trapSpeeds"] = c.trapSpeeds;
+        cars.push_back(e);
+    }
+    j["cars"] = cars;
+    return j;
+}
+
+}  // namespace game
