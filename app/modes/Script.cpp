@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
+#include "game/progression/ProgressionSetup.h"
 #include "game/script/GameSteps.h"
 #include "game/script/ScriptRunner.h"
 
@@ -59,6 +60,15 @@ int runScript(const app::CommandLine& cl) {
     } else {
         engine::Screen::setSize(width, height);
     }
+    // a race played from a script counts like any other: the profile is loaded, the results saved
+    try {
+        if (!game::startPlayerData(engine::Application::contentPath(), "")) return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gaterush: %s\n", e.what());
+        if (window) engine::Renderer::stop();
+        return 2;
+    }
+    game::installRaceProgression();
     game::script::ScriptHost host;
     host.frameSeconds = dt;
     host.stepFrame = [](float step) { engine::Engine::step(step); };

@@ -34,9 +34,10 @@ Statics& st() {
     return s;
 }
 
-// The local service, configured from the ids: the total-score board, one best-time board per
-// track, and every achievement the game reports.
-std::unique_ptr<GameServicesClient> makeLocalClient() {
+}  // namespace
+
+// The total-score board, one best-time board per track, and every achievement the game reports.
+std::unique_ptr<GameServicesClient> GooglePlayManager::makeLocalClient() {
     const GameIds& ids = GameIds::get();
     engine::services::LocalServicesConfig c;
     c.databasePath = engine::Application::persistentDataPath() + "/" + ids.databaseFile;
@@ -60,7 +61,6 @@ std::unique_ptr<GameServicesClient> makeLocalClient() {
     c.failSignIn = fail && std::string(fail) == "1";
     return std::make_unique<engine::services::LocalGameServices>(std::move(c));
 }
-}  // namespace
 
 GooglePlayManager* GooglePlayManager::Instance() {
     return st().instance;

@@ -66,6 +66,8 @@ class GooglePlayManager : public engine::Component {
     // The client of the platform; by default the local one beside the profile.
     static std::function<std::unique_ptr<engine::services::GameServicesClient>()>& clientFactory();
     static engine::services::GameServicesClient* client();
+    // The local service beside the profile, configured from the ids.
+    static std::unique_ptr<engine::services::GameServicesClient> makeLocalClient();
 
     static void ResetStatics();
 
