@@ -357,7 +357,10 @@ void OgreBackend::syncSky(const Camera* cam) {
 }
 
 Ogre::ManualObject* OgreBackend::overlayLayer(std::size_t index) {
-    if (index == 0) return overlay_;
+    if (index == 0) {
+        overlay_->setRenderQueueGroupAndPriority(Ogre::RENDER_QUEUE_OVERLAY, 0);  // below every later layer
+        return overlay_;
+    }
     while (overlayLayers_.size() < index) {
         auto* mo = scene_->createManualObject("gaterush:overlay:" + std::to_string(overlayLayers_.size() + 1));
         mo->setDynamic(true);
