@@ -1,7 +1,7 @@
 # The two set-up commands (make run, make test) install what they need first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build debug asan bench deps clean format
+.PHONY: run test build debug asan bench fuzz deps clean format
 
 deps:
 	bash scripts/install-deps.sh
@@ -28,6 +28,10 @@ asan: deps
 
 bench: build
 	bash scripts/run-benchmarks.sh build/release/bin
+
+# Every fuzz target for a bounded time (FUZZ_SECONDS, and FUZZ_RUNS inputs for each stored-data reader).
+fuzz: deps
+	bash scripts/fuzz.sh run
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

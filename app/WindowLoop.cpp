@@ -41,6 +41,7 @@ WindowLoopResult runWindowLoop(const WindowLoop& loop) {
                 std::this_thread::sleep_until(
                     now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps)));
         }
+        if (loop.beforeTeardown) loop.beforeTeardown();
     } catch (...) {
         teardown();  // close the window before the error is reported
         throw;

@@ -21,6 +21,8 @@ struct WindowLoop {
     // Asked after every frame; a value ends the loop with that exit code. Application::quit()
     // (the window closed, the quit dialog) ends it with 0.
     std::function<std::optional<int>()> afterFrame;
+    // Runs after the last frame, while the scene and the backends still exist.
+    std::function<void()> beforeTeardown;
 };
 
 struct WindowLoopResult {

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Font.h"
 
@@ -31,22 +32,31 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        // the mode, then the whole line checked against it before anything is touched
+        const app::Mode* chosen = nullptr;
+        {
+            auto ordered = app::modes();
+            // --screenshot is also an option of other modes (a race's frame): they come first
+            std::stable_partition(ordered.begin(), ordered.end(),
+                                  [](const app::Mode& m) { return std::string(m.flag) != "--screenshot"; });
+            for (auto& m : ordered)
+                if (!chosen && cl.has(m.flag))
+                    for (auto& r : app::modes())
+                        if (std::string(r.flag) == m.flag) chosen = &r;
+            if (!chosen)
+                for (auto& m : app::modes())
+                    if (std::string(m.flag) == "--play") chosen = &m;
+        }
+        if (chosen) cl.checkFor(*chosen);
         // the platform backends of this program (headless runs use the null ones)
         engine::useOgreBackend();
         engine::ui::useFreeTypeFonts();
         engine::audio::useOpenAlDevice();
+        engine::Engine::installSubsystems();
         engine::Application::setHeadless(cl.has("--headless"));
         engine::Application::setPersistentDataPath(cl.value("--data-dir", defaultDataDir()));
         if (const char* c = std::getenv("GATERUSH_CONTENT"); c && *c) engine::Application::setContentPath(c);
-        // --screenshot is also an option of other modes (a race's frame): they come first
-        auto ordered = app::modes();
-        std::stable_partition(ordered.begin(), ordered.end(),
-                              [](const app::Mode& m) { return std::string(m.flag) != "--screenshot"; });
-        for (auto& m : ordered)
-            if (cl.has(m.flag)) return m.run(cl);
-        // no mode flag: play
-        for (auto& m : app::modes())
-            if (std::string(m.flag) == "--play") return m.run(cl);
+        if (chosen) return chosen->run(cl);
         std::fprintf(stderr, "gaterush: this build has no window mode yet; try --headless --selftest\n");
         return 2;
     } catch (const std::exception& e) {

@@ -1,10 +1,11 @@
 // How the cost of one fixed step grows, headless, AI-driven cars:
 //   - with track length: five cars on a shipped track and on a generated ~19 km loop (static road
 //     colliders should cost nothing per step, so both should cost the same);
-//   - with the number of cars: 1, 5, 10, 20, 50 cars on RacePark_1 (per car it should stay flat).
+//   - with the number of cars: 1, 5, 10, 20, 50 cars on RacePark_1, packed on a start grid and
+//     spread out (per car it should stay flat; on the grid touching neighbours add real work).
 // "step" is a whole engine step of 0.02 s (AI, vehicles, physics, race objects); "physics" is the
 // physics world's share of it. Each figure is the median of several fresh runs.
-// Usage: bench_physics_scaling [simulated seconds per run = 20] [runs = 3] [tracks|cars|TRACK (all)]
+// Usage: bench_physics_scaling [simulated seconds per run = 20] [runs = 3] [tracks|cars|TRACK|cars=N (all)]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -81,8 +82,8 @@ struct Run {
     int staticColliders;
 };
 
-// `cars` AI cars two abreast, 9 m a row, the first row on the track's pole position.
-Run race(const std::string& track, int cars, float seconds) {
+// `cars` AI cars two abreast, `rowGap` metres a row, the first row on the track's pole position.
+Run race(const std::string& track, int cars, float seconds, float rowGap = 9.0f) {
     engine::Engine::reset();
     Run out{};
     engine::SceneManager::registerScene(track, [&](engine::Scene&) {
@@ -90,7 +91,7 @@ Run race(const std::string& track, int cars, float seconds) {
         out.trackKm = t.geometry.length / 1000;
         const float pole = t.data.grid[0].at;
         for (int i = 0; i < cars; ++i) {
-            const auto& s = t.geometry.at(pole - 9.0f * (i / 2));
+            const auto& s = t.geometry.at(pole - rowGap * (i / 2));
             float offset = cars == 1 ? 0.0f : (i % 2 ? 3.5f : -3.5f);
             engine::vec3 flat = glm::normalize(engine::vec3(s.forward.x, 0, s.forward.z));
             auto* tmpl = game::content::buildCarTemplate(i % 3, game::content::CarRole::AI);
@@ -127,9 +128,9 @@ Run race(const std::string& track, int cars, float seconds) {
     return out;
 }
 
-Run median(const std::string& track, int cars, float seconds, int runs) {
+Run median(const std::string& track, int cars, float seconds, int runs, float rowGap = 9.0f) {
     std::vector<Run> rs;
-    for (int i = 0; i < runs; ++i) rs.push_back(race(track, cars, seconds));
+    for (int i = 0; i < runs; ++i) rs.push_back(race(track, cars, seconds, rowGap));
     auto mid = [&](auto field) {
         std::vector<double> v;
         for (auto& r : rs) v.push_back(r.*field);
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
         std::vector<Run> byTrack;
         std::vector<std::string> tracks = {"RacePark_1", kLongTrack};
         if (only != "" && only != "tracks") tracks = {only};  // one track alone, for a profiler
+        if (only.rfind("cars=", 0) == 0) tracks.clear();
         for (const auto& track : tracks) {
             Run r = median(track, 5, seconds, runs);
             byTrack.push_back(r);
@@ -169,14 +171,25 @@ int main(int argc, char** argv) {
         if (byTrack.size() == 2)
             std::printf("  long/short: %.2f (goal: about 1)\n", byTrack[1].stepUs / byTrack[0].stepUs);
     }
-    if (only != "" && only != "cars") return 0;
+    std::vector<int> counts = {1, 5, 10, 20, 50};
+    if (only.rfind("cars=", 0) == 0)
+        counts = {std::max(1, std::atoi(only.c_str() + 5))};  // one count alone, for a profiler
+    else if (only != "" && only != "cars")
+        return 0;
 
-    std::printf("\nstep cost by cars: RacePark_1, %.0f s simulated, median of %d runs\n", seconds, runs);
-    std::printf("  %5s %10s %10s %12s %14s\n", "cars", "us/step", "us/car", "physics us", "physics us/car");
-    for (int cars : {1, 5, 10, 20, 50}) {
-        Run r = median("RacePark_1", cars, seconds, runs);
-        std::printf("  %5d %10.1f %10.1f %12.1f %14.1f\n", cars, r.stepUs, r.stepUs / cars, r.physicsUs,
-                    r.physicsUs / cars);
+    // a start grid, where neighbours touch and every car adds contacts, and a field spread out
+    for (float gap : {9.0f, 40.0f}) {
+        std::printf(
+            "\nstep cost by cars: RacePark_1, two abreast %.0f m a row, %.0f s simulated, median of %d "
+            "runs\n",
+            gap, seconds, runs);
+        std::printf("  %5s %10s %10s %12s %14s\n", "cars", "us/step", "us/car", "physics us",
+                    "physics us/car");
+        for (int cars : counts) {
+            Run r = median("RacePark_1", cars, seconds, runs, gap);
+            std::printf("  %5d %10.1f %10.1f %12.1f %14.1f\n", cars, r.stepUs, r.stepUs / cars, r.physicsUs,
+                        r.physicsUs / cars);
+        }
     }
     return 0;
 }

@@ -26,6 +26,7 @@ function(gaterush_backend name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_definitions(${name} PRIVATE GATERUSH_CONTENT_DIR="${GATERUSH_CONTENT_DIR}")
   set_property(GLOBAL APPEND PROPERTY GATERUSH_LIBS ${name})
+  set_property(GLOBAL APPEND PROPERTY GATERUSH_BACKENDS ${name})
 endfunction()
 
 # gaterush_test(NAME folder/ DEPS ...): one gtest binary from every .cpp in a tests/ folder.

@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config git clang-format
+  # fuzzing (make fuzz, the fuzz_* tests): clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
   # build checks (scripts/check-type-names.py)
   python3
   # 3D rendering (GL3Plus + RT shader system, ParticleFX, Overlay)

@@ -1,14 +1,13 @@
-// --race TRACK --game-type TimeChallange --difficulty D [--car N] [--pilot-level L]
+// --race TRACK --game-type TimeChallange|SpeedTrap|AIRace --difficulty D [--car N] [--pilot-level L]
 //   [--autopilot] [--report json] [--fixed-dt S] [--seed N] [--gate-time-scale F] [--time-limit S]
-//   [--start-xp XP] [--screenshot FILE [--after S[,S...]] [--size WxH]]
+//   [--size WxH] [--quality 6-11] [--start-xp XP] [--screenshot FILE [--after S | --shot-times S,S...]]
 // Goes straight into a race of a track. Headless (needs --autopilot) it runs the race to its end
 // and exits: 0 when the race ended (finished or failed), 3 when --time-limit (simulated seconds,
-// default 900) cut it short, 1 when its results could not be saved, 2 for bad options; with
-// --report json it prints one line (with "progress": what the race paid and saved). In the
+// default 900) cut it short, 2 for bad options; with --report json it prints one line. In the
 // window it plays the race (keys or the on-screen buttons drive; Escape opens the quit dialog).
-// Both load the player's profile first and save the race's results into it; the pilot level is
-// the profile's unless --pilot-level gives one. --start-xp sets the profile's XP before the race
-// (a developer aid for trying the level-up presentation).
+// Both load the player's profile first and save the race's results into it (exit 1 headless when
+// that save failed); the pilot level is the profile's unless --pilot-level gives one. --start-xp
+// sets the profile's XP before the race (a developer aid for trying the level-up presentation).
 // --gate-time-scale scales every gate allowance (a developer aid for trying tables).
 #include <algorithm>
 #include <chrono>
@@ -21,20 +20,23 @@
 
 #include "app/CommandLine.h"
 #include "app/WindowLoop.h"
+#include "app/WindowSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "game/ai/AIPerformanceTables.h"
+#include "game/ai/RaceOpponents.h"
 #include "game/core/GameConstants.h"
 #include "game/core/Strings.h"
+#include "game/race/RaceReport.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/LocalGameServices.h"
 #include "game/data/SaveManager.h"
 #include "game/progression/GameOverManager.h"
 #include "game/progression/LevelSystem.h"
 #include "game/progression/ProgressionSetup.h"
-#include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
 #include "game/race/Timer.h"
 
@@ -42,20 +44,9 @@ namespace {
 
 using game::RaceSession;
 
-bool parseSize(const std::string& s, int& w, int& h) {
-    auto x = s.find('x');
-    if (x == std::string::npos) return false;
-    try {
-        std::size_t a = 0, b = 0;
-        w = std::stoi(s.substr(0, x), &a);
-        h = std::stoi(s.substr(x + 1), &b);
-        return a == x && b == s.size() - x - 1 && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
-    } catch (...) {
-        return false;
-    }
-}
+nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, double worstFrame);
 
-// "8" or "60,61.5,63": race seconds at which to save a frame, rising.
+// "60,61.5,63": race seconds at which to save a frame, rising.
 bool parseTimes(const std::string& text, std::vector<double>& out) {
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -84,39 +75,58 @@ std::string numbered(const std::string& file, std::size_t n) {
     return file.substr(0, dot) + "-" + std::to_string(n) + file.substr(dot);
 }
 
-// The race in a window, at the screen's pace. With --screenshot FILE [--after S] it saves the
-// frame S seconds of race time in (default 8) and exits; with a comma list of times it saves one
-// frame at each, numbered FILE-1, FILE-2 ...; --size WxH sets the window.
-int runRaceWindow(RaceSession& session, const app::CommandLine& cl) {
+// The race in a window, at the screen's pace, at --size and --quality. With --screenshot FILE
+// [--after S] it saves the frame S seconds of race time in (default 8) and exits; with --report
+// json it prints the outcome and the frames drawn when the window closes.
+int runRaceWindow(RaceSession& session, const app::CommandLine& cl, const engine::WindowOptions& window) {
     const auto shot = cl.value("--screenshot");
-    std::vector<double> times;
-    if (!parseTimes(cl.value("--after", "8"), times)) {
-        std::fprintf(stderr, "gaterush: --after expects seconds (0 to 900), or a comma list of rising ones\n");
-        return 2;
+    // --shot-times saves a frame at each time, numbered FILE-1, FILE-2 ...
+    std::vector<double> times{cl.doubleValue("--after", 8.0)};
+    if (auto list = cl.value("--shot-times")) {
+        times.clear();
+        if (!parseTimes(*list, times)) {
+            std::fprintf(stderr, "gaterush: --shot-times expects rising race seconds (0 to 900), e.g. 60,61.5,63\n");
+            return 2;
+        }
     }
-    app::WindowLoop loop;
-    if (auto size = cl.value("--size"); size && !parseSize(*size, loop.window.width, loop.window.height)) {
-        std::fprintf(stderr, "gaterush: --size expects WIDTHxHEIGHT (e.g. 1280x720), got '%s'\n", size->c_str());
-        return 2;
-    }
-    loop.window.stepTimeoutSeconds = shot ? 30.0f : 0.0f;  // a player may pause the process; a tool may not hang
     std::size_t next = 0;
-    if (shot) {
-        loop.fixedDt = 1.0f / 60.0f;
-        loop.afterFrame = [&]() -> std::optional<int> {
-            if (engine::Time::timeAsDouble() < times[next]) return std::nullopt;
-            std::string error;
-            const std::string file = times.size() > 1 ? numbered(*shot, next + 1) : *shot;
-            if (!engine::Renderer::saveScreenshot(file, &error)) {
-                std::fprintf(stderr, "gaterush: %s\n", error.c_str());
-                return 1;
-            }
-            if (++next == times.size()) return 0;
-            return std::nullopt;
-        };
-    }
+    app::WindowLoop loop;
+    loop.window = window;
+    loop.window.stepTimeoutSeconds =
+        shot ? 30.0f : 0.0f;  // a player may pause the process; a tool may not hang
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
+    auto last = t0;
+    double worst = 0;
+    int frames = 0;
+    if (shot) loop.fixedDt = 1.0f / 60.0f;
+    loop.afterFrame = [&]() -> std::optional<int> {
+        const auto now = clock::now();
+        worst = std::max(worst, std::chrono::duration<double>(now - last).count());
+        last = now;
+        ++frames;
+        if (!shot || engine::Time::timeAsDouble() < times[next]) return std::nullopt;
+        std::string error;
+        const std::string file = times.size() > 1 ? numbered(*shot, next + 1) : *shot;
+        if (!engine::Renderer::saveScreenshot(file, &error)) {
+            std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+            return 1;
+        }
+        if (++next == times.size()) return 0;
+        return std::nullopt;
+    };
+    // the outcome is read while the race still exists, before the loop's teardown
+    std::optional<nlohmann::ordered_json> summary;
+    const bool wantReport = cl.value("--report").value_or("") == "json";
+    loop.beforeTeardown = [&] {
+        if (!wantReport) return;
+        session.collect();
+        summary = report(session, std::chrono::duration<double>(clock::now() - t0).count(), frames, worst);
+        if (!session.finished()) (*summary)["result"] = "running";  // the window closed first
+    };
     auto run = app::runWindowLoop(loop);
     if (!run.error.empty()) std::fprintf(stderr, "gaterush: %s\n", run.error.c_str());
+    if (summary) std::printf("%s\n", summary->dump().c_str());
     return run.code;
 }
 
@@ -141,7 +151,7 @@ std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& 
     }
     o.difficulty = *diff;
     o.car = cl.intValue("--car", 0);
-    o.pilotLevel = cl.intValue("--pilot-level", 0);  // 0: the profile's level
+    o.pilotLevel = static_cast<int>(cl.intValue("--pilot-level", 0));  // 0: the profile's level
     if (cl.has("--pilot-level") && (o.pilotLevel < 1 || o.pilotLevel > game::GameConstants::maxLevel)) {
         error = "--pilot-level expects a level from 1 to 20";
         return std::nullopt;
@@ -158,6 +168,24 @@ std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& 
         return std::nullopt;
     }
     return o;
+}
+
+nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, double worstFrame) {
+    nlohmann::ordered_json j;
+    j["track"] = s.options().track;
+    j["gameType"] = std::string(game::enumName(s.options().gameType));
+    j["difficulty"] = std::string(game::enumName(s.options().difficulty));
+    j["car"] = s.options().car;
+    j["pilotLevel"] = s.options().pilotLevel;
+    const auto outcome = game::raceOutcomeJson(s.outcome());
+    for (auto& [key, value] : outcome.items()) j[key] = value;
+    j["simulatedSeconds"] = engine::Time::timeAsDouble();
+    j["wallSeconds"] = wall;
+    j["frames"] = frames;
+    j["averageFrameMs"] = frames > 0 ? wall * 1000.0 / frames : 0.0;
+    j["averageFps"] = wall > 0 ? frames / wall : 0.0;
+    j["worstFrameMs"] = worstFrame * 1000.0;
+    return j;
 }
 
 // Unlocked achievements of the local game service, to tell what a race unlocked.
@@ -205,23 +233,6 @@ nlohmann::ordered_json progressReport(const game::RaceProgress& p, const std::ve
     for (auto& id : unlockedAchievements())
         if (std::find(unlockedBefore.begin(), unlockedBefore.end(), id) == unlockedBefore.end()) unlocked.push_back(id);
     j["achievementsUnlocked"] = unlocked;
-    return j;
-}
-
-nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, double worstFrame) {
-    nlohmann::ordered_json j;
-    j["track"] = s.options().track;
-    j["gameType"] = std::string(game::enumName(s.options().gameType));
-    j["difficulty"] = std::string(game::enumName(s.options().difficulty));
-    j["car"] = s.options().car;
-    j["pilotLevel"] = s.options().pilotLevel;
-    const auto outcome = game::raceOutcomeJson(s.outcome());
-    for (auto& [key, value] : outcome.items()) j[key] = value;
-    j["simulatedSeconds"] = engine::Time::timeAsDouble();
-    j["wallSeconds"] = wall;
-    j["frames"] = frames;
-    j["averageFrameMs"] = frames > 0 ? wall * 1000.0 / frames : 0.0;
-    j["worstFrameMs"] = worstFrame * 1000.0;
     return j;
 }
 
@@ -274,16 +285,24 @@ int runRace(const app::CommandLine& cl) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
     }
-    if (options->gameType != game::GameTypes::TimeChallange) {
-        std::fprintf(stderr,
-                     "gaterush: only the Time Challenge can be raced so far (--game-type TimeChallange)\n");
-        return 2;
-    }
     if (engine::Application::isHeadless() && !options->autopilot) {
         std::fprintf(stderr, "gaterush: a headless race needs --autopilot (nobody would drive)\n");
         return 2;
     }
     if (engine::Application::isHeadless()) engine::Log::setMinimumLevel(engine::LogLevel::Warning);
+    try {
+        // the opponents' design data fails here, with its file and field, not mid-build
+        game::AITrackTables::load(options->track).forGameType(options->gameType);
+        options->aiLevelCap = game::worldAILevelCap(options->track);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gaterush: %s\n", e.what());
+        return 2;
+    }
+    engine::WindowOptions window;
+    if (!app::applyWindowSettings(cl, window, error)) {
+        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+        return 2;
+    }
     // the profile is loaded first and the race's results are written back into it
     try {
         if (!game::startPlayerData(engine::Application::contentPath(), "")) return 2;
@@ -294,30 +313,31 @@ int runRace(const app::CommandLine& cl) {
     game::installRaceProgression();
     if (cl.has("--start-xp")) {
         const int full = game::LevelSystem::MaxXPForLevel(game::SaveManager::GetLevel());
-        const int xp = cl.intValue("--start-xp", 0);
+        const long long xp = cl.intValue("--start-xp", 0);
         if (xp < 0 || xp >= full) {
             std::fprintf(stderr, "gaterush: --start-xp expects XP from 0 to below the level's full %d\n", full);
             return 2;
         }
-        game::SaveManager::SaveXP(xp);
+        game::SaveManager::SaveXP(static_cast<int>(xp));
     }
     const auto unlockedBefore = unlockedAchievements();
     RaceSession session(*options);
+    game::installOpponents(session);
     if (!session.start(error)) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
     }
     if (engine::Application::isHeadless()) return runHeadless(session, cl, unlockedBefore);
-    return runRaceWindow(session, cl);
+    return runRaceWindow(session, cl, window);
 }
 
 app::ModeRegistration reg{
     {"--race",
-     "--race TRACK --game-type TimeChallange --difficulty Normal|Hard|Challenging [--car N]\n"
-     "             [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
-     "             [--gate-time-scale F] [--time-limit S] [--start-xp XP]\n"
-     "             [--screenshot FILE [--after S[,S...]] [--size WxH]]\n"
-                           "                             race one track (headless with --autopilot)",
+     "--race TRACK --game-type TimeChallange|SpeedTrap|AIRace --difficulty Normal|Hard|Challenging\n"
+     "             [--car N] [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
+     "             [--gate-time-scale F] [--time-limit S] [--size WxH] [--quality 6-11] [--start-xp XP]\n"
+     "             [--screenshot FILE [--after S | --shot-times S,S...]]\n"
+     "                             race one track (headless with --autopilot)",
      &runRace}};
 
 }  // namespace

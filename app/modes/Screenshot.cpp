@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/WindowLoop.h"
+#include "app/WindowSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -20,19 +21,6 @@
 #include "game/demo/DemoScene.h"
 
 namespace {
-
-bool parseSize(const std::string& s, int& w, int& h) {
-    auto x = s.find('x');
-    if (x == std::string::npos) return false;
-    try {
-        std::size_t a = 0, b = 0;
-        w = std::stoi(s.substr(0, x), &a);
-        h = std::stoi(s.substr(x + 1), &b);
-        return a == x && b == s.size() - x - 1 && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
-    } catch (...) {
-        return false;
-    }
-}
 
 // A scene without a camera (a bare track, say) still gets a picture: a view from above and to the
 // south of everything drawn, with a sun if it has none.
@@ -80,11 +68,10 @@ int runScreenshot(const app::CommandLine& cl) {
         return 2;
     }
     engine::WindowOptions win;
-    if (auto size = cl.value("--size"); size && !parseSize(*size, win.width, win.height)) {
-        std::fprintf(stderr, "gaterush: --size expects WIDTHxHEIGHT (e.g. 1280x720), got '%s'\n", size->c_str());
+    if (std::string error; !app::applyWindowSettings(cl, win, error)) {
+        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
     }
-    if (cl.has("--quality")) engine::QualitySettings::setQualityLevel(cl.intValue("--quality", 7));
     game::demo::registerDemoScenes();
     game::content::registerTrackScenes();
     game::demo::demoOptions().hud = !cl.has("--no-hud");

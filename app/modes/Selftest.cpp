@@ -56,6 +56,6 @@ int runSelftest(const app::CommandLine& cl) {
     return ok ? 0 : 1;
 }
 
-app::ModeRegistration reg{{"--selftest", "--selftest                 run a scene for 300 frames headless", &runSelftest}};
+app::ModeRegistration reg{{"--selftest", "--selftest [--fixed-dt S]  run a scene for 300 frames headless", &runSelftest}};
 
 }  // namespace

@@ -15,8 +15,6 @@ namespace engine::anim {
 namespace {
 struct Registry {
     std::vector<Animator*> active;
-    bool installed = false;
-    bool resetRegistered = false;
 };
 Registry& reg() {
     // never destroyed: components reach it from their destructors during static teardown
@@ -25,14 +23,9 @@ Registry& reg() {
 }
 }  // namespace
 
+const bool defined = Engine::defineSubsystem(SubsystemId::Anim, {&Animator::install, &Animator::reset});
+
 void Animator::install() {
-    auto& r = reg();
-    if (!r.resetRegistered) {
-        r.resetRegistered = true;
-        Engine::addResetFunction([] { Animator::reset(); });
-    }
-    if (r.installed) return;
-    r.installed = true;
     Engine::addHook(Engine::Phase::AfterUpdate, [] { Animator::tickAll(); });
 }
 
@@ -47,11 +40,9 @@ void Animator::tickAll() {
 
 void Animator::reset() {
     reg().active.clear();
-    reg().installed = false;
 }
 
 void Animator::onEnable() {
-    install();
     reg().active.push_back(this);
     triggers_.clear();
     bools_.clear();

@@ -49,8 +49,6 @@ struct Item {
 struct Registry {
     std::vector<Item> items;
     Tween::Id next = 1;
-    bool installed = false;
-    bool resetRegistered = false;
 };
 Registry& reg() {
     // never destroyed: components reach it from their destructors during static teardown
@@ -75,19 +73,13 @@ void finish(Item& it) {
 
 }  // namespace
 
+const bool defined = Engine::defineSubsystem(SubsystemId::Anim, {&Tween::install, &Tween::reset});
+
 void Tween::install() {
-    auto& r = reg();
-    if (!r.resetRegistered) {
-        r.resetRegistered = true;
-        Engine::addResetFunction([] { Tween::reset(); });
-    }
-    if (r.installed) return;
-    r.installed = true;
     Engine::addHook(Engine::Phase::AfterUpdate, [] { Tween::tickAll(); }, 10);
 }
 
 Tween::Id Tween::run(Component* owner, float seconds, std::function<void(float)> apply, TweenOptions options) {
-    install();
     Item it;
     it.id = reg().next++;
     it.owner = owner ? owner->lifeToken() : nullptr;
@@ -151,7 +143,6 @@ int Tween::count() {
 
 void Tween::reset() {
     reg().items.clear();
-    reg().installed = false;
 }
 
 Tween::Id Tween::value(Component* owner, float from, float to, float seconds, std::function<void(float)> set,

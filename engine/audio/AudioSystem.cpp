@@ -19,8 +19,6 @@ struct State {
     std::vector<AudioSource*> sources;
     bool allowed = true;
     bool triedOpen = false;
-    bool installed = false;
-    bool resetRegistered = false;
     bool listenerPaused = false;
     float listenerVolume = 1.0f;
 };
@@ -32,7 +30,6 @@ State& st() {
 }  // namespace
 
 void registerSource(AudioSource* s) {
-    AudioSystem::install();
     auto& v = st().sources;
     if (std::find(v.begin(), v.end(), s) == v.end()) v.push_back(s);
 }
@@ -81,14 +78,9 @@ void AudioSystem::update(float dt) {
     }
 }
 
+const bool defined = Engine::defineSubsystem(SubsystemId::Audio, {&AudioSystem::install, &AudioSystem::reset});
+
 void AudioSystem::install() {
-    auto& s = st();
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Engine::addResetFunction([] { AudioSystem::reset(); });
-    }
-    if (s.installed) return;
-    s.installed = true;
     // sounds play on in real time while the game is paused (the listener pause holds them)
     Engine::addHook(Engine::Phase::Render, [] { AudioSystem::update(Time::unscaledDeltaTime()); }, -100);
 }
@@ -97,7 +89,6 @@ void AudioSystem::reset() {
     auto& s = st();
     for (AudioSource* src : s.sources) src->stop();
     s.sources.clear();
-    s.installed = false;
     s.listenerPaused = false;
     s.listenerVolume = 1.0f;
     s.allowed = true;

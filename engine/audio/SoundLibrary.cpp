@@ -157,6 +157,40 @@ const std::map<std::string, std::function<std::shared_ptr<AudioClip>()>>& recipe
              return t.clip("bonusCounter");
          }},
         {"charge", [] { Track t(1.0f); t.note(0, 1.0f, 200, W::Saw, 0.4f, 0.5f, 1200); return t.clip("charge"); }},
+        // car sounds: a tyre squeal and a nitro hiss that loop, and a crash
+        {"tyreSqueal", [] {
+             Track t(1.0f);
+             // a screech wavering around 1.1 kHz over hissing noise; whole cycles loop cleanly
+             float ph = 0;
+             for (std::size_t i = 0; i < t.s.size(); ++i) {
+                 float time = static_cast<float>(i) / Rate;
+                 ph += (1100.0f + 90.0f * std::sin(TwoPi * 6.0f * time)) / Rate;
+                 t.s[i] += 0.35f * Track::wave(W::Saw, ph) * (0.8f + 0.2f * std::sin(TwoPi * 3.0f * time));
+             }
+             std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+             float y = 0;
+             for (float& v : t.s) v += 0.3f * (y += 0.6f * (u(t.rng) - y));
+             return t.clip("tyreSqueal");
+         }},
+        {"crash", [] {
+             Track t(0.8f);
+             t.note(0, 0.35f, 90, W::Sine, 0.9f, 9, 40);             // the thump
+             t.noise(0, 0.5f, 0.9f, 0.9f, 0.2f, false);             // crunch
+             for (int i = 0; i < 5; ++i) t.note(0.05f + i * 0.07f, 0.2f, 2400.0f + 700 * i, W::Triangle, 0.12f, 18);  // bits
+             return t.clip("crash");
+         }},
+        {"nitro", [] {
+             Track t(1.0f);
+             std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+             float lo = 0, hi = 0;
+             for (std::size_t i = 0; i < t.s.size(); ++i) {
+                 float n = u(t.rng);
+                 lo += 0.02f * (n - lo);
+                 hi += 0.5f * (n - hi);
+                 t.s[i] += 2.5f * lo + 0.3f * hi;  // a rush of gas over a low roar
+             }
+             return t.clip("nitro");
+         }},
         {"menuMusic", [] { return music("menuMusic", 57, 100, {0, 7, 9, 5}, 1); }},
         {"raceMusic1", [] { return music("raceMusic1", 52, 140, {0, 5, 7, 5}, 2); }},
         {"raceMusic2", [] { return music("raceMusic2", 55, 150, {9, 5, 0, 7}, 3); }},

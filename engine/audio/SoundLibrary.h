@@ -10,9 +10,10 @@ namespace engine::audio {
 // The game's sounds, synthesised on first use and shared by name: interface effects ("click",
 // "gate", "star1".."star3", "whoosh", "swoosh", "levelUp", "buy", "unlock", "newUnlock", "paint",
 // "decal", "wheelChange", "tuneItem", "raceStart01", "raceStart02", "digitalLoading",
-// "bonusCounter", "charge") and looping music ("menuMusic", "raceMusic1".."raceMusic3").
+// "bonusCounter", "charge"), car sounds ("tyreSqueal" and "nitro" loop, "crash") and looping music
+// ("menuMusic", "raceMusic1".."raceMusic3").
 class SoundLibrary {
-public:
+  public:
     // Null (with a warning on the log) for a name it does not know.
     static std::shared_ptr<AudioClip> get(const std::string& name);
     static std::vector<std::string> names();

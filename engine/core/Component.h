@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,7 +51,7 @@ class Component {
 public:
     Component() = default;
     // Copies carry design-time fields only; identity and lifecycle state start fresh.
-    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component(const Component& other) : ticks_(other.ticks_), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component();
 
@@ -78,6 +79,11 @@ public:
     // A copy with the same design-time fields, or null for a type that cannot be copied.
     std::unique_ptr<Component> cloneForInstantiate() const;
     bool awakened() const { return awakened_; }
+    // Which per-frame hooks this type overrides (TickFixed | TickUpdate | TickLate): the engine
+    // calls only those, and a component with none (a static collider, a renderer) costs nothing
+    // per frame. addComponent sets it from the type; a component made otherwise gets all three.
+    enum : std::uint8_t { TickFixed = 1, TickUpdate = 2, TickLate = 4, TickAll = 7 };
+    std::uint8_t ticks() const { return ticks_; }
     bool started() const { return started_; }
 
     // Lifecycle hooks
@@ -102,6 +108,7 @@ private:
     GameObject* owner_ = nullptr;
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
+    std::uint8_t ticks_ = TickAll;
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;

@@ -11,18 +11,20 @@ namespace engine {
 
 namespace {
 template <class F>
-void forUpdating(const char* what, F&& f) {
-    auto& list = Runtime::get().updateList;
+void forUpdating(const char* what, std::uint8_t hook, F&& f) {
+    auto& rt = Runtime::get();
+    auto& list = rt.updateList;
     // index loop: components created during the pass join the list but wait for the next frame
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n && i < list.size(); ++i) {
         Component* c = list[i];
-        if (c->isActiveAndEnabled() && c->started()) Runtime::get().call(c, what, [&] { f(c); });
+        if ((c->ticks() & hook) && c->isActiveAndEnabled() && c->started()) rt.call(c, what, [&] { f(c); });
     }
 }
 }  // namespace
 
 void Engine::step(float unscaledDt) {
+    installSubsystems();
     auto& rt = Runtime::get();
     auto& t = Time::state();
     rt.inFrame = true;
@@ -41,17 +43,17 @@ void Engine::step(float unscaledDt) {
         t.inFixedStep = true;
         t.fixedTime += t.fixedDeltaTime;
         rt.runHooks(Phase::BeforeFixedStep);
-        forUpdating("fixedUpdate", [](Component* c) { c->fixedUpdate(); });
+        forUpdating("fixedUpdate", Component::TickFixed, [](Component* c) { c->fixedUpdate(); });
         rt.runHooks(Phase::PhysicsStep);
         rt.runHooks(Phase::AfterPhysicsStep);
         t.inFixedStep = false;
     }
 
     rt.runPendingStarts();
-    forUpdating("update", [](Component* c) { c->update(); });
+    forUpdating("update", Component::TickUpdate, [](Component* c) { c->update(); });
     rt.runHooks(Phase::AfterUpdate);
     rt.tickRoutines(false);
-    forUpdating("lateUpdate", [](Component* c) { c->lateUpdate(); });
+    forUpdating("lateUpdate", Component::TickLate, [](Component* c) { c->lateUpdate(); });
     rt.tickRoutines(true);
     rt.processDestroys();
     SceneManager::applyPendingLoad();
@@ -77,6 +79,51 @@ void Engine::removeHook(HookId id) {
     std::erase_if(Runtime::get().hooks, [id](const Runtime::Hook& h) { return h.id == id; });
 }
 
+namespace {
+struct SubsystemPart {
+    SubsystemId id;
+    SubsystemFunctions functions;
+    bool installed = false;
+};
+struct Subsystems {
+    std::vector<SubsystemPart> parts;  // sorted by id, stable: definition order within an id
+    bool allInstalled = false;
+};
+Subsystems& subsystems() {
+    // defined from other libraries' static initialisers: built on first use, never destroyed
+    static Subsystems& s = *new Subsystems;
+    return s;
+}
+}  // namespace
+
+bool Engine::defineSubsystem(SubsystemId id, SubsystemFunctions functions) {
+    auto& parts = subsystems().parts;
+    auto at = std::upper_bound(parts.begin(), parts.end(), id,
+                               [](SubsystemId a, const SubsystemPart& p) { return a < p.id; });
+    parts.insert(at, {id, functions, false});
+    subsystems().allInstalled = false;
+    return true;
+}
+
+void Engine::installSubsystems() {
+    auto& s = subsystems();
+    if (s.allInstalled) return;
+    s.allInstalled = true;
+    // by index: an install may define another part (it lands after, in its own place)
+    for (std::size_t i = 0; i < s.parts.size(); ++i) {
+        if (s.parts[i].installed) continue;
+        s.parts[i].installed = true;
+        if (s.parts[i].functions.install) s.parts[i].functions.install();
+    }
+}
+
+std::vector<SubsystemId> Engine::installedSubsystems() {
+    std::vector<SubsystemId> out;
+    for (auto& p : subsystems().parts)
+        if (p.installed && (out.empty() || out.back() != p.id)) out.push_back(p.id);
+    return out;
+}
+
 void Engine::addResetFunction(std::function<void()> fn) { Runtime::get().resetFunctions.push_back(std::move(fn)); }
 
 void Engine::shutdown() {
@@ -87,10 +134,18 @@ void Engine::reset() {
     auto& rt = Runtime::get();
     rt.runHooks(Phase::Shutdown);
     rt.resetAll();
-    for (auto& f : rt.resetFunctions) f();
+    // the list in reverse: holders registered the old way first (they sit in the Other place)
+    for (auto it = rt.resetFunctions.rbegin(); it != rt.resetFunctions.rend(); ++it) (*it)();
+    auto& s = subsystems();
+    for (auto it = s.parts.rbegin(); it != s.parts.rend(); ++it) {
+        if (it->functions.reset) it->functions.reset();
+        it->installed = false;
+    }
+    s.allInstalled = false;
     Time::reset();
     Application::reset();
     Screen::reset();
+    installSubsystems();
 }
 
 }  // namespace engine

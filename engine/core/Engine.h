@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
 
 namespace engine {
 
@@ -25,7 +28,18 @@ public:
     static void reset();
     static void shutdown();
 
-    // Registered reset functions of other static holders (the game's hubs); reset() calls them.
+    // Defines what subsystem `id` does when installed and when reset (engine/core/Subsystem.h holds
+    // the order). Returns true, for use in a namespace-scope initialiser. One id may have several
+    // parts (the game folders' holders); they install in definition order and reset in reverse.
+    static bool defineSubsystem(SubsystemId id, SubsystemFunctions functions);
+    // Installs every defined subsystem not installed yet, in the list's order. Engine::step and
+    // Engine::reset call it; a program may call it at start-up so scenes built before the first
+    // frame find their hooks.
+    static void installSubsystems();
+    // The names of the subsystems installed now, in install order (for tests and tools).
+    static std::vector<SubsystemId> installedSubsystems();
+
+    // A static holder's reset, run in the Other place of the list (prefer defineSubsystem).
     static void addResetFunction(std::function<void()> fn);
 };
 

@@ -50,6 +50,11 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        // a hook T (or a base between it and Component) overrides has T's or that base's type
+        using Hook = void (Component::*)();
+        raw->ticks_ = (std::is_same_v<decltype(&T::fixedUpdate), Hook> ? 0 : Component::TickFixed) |
+                      (std::is_same_v<decltype(&T::update), Hook> ? 0 : Component::TickUpdate) |
+                      (std::is_same_v<decltype(&T::lateUpdate), Hook> ? 0 : Component::TickLate);
         if constexpr (std::is_copy_constructible_v<T>)
             raw->cloner_ = [](const Component& src) -> std::unique_ptr<Component> {
                 return std::make_unique<T>(static_cast<const T&>(src));

@@ -69,7 +69,7 @@ void Runtime::doAwake(Component* c) {
     c->awakened_ = true;
     if (!c->updating_) {
         c->updating_ = true;
-        updateList.push_back(c);
+        if (c->ticks_) updateList.push_back(c);
         pendingStart.push_back(c);
     }
     struct Depth {

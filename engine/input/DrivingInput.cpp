@@ -11,17 +11,13 @@ namespace {
 struct State {
     std::array<bool, 6> buttons{};
     float tiltSensitivity = 2.0f;
-    bool resetRegistered = false;
 };
 State& st() {
     // never destroyed: components reach it from their destructors during static teardown
     static State& s = *new State;
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Engine::addResetFunction([] { DrivingControls::reset(); });
-    }
     return s;
 }
+const bool defined = Engine::defineSubsystem(SubsystemId::Input, {nullptr, &DrivingControls::reset});
 }  // namespace
 
 void DrivingControls::setButton(Button b, bool held) { st().buttons[static_cast<int>(b)] = held; }

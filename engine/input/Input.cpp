@@ -26,8 +26,6 @@ struct State {
     vec3 tilt{0, 0, -1};
     bool tiltFed = false;
     bool back = false;
-    bool installed = false;
-    bool resetRegistered = false;
     Engine::HookId hook = 0;
 };
 
@@ -45,25 +43,19 @@ Touch* findTouch(int id) {
 
 }  // namespace
 
+const bool defined = Engine::defineSubsystem(SubsystemId::Input, {&Input::install, &Input::reset});
+
 void Input::install() {
     auto& s = st();
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Engine::addResetFunction([] { Input::reset(); });
-    }
-    if (s.installed) return;
-    s.installed = true;
     // first in the frame: everything after reads this frame's state
     s.hook = Engine::addHook(Engine::Phase::Input, [] { Input::update(); }, -1000);
 }
 
 void Input::feedKey(int keycode, bool down) {
-    install();
     st().queue.push_back({Event::KeyEv, keycode, down});
 }
 
 void Input::feedPointer(int id, float x, float y, PointerPhase phase) {
-    install();
     Event e{Event::PointerEv, id};
     e.pos = {x, y};
     e.phase = phase;
@@ -71,13 +63,11 @@ void Input::feedPointer(int id, float x, float y, PointerPhase phase) {
 }
 
 void Input::feedTilt(const vec3& acceleration) {
-    install();
     st().tilt = acceleration;
     st().tiltFed = true;
 }
 
 void Input::feedBack() {
-    install();
     st().queue.push_back({Event::BackEv});
 }
 
@@ -159,41 +149,32 @@ void Input::update() {
 }
 
 bool Input::getKey(int keycode) {
-    install();
     return st().held.count(keycode) > 0;
 }
 bool Input::getKeyDown(int keycode) {
-    install();
     return st().downNow.count(keycode) > 0;
 }
 bool Input::getKeyUp(int keycode) {
-    install();
     return st().upNow.count(keycode) > 0;
 }
 bool Input::anyKey() {
-    install();
     return !st().held.empty();
 }
 bool Input::anyKeyDown() {
-    install();
     return !st().downNow.empty();
 }
 
 int Input::touchCount() {
-    install();
     return static_cast<int>(st().touches.size());
 }
 const Touch& Input::getTouch(int index) {
-    install();
     return st().touches.at(static_cast<std::size_t>(index));
 }
 const std::vector<Touch>& Input::touches() {
-    install();
     return st().touches;
 }
 
 vec3 Input::acceleration() {
-    install();
     auto& s = st();
     if (s.tiltFed) return s.tilt;
     float x = 0;
@@ -205,15 +186,11 @@ vec3 Input::acceleration() {
 bool Input::tiltAvailable() { return st().tiltFed; }
 
 bool Input::backPressed() {
-    install();
     return st().back || getKeyDown(Key::Escape) || getKeyDown(Key::AcBack);
 }
 
 void Input::reset() {
-    auto& s = st();
-    bool reg = s.resetRegistered;
-    s = State{};
-    s.resetRegistered = reg;  // the engine keeps reset functions across resets
+    st() = State{};
 }
 
 }  // namespace engine

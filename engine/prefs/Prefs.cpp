@@ -543,13 +543,9 @@ class PrefsDatabase {
 namespace {
 std::unique_ptr<PrefsDatabase>& current() {
     static std::unique_ptr<PrefsDatabase> db;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Engine::addResetFunction([] { Prefs::close(); });
-    }
     return db;
 }
+const bool defined = Engine::defineSubsystem(SubsystemId::Prefs, {nullptr, &Prefs::close});
 
 PrefsDatabase& database() {
     auto& db = current();

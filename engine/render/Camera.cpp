@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
@@ -14,9 +15,11 @@ Camera* Camera::main() {
     return cams.empty() ? nullptr : cams.front();
 }
 
+void Camera::onEnable() { RenderRegistry::enabled(this); }
+void Camera::onDisable() { RenderRegistry::disabled(this); }
+
 std::vector<Camera*> Camera::allCameras() {
-    auto cams = GameObject::findObjectsOfType<Camera>();
-    std::erase_if(cams, [](Camera* c) { return !c->isActiveAndEnabled(); });
+    std::vector<Camera*> cams = RenderRegistry::cameras();
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cams;
 }

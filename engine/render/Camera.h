@@ -39,6 +39,9 @@ public:
     // z of the result is the distance in front of the camera (negative behind it).
     vec3 worldToScreenPoint(const vec3& world) const;
     Ray screenPointToRay(const vec2& screen) const;
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine

@@ -17,6 +17,9 @@ public:
     float spotAngle = 30.0f;  // degrees, spot lights
     Shadows shadows = Shadows::None;
     float shadowStrength = 0.6f;  // 0 no darkening .. 1 black
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine

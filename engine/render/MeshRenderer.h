@@ -17,6 +17,9 @@ public:
     bool receiveShadows = true;
 
     std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
@@ -12,7 +13,10 @@ void ParticleSystem::awake() {
 
 void ParticleSystem::update() { simulate(Time::deltaTime()); }
 
+void ParticleSystem::onEnable() { RenderRegistry::enabled(this); }
+
 void ParticleSystem::onDisable() {
+    RenderRegistry::disabled(this);
     // an inactive effect shows nothing when it comes back
     playing_ = false;
     particles_.clear();

@@ -67,6 +67,7 @@ public:
 
     void awake() override;
     void update() override;
+    void onEnable() override;
     void onDisable() override;
 
 private:

@@ -13,6 +13,9 @@ public:
 
     // Whether any probe currently reflects (what the renderer checks each frame).
     static bool anyActive();
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine

@@ -54,12 +54,7 @@ void QualitySettings::reset() { qs() = QState{}; }
 }  // namespace engine
 
 namespace {
-// One reset for the render statics; the test fixture's engine reset calls it.
-const bool registered = [] {
-    engine::Engine::addResetFunction([] {
-        engine::RenderSettings::reset();
-        engine::QualitySettings::reset();
-    });
-    return true;
-}();
+const bool defined =
+    engine::Engine::defineSubsystem(engine::SubsystemId::Render, {nullptr, &engine::RenderSettings::reset}) &&
+    engine::Engine::defineSubsystem(engine::SubsystemId::Render, {nullptr, &engine::QualitySettings::reset});
 }  // namespace

@@ -101,17 +101,15 @@ void installHooks() {
     s.renderHook = Engine::addHook(Engine::Phase::Render, [] { Renderer::renderNow(); }, 100);
 }
 
-const bool registered = [] {
-    // an engine reset drops every hook and object: forget scene state, keep the window
-    Engine::addResetFunction([] {
-        auto& s = st();
-        if (!s.backend) return;
-        s.backend->dropSceneState();
-        s.stats = {};
-        installHooks();
-    });
-    return true;
-}();
+// an engine reset drops every hook and object: forget scene state, keep the window (its hooks
+// come back when the engine installs its subsystems again)
+void dropSceneState() {
+    auto& s = st();
+    if (!s.backend) return;
+    s.backend->dropSceneState();
+    s.stats = {};
+}
+const bool defined = Engine::defineSubsystem(SubsystemId::Render, {&installHooks, &dropSceneState});
 
 }  // namespace
 

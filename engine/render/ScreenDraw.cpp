@@ -38,10 +38,7 @@ State& st() {
     static State s;
     return s;
 }
-const bool registered = [] {
-    Engine::addResetFunction([] { ScreenDraw::reset(); });
-    return true;
-}();
+const bool defined = Engine::defineSubsystem(SubsystemId::Render, {nullptr, &ScreenDraw::reset});
 
 ui::DrawVertex lerpVertex(const ui::DrawVertex& a, const ui::DrawVertex& b, float t) {
     return {a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t, a.color + (b.color - a.color) * t};

@@ -12,6 +12,8 @@ struct Image {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4
     unsigned version = 0;            // bumped when the pixels change
+    // Pictures drawn near 1:1 (the font atlas) need no smaller copies; they also update in place.
+    bool mipmaps = true;
 };
 
 // Named textures that materials and UI sprites refer to; the render backend uploads them.

@@ -7,10 +7,7 @@ std::map<std::string, std::shared_ptr<Image>>& store() {
     static std::map<std::string, std::shared_ptr<Image>> s;
     return s;
 }
-const bool registered = [] {
-    Engine::addResetFunction([] { TextureStore::clear(); });
-    return true;
-}();
+const bool defined = Engine::defineSubsystem(SubsystemId::Render, {nullptr, &TextureStore::clear});
 }  // namespace
 
 void TextureStore::put(const std::string& name, std::shared_ptr<Image> image) {

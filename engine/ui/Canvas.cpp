@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/CanvasScaler.h"
@@ -46,7 +47,14 @@ Affine Canvas::toScreen() const {
     return m;
 }
 
-void Canvas::awake() { EventSystem::install(); }
+void Canvas::awake() {}
+
+namespace {
+// The UI subsystem, defined here as every program with a UI links the canvas: pointer dispatch,
+// and the overlay source (the screen drawing forgets its sources on a reset; Ui installs after Render).
+const bool defined = Engine::defineSubsystem(SubsystemId::Ui, {&EventSystem::install, &EventSystem::reset}) &&
+                     Engine::defineSubsystem(SubsystemId::Ui, {&ensureOverlaySource, nullptr});
+}  // namespace
 
 namespace {
 std::vector<Canvas*>& registry() {
@@ -57,8 +65,6 @@ std::vector<Canvas*>& registry() {
 }  // namespace
 
 void Canvas::onEnable() {
-    EventSystem::install();
-    ensureOverlaySource();
     if (std::find(registry().begin(), registry().end(), this) == registry().end()) registry().push_back(this);
 }
 

@@ -23,8 +23,6 @@ struct PointerState {
 struct State {
     std::unordered_map<int, PointerState> pointers;
     float dragThreshold = 10.0f;
-    bool installed = false;
-    bool resetRegistered = false;
 };
 
 State& st() {
@@ -132,14 +130,6 @@ void EventSystem::process() {
 }
 
 void EventSystem::install() {
-    auto& s = st();
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Engine::addResetFunction([] { EventSystem::reset(); });
-    }
-    Input::install();
-    if (s.installed) return;
-    s.installed = true;
     // right after Input's own update (order -1000)
     Engine::addHook(Engine::Phase::Input, [] { EventSystem::process(); }, -900);
 }
@@ -148,7 +138,6 @@ void EventSystem::reset() {
     auto& s = st();
     s.pointers.clear();
     s.dragThreshold = 10.0f;
-    s.installed = false;
 }
 
 }  // namespace engine::ui

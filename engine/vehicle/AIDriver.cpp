@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/RacingLine.h"
 #include "engine/vehicle/VehicleController.h"
@@ -38,11 +40,13 @@ void AIDriver::planSpeeds() {
     float grip = vehicle->tyreGrip / 1.3f;
     if (vehicle->wheelColliders[0]) grip *= vehicle->wheelColliders[0]->frictionMultiplier;
     float lateral = cornerGrip * 9.81f * std::clamp(grip, 0.6f, 1.6f);
-    float top = vehicle->topSpeed * vehicle->nitroTopSpeedMultiplier / 3.6f;
+    // no top-speed cap here: the cap is applied as the car drives, from its top speed of the
+    // moment (capping the braking curves afterwards gives the same plan)
+    const float open = 1000.0f;
     plan_.resize(n);
     for (int i = 0; i < n; ++i) {
         float k = std::max(line->curvatureAt(i, 6.0f), line->curvatureAt(i, 14.0f));
-        plan_[i] = k > 1e-5f ? std::min(top, std::sqrt(lateral / k)) : top;
+        plan_[i] = k > 1e-5f ? std::min(open, std::sqrt(lateral / k)) : open;
     }
     // braking distance back from every slow point; twice round a closed line
     int passes = line->closed ? 2 : 1;
@@ -69,6 +73,75 @@ void AIDriver::recoverOntoLine() {
     ++timesRecovered;
 }
 
+void AIDriver::scanAround() {
+    around_.clear();
+    vec3 centre = transform().position() + transform().forward() * (senseRadius * 0.35f);
+    for (Collider* c : Physics::overlapSphere(centre, senseRadius, 1 << VehicleController::VehicleLayer,
+                                              QueryTriggers::Ignore)) {
+        Rigidbody* rb = c->attachedRigidbody();
+        auto* other = rb ? rb->getComponent<VehicleController>() : nullptr;
+        if (!other || other == vehicle) continue;
+        bool known = false;
+        for (auto& a : around_) known = known || a.get() == other;
+        if (!known) around_.emplace_back(other);
+    }
+}
+
+AIDriver::Traffic AIDriver::readTraffic(const vec3& pos, float v, float myLateral, float halfWidth) {
+    Traffic t;
+    vec3 fwd = transform().forward();
+    fwd.y = 0;
+    if (glm::dot(fwd, fwd) < 1e-6f) return t;
+    fwd = glm::normalize(fwd);
+    const vec3 right = glm::normalize(glm::cross(math::up, fwd));
+    const float laneHalf = 1.25f;   // half a car's width and a little air
+    const float carLength = 4.6f;
+    const float room = halfWidth - 1.4f;  // furthest a car's centre goes from the line
+    float wishLeft = 0, wishRight = 0;
+    for (auto& ref : around_) {
+        VehicleController* other = ref.get();
+        if (!other || !other->isActiveAndEnabled()) continue;
+        vec3 rel = other->transform().position() - pos;
+        float z = glm::dot(rel, fwd), x = glm::dot(rel, right);
+        if (std::abs(rel.y) > 4.0f) continue;  // under a jump, over a bridge
+        Rigidbody* orb = other->rigidbody();
+        float vo = orb ? glm::dot(orb->velocity(), fwd) : 0.0f;
+        if (z > 0 && z < 45.0f && std::abs(x) < 2.0f * laneHalf) {
+            float gap = z - carLength;
+            if (v > vo - 0.5f || gap < 3.0f) {
+                // slow enough to come down to its speed before the gap is gone
+                float usable = std::max(0.0f, gap - 2.5f);
+                float safe = std::sqrt(std::max(0.0f, vo) * std::max(0.0f, vo) + 2.0f * brakeDecel * 0.7f * usable);
+                if (gap < 1.5f) safe = std::min(safe, std::max(0.0f, vo - 1.0f));
+                t.followSpeed = std::min(t.followSpeed, safe);
+                t.blocked = true;
+                // the side to pass on: the one with room between its car and the road's edge
+                float otherLat = myLateral + x;
+                float roomRight = room - otherLat, roomLeft = otherLat + room;
+                if (passHold_ <= 0) {
+                    passSide_ = roomRight >= roomLeft ? 1.0f : -1.0f;
+                    if (std::max(roomRight, roomLeft) < 2.4f) passSide_ = 0;
+                    passHold_ = 1.5f;
+                }
+                if (passSide_ != 0) {
+                    float targetLat = otherLat + passSide_ * 2.9f;
+                    float want = std::clamp(targetLat, -room, room) - myLateral;
+                    if (passSide_ > 0) wishRight = std::max(wishRight, want);
+                    else wishLeft = std::min(wishLeft, want);
+                }
+            }
+        }
+        // alongside: keep a car's width between the two
+        if (std::abs(z) < carLength + 1.0f && std::abs(x) < 3.0f) {
+            float push = (3.0f - std::abs(x)) * (x > 0 ? -1.0f : 1.0f);
+            if (push > 0) wishRight = std::max(wishRight, push);
+            else wishLeft = std::min(wishLeft, push);
+        }
+    }
+    t.lateralWish = wishRight + wishLeft;
+    return t;
+}
+
 void AIDriver::fixedUpdate() {
     if (!vehicle || !line || plan_.empty()) return;
     const float dt = Time::fixedDeltaTime();
@@ -84,8 +157,30 @@ void AIDriver::fixedUpdate() {
     float dAhead = d + ahead;
     vec3 dir = line->directionAt(dAhead);
     vec3 right = glm::normalize(glm::cross(math::up, dir));
-    float offset =
-        std::clamp(lateralOffset, -line->halfWidthAt(dAhead) * 0.5f, line->halfWidthAt(dAhead) * 0.5f);
+    const float hwHere = line->halfWidthAt(d);
+
+    // the cars around: a braking distance to the one ahead, a side to pass it on
+    Traffic traffic;
+    if (racePack) {
+        if (--scanCountdown_ <= 0) {
+            scanCountdown_ = 5;
+            scanAround();
+        }
+        vec3 lineRight = glm::normalize(glm::cross(math::up, line->directionAt(d)));
+        float myLateral = glm::dot(pos - line->positionAt(d), lineRight);
+        traffic = readTraffic(pos, v, myLateral, hwHere);
+    }
+    passHold_ = std::max(0.0f, passHold_ - dt);
+    {
+        float goal = std::abs(traffic.lateralWish) > 0.05f ? packOffset_ + traffic.lateralWish : 0.0f;
+        // back to the own line slowly, out of the way quicker
+        float rate = (std::abs(traffic.lateralWish) > 0.05f ? 3.0f : 1.2f) * dt;
+        packOffset_ += std::clamp(goal - packOffset_, -rate, rate);
+    }
+    const float room = std::max(0.0f, line->halfWidthAt(dAhead) - 1.4f);
+    float offset = std::clamp(std::clamp(lateralOffset, -line->halfWidthAt(dAhead) * 0.5f,
+                                         line->halfWidthAt(dAhead) * 0.5f) + packOffset_,
+                              -room, room);
     vec3 target = line->positionAt(dAhead) + right * offset;
     vec3 local = transform().inverseTransformPoint(target);
     float angle = std::atan2(local.x, local.z) * math::Rad2Deg;
@@ -95,7 +190,10 @@ void AIDriver::fixedUpdate() {
     // slowest planned speed over the next stretch
     float want = plan_[index_];
     for (int k = 1; k <= 4; ++k) want = std::min(want, plan_[line->wrap(index_ + k)]);
-    want *= speedFactor;
+    // the top speed as it is now (the race may have changed it since the plan was made)
+    const float top = vehicle->topSpeed * (useBoost ? vehicle->nitroTopSpeedMultiplier : 1.0f) / 3.6f;
+    want = std::min(want, top) * speedFactor;
+    want = std::min(want, traffic.followSpeed);
     plannedSpeed_ = want;
 
     if (v < want - 1.0f) {
@@ -109,7 +207,7 @@ void AIDriver::fixedUpdate() {
     if (std::abs(angle) > 50.0f) in.throttle = std::min(in.throttle, 0.5f);
 
     // boost where the plan says the road stays fast for a while
-    if (useBoost && v > 12.0f && std::abs(in.steer) < 0.25f && in.brake == 0) {
+    if (useBoost && v > 12.0f && std::abs(in.steer) < 0.25f && in.brake == 0 && !traffic.blocked) {
         bool open = true;
         for (int k = 0; k < 40 && open; k += 2) open = plan_[line->wrap(index_ + k)] * speedFactor > v + 6.0f;
         in.boost = open;

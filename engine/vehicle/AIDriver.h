@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/input/DrivingInput.h"
 
 namespace engine {
@@ -15,6 +17,10 @@ class VehicleController;
 // physics step: steers at a point ahead on the line, plans its speed from the curvature ahead
 // (corner speeds, then braking distances back from them), brakes for corners, boosts on
 // straights, and when stuck (not moving, or facing the wrong way) reverses and rejoins.
+// In a pack it sees the cars around it (an overlap test on the vehicle layer every few steps,
+// their poses every step): it keeps a braking distance to a slower car in its path, moves out to
+// the side with room to pass it, and eases away from a car alongside. The plan follows the car's
+// top speed as it is now, so a top speed changed during the race is driven at once.
 // The same driver drives the player's car under --autopilot.
 class AIDriver : public Component {
   public:
@@ -28,6 +34,8 @@ class AIDriver : public Component {
     float speedFactor = 1.0f;         // share of the planned speed
     float lateralOffset = 0.0f;       // metres right of the line
     bool useBoost = true;
+    float senseRadius = 32.0f;  // metres around a point ahead of the car
+    bool racePack = true;       // look out for other cars
 
     // Seeded variation between runs and between cars: offset, pace, look-ahead.
     void setSeed(std::uint32_t seed);
@@ -46,8 +54,20 @@ class AIDriver : public Component {
     void planSpeeds();
 
   private:
+    struct Traffic {
+        float followSpeed = 1e9f;  // m/s that keeps a braking distance to the car ahead
+        float lateralWish = 0;     // metres to move right (negative: left)
+        bool blocked = false;
+    };
     void recoverOntoLine();
-    std::vector<float> plan_;  // m/s per line point
+    void scanAround();
+    Traffic readTraffic(const vec3& pos, float v, float myLateral, float halfWidth);
+    std::vector<float> plan_;  // m/s per line point, before the top-speed cap
+    std::vector<WeakRef<VehicleController>> around_;
+    int scanCountdown_ = 0;
+    float packOffset_ = 0;  // metres right of the driver's own line, for traffic
+    float passHold_ = 0;    // seconds to keep the chosen side
+    float passSide_ = 0;
     int index_ = -1;
     float plannedSpeed_ = 0;
     float stuckTimer_ = 0;

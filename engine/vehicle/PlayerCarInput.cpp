@@ -10,18 +10,24 @@ namespace engine {
 
 std::function<DrivingInput(const VehicleController&)>& PlayerCarInput::source() {
     static std::function<DrivingInput(const VehicleController&)> fn;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Engine::addResetFunction([] { fn = nullptr; });
-    }
     return fn;
 }
 
+namespace {
+const bool defined = Engine::defineSubsystem(SubsystemId::Vehicle, {nullptr, [] { PlayerCarInput::source() = nullptr; }});
+}  // namespace
+
 void PlayerCarInput::fixedUpdate() {
-    if (auto* ai = getComponent<AIDriver>(); ai && ai->isActiveAndEnabled()) return;
     auto* vc = getComponent<VehicleController>();
     if (!vc) return;
+    // keys and buttons steer all or nothing: the lock follows the tyres' grip (the autopilot
+    // steers by angle and needs the whole lock)
+    const bool autopilot = [this] {
+        auto* ai = getComponent<AIDriver>();
+        return ai && ai->isActiveAndEnabled();
+    }();
+    vc->gripLimitedSteering = !autopilot;
+    if (autopilot) return;
     auto& src = source();
     vc->input = src ? src(*vc) : DrivingControls::read(vc->useAccelerometerForSteer);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/input/DrivingInput.h"
+#include "engine/vehicle/Drivetrain.h"
 
 namespace engine {
 
@@ -41,6 +42,10 @@ struct DashboardValues {
 // is stopped, except brake and handbrake, so a finished car can still be stopped.
 class VehicleController : public Component {
   public:
+    // Layer of a car's root object (set when the car wakes up on the default layer), so drivers
+    // can look for the cars around them without testing the road and the walls.
+    static constexpr int VehicleLayer = 8;
+
     VehicleController();
     VehicleController(const VehicleController& o);
     ~VehicleController() override;
@@ -66,12 +71,20 @@ class VehicleController : public Component {
     float ABSThreshold = 0.35f;   // share of the lock-up grip the ABS lets through above 0.6
     float handbrakeTorque = 4000.0f;
     float tyreGrip = 1.3f;  // base friction of the tyres; wheels multiply it
+    // A stable rear: the rear tyres grip a little more than the front, and the anti-roll bars
+    // (stiffer in front) share the load in a corner so the front, not the rear, lets go first.
+    // Bars in shares of a wheel's static load per unit of compression difference.
+    float rearGripBias = 1.1f;
+    float antiRollFront = 1.6f, antiRollRear = 0.8f;
 
     // Steering
     float maxSteerAngle = 32.0f;
     float highSpeedSteerAngle = 9.0f;
     float highSpeedSteerAngleAtSpeed = 160.0f;  // controller units
     float steerSpeed = 220.0f;                  // degrees per second
+    // Full lock never asks more of the tyres than they give, so full lock on keys is a fast line
+    // rather than a spin. The player's controls turn it on; the AI driver steers by angle.
+    bool gripLimitedSteering = false;
 
     // Nitro
     bool nitroAvailable = true;
@@ -114,14 +127,17 @@ class VehicleController : public Component {
     float forwardSpeed() const;    // controller units, negative when rolling backwards
     float groundSpeed() const;     // controller units over the ground (a fall adds nothing)
     float displayedSpeed() const;  // km/h the game shows, of the ground speed
-    int currentGear() const { return gear_; }
-    bool changingGear() const { return shiftTimer_ > 0; }
-    bool isBoosting() const { return boosting_; }
+    int currentGear() const { return drivetrain_.gear(); }
+    bool changingGear() const { return drivetrain_.changingGear(); }
+    bool isBoosting() const { return drivetrain_.boosting(); }
     bool isGrounded() const;  // at least two wheels on the ground
     float currentMaxSteerAngle() const;
     float effectiveTopSpeed() const;
     DashboardValues dashboard() const;
     Rigidbody* rigidbody() const;
+    // The gearbox, steering and nitro settings as the drivetrain takes them.
+    DrivetrainSettings drivetrainSettings() const;
+    const Drivetrain& drivetrain() const { return drivetrain_; }
 
     static float defaultSpeedToShow(float v) { return 0.002f * v * v + 0.643f * v; }
 
@@ -141,12 +157,7 @@ class VehicleController : public Component {
     std::unique_ptr<vehicle_detail::VehicleState> state_;
     mutable WeakRef<Rigidbody> body_;
     float unitFactor_ = 1.0f;
-    int gear_ = 0;
-    bool reversing_ = false;
-    float shiftTimer_ = 0;
-    float steer_ = 0;
-    bool boosting_ = false;
-    bool boostHeld_ = false;
+    Drivetrain drivetrain_;
     bool absActive_ = false;
     bool espActive_ = false;
 };

@@ -48,6 +48,16 @@ struct TrackData {
     engine::vec4 roadColor{0.22f, 0.22f, 0.24f, 1};
     engine::vec4 groundColor{0.30f, 0.55f, 0.25f, 1};
 
+    // Bounds on a design: every track we make fits well inside them, and a file beyond them (a
+    // track scaled by mistake) is refused before it costs gigabytes of samples and meshes.
+    static constexpr float kMaxCoordinate = 20'000;  // m from the origin, x and z
+    static constexpr float kMaxHeight = 2'000;       // m, y
+    static constexpr float kMaxLength = 60'000;      // m round the control points
+    static constexpr float kMaxWidth = 60;           // m, road and shoulder
+    static constexpr std::size_t kMaxControlPoints = 2'000;
+    static constexpr std::size_t kMaxMarks = 1'000;  // checkpoints, gates, traps, jumps each
+    static constexpr std::size_t kMaxProps = 5'000;
+
     // Reads and checks content/tracks/<name>.json; throws ContentError naming the file and field.
     static TrackData load(const std::string& name);
     // Names of the shipped tracks, in order.

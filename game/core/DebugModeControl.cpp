@@ -14,10 +14,7 @@ std::function<int()>& profileLevelReader() {
     return reader;
 }
 
-const bool registered = [] {
-    engine::Engine::addResetFunction(&DebugModeControl::ResetStatics);
-    return true;
-}();
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore, {nullptr, &DebugModeControl::ResetStatics});
 }  // namespace
 
 DebugModeControl::~DebugModeControl() {
@@ -59,6 +56,7 @@ int DebugModeControl::ProfilePilotLevel() {
 
 void DebugModeControl::ResetStatics() {
     Instance = nullptr;
+    profileLevelReader() = nullptr;
 }
 
 }  // namespace game

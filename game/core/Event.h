@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -76,11 +77,16 @@ class Event {
         return indexOf(identity(static_cast<C*>(object), fn)) >= 0;
     }
 
-    // Calls every listener of the current list, in the order they were added.
+    // Calls every listener of the current list, in the order they were added. Each listener gets
+    // its own copy of the arguments: one that changes its argument changes nothing for the next
+    // (objects passed by reference are shared, read-only).
     void raise(Args... args) const {
         auto snapshot = listeners_;
         if (!snapshot) return;
-        for (const auto& l : *snapshot) l.call(args...);
+        for (const auto& l : *snapshot) {
+            std::tuple<Args...> own(args...);
+            std::apply([&l](auto&... a) { l.call(a...); }, own);
+        }
     }
 
     std::size_t size() const { return listeners_ ? listeners_->size() : 0; }

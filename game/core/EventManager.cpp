@@ -127,10 +127,7 @@ void EventManager::CompleteAQuest_Quest() {
 }
 
 namespace {
-const bool registered = [] {
-    engine::Engine::addResetFunction(&EventManager::ResetAllForTests);
-    return true;
-}();
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore, {nullptr, &EventManager::ResetAllForTests});
 }  // namespace
 
 void EventManager::ResetAllForTests() {

@@ -27,10 +27,7 @@ void EventManagerAnimations::SkipGameOverXPAndGoldAnimations() {
 }
 
 namespace {
-const bool registered = [] {
-    engine::Engine::addResetFunction(&EventManagerAnimations::ResetAllForTests);
-    return true;
-}();
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore, {nullptr, &EventManagerAnimations::ResetAllForTests});
 }  // namespace
 
 void EventManagerAnimations::ResetAllForTests() {

@@ -11,8 +11,8 @@ void FrameRateWriter::awake() {
 }
 
 void FrameRateWriter::update() {
-    // real frame time, so a paused race still shows how fast the game draws
-    deltaTime += (engine::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
+    // the engine's frame time, scaled as the game's clock is
+    deltaTime += (engine::Time::deltaTime() - deltaTime) * 0.1f;
     if (auto* t = text.get())
         t->text = Strings::Format("{0:0.0} ms ({1:0.} fps)", deltaTime * 1000.0f, 1.0f / deltaTime);
 }

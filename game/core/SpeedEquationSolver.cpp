@@ -7,6 +7,11 @@
 
 namespace game {
 
+float SpeedEquationSolver::a = 0.002f;
+float SpeedEquationSolver::b = 0.643f;
+float SpeedEquationSolver::c = 0.0f;
+bool SpeedEquationSolver::pos = true;
+
 float SpeedEquationSolver::GetSpeedToShow(float speed) {
     return a * speed * speed + b * speed;
 }
@@ -21,10 +26,7 @@ float SpeedEquationSolver::GetRealSpeed(float y) {
 }
 
 namespace {
-const bool registered = [] {
-    engine::Engine::addResetFunction(&SpeedEquationSolver::resetToDefaults);
-    return true;
-}();
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore, {nullptr, &SpeedEquationSolver::resetToDefaults});
 }  // namespace
 
 void SpeedEquationSolver::resetToDefaults() {

@@ -6,10 +6,11 @@ namespace game {
 // shown = a*v^2 + b*v, and its inverse.
 class SpeedEquationSolver {
   public:
-    static inline float a = 0.002f;
-    static inline float b = 0.643f;
-    static inline float c = 0.0f;   // -y of the last GetRealSpeed call
-    static inline bool pos = true;  // take the + root
+    // defined in the .cpp, so whoever changes them also links their reset
+    static float a;  // 0.002
+    static float b;  // 0.643
+    static float c;  // -y of the last GetRealSpeed call
+    static bool pos;  // take the + root
 
     static float GetSpeedToShow(float speed);
     // NaN when no real root exists (y below about -51.68).

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Engine.h"
+
 namespace game {
 namespace {
 
@@ -11,6 +13,8 @@ std::function<int()>& kmOrMphReader() {
     static std::function<int()> reader;
     return reader;
 }
+const bool defined =
+    engine::Engine::defineSubsystem(engine::SubsystemId::GameCore, {nullptr, [] { kmOrMphReader() = nullptr; }});
 
 [[noreturn]] void bad(std::string_view what, std::string_view format) {
     throw std::invalid_argument(std::string(what) + " in format \"" + std::string(format) + "\"");

@@ -13,10 +13,7 @@ engine::WeakRef<engine::ui::Text> TDebug::messageTxt;
 TDebug* TDebug::instance = nullptr;
 
 namespace {
-const bool registered = [] {
-    engine::Engine::addResetFunction(&TDebug::ResetStatics);
-    return true;
-}();
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore, {nullptr, &TDebug::ResetStatics});
 
 void write(engine::LogLevel level, std::string_view prefix, std::string_view message) {
     if (!TDebug::isEnabled) return;

@@ -30,13 +30,10 @@ struct Statics {
 };
 Statics& st() {
     static Statics s;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Engine::addResetFunction(&GameProgress::ResetStatics);
-    }
     return s;
 }
+const bool defined =
+    engine::Engine::defineSubsystem(engine::SubsystemId::GameData, {nullptr, &GameProgress::ResetStatics});
 
 std::string versionKey(int n) {
     return std::string(GameProgress::kKey) + "." + std::to_string(n);
@@ -56,6 +53,7 @@ std::function<void()>& GameProgress::allStarsAchievement() {
 void GameProgress::ResetStatics() {
     st().instance = nullptr;
     st().lastGoodText.reset();
+    st().allStars = nullptr;
 }
 
 void GameProgress::awake() {

@@ -19,13 +19,10 @@ using engine::Prefs;
 namespace {
 SaveManager*& instanceSlot() {
     static SaveManager* instance = nullptr;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Engine::addResetFunction(&SaveManager::ResetStatics);
-    }
     return instance;
 }
+const bool defined =
+    engine::Engine::defineSubsystem(engine::SubsystemId::GameData, {nullptr, &SaveManager::ResetStatics});
 
 engine::PrefStore& plain() {
     return Prefs::plain();

@@ -101,10 +101,14 @@ std::optional<TimeSpan> TimeSpan::parse(std::string_view text) {
         if (!r.end() || h > 23 || m > 59 || sec > 59) return std::nullopt;
     }
     if (days > 10'675'199) return std::nullopt;  // beyond the tick range
-    std::int64_t t = static_cast<std::int64_t>(days) * TicksPerDay +
-                     static_cast<std::int64_t>(((h * 60 + m) * 60 + sec)) * TicksPerSecond +
-                     static_cast<std::int64_t>(frac);
-    return TimeSpan{negative ? -t : t};
+    // in unsigned: the largest day count plus a time of day passes the signed range
+    const std::uint64_t t = days * static_cast<std::uint64_t>(TicksPerDay) +
+                            ((h * 60 + m) * 60 + sec) * static_cast<std::uint64_t>(TicksPerSecond) + frac;
+    constexpr std::uint64_t maxTicks = static_cast<std::uint64_t>(INT64_MAX);
+    if (t > maxTicks + (negative ? 1 : 0)) return std::nullopt;
+    // the most negative span (what the minimum writes) has no positive twin to negate
+    if (negative) return TimeSpan{t == maxTicks + 1 ? INT64_MIN : -static_cast<std::int64_t>(t)};
+    return TimeSpan{static_cast<std::int64_t>(t)};
 }
 
 }  // namespace game

@@ -21,8 +21,17 @@ struct TimeSpan {
     // Reads the constant form; also "d" alone and "[d.]hh:mm" as the platform's reader does.
     static std::optional<TimeSpan> parse(std::string_view text);
 
-    friend TimeSpan operator+(TimeSpan a, TimeSpan b) { return {a.ticks + b.ticks}; }
-    friend TimeSpan operator-(TimeSpan a, TimeSpan b) { return {a.ticks - b.ticks}; }
+    // Saturate at the ends of the range instead of wrapping (a damaged profile can hold the extremes).
+    friend TimeSpan operator+(TimeSpan a, TimeSpan b) {
+        std::int64_t r;
+        if (__builtin_add_overflow(a.ticks, b.ticks, &r)) r = b.ticks > 0 ? INT64_MAX : INT64_MIN;
+        return {r};
+    }
+    friend TimeSpan operator-(TimeSpan a, TimeSpan b) {
+        std::int64_t r;
+        if (__builtin_sub_overflow(a.ticks, b.ticks, &r)) r = b.ticks < 0 ? INT64_MAX : INT64_MIN;
+        return {r};
+    }
     friend bool operator==(TimeSpan a, TimeSpan b) = default;
 };
 

@@ -7,13 +7,13 @@ namespace game {
 
 std::function<std::string()>& _helperXP::signedInUserName() {
     static std::function<std::string()> hook;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Engine::addResetFunction([] { hook = nullptr; });
-    }
     return hook;
 }
+
+namespace {
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameData,
+                                                     {nullptr, [] { _helperXP::signedInUserName() = nullptr; }});
+}  // namespace
 
 void _helperXP::update() {
     GameProgress* gp = gameProgress ? gameProgress : GameProgress::Instance();

@@ -9,13 +9,10 @@ GarageManager* GarageManager::instance = nullptr;
 int GarageManager::selectedCarIndex = 0;
 
 namespace {
-const bool registered = [] {
-    engine::Engine::addResetFunction([] {
-        GarageManager::instance = nullptr;
-        GarageManager::selectedCarIndex = 0;
-    });
-    return true;
-}();
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Garage, {nullptr, [] {
+                                                         GarageManager::instance = nullptr;
+                                                         GarageManager::selectedCarIndex = 0;
+                                                     }});
 }  // namespace
 
 void GarageManager::awake() {

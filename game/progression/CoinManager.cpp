@@ -15,13 +15,10 @@ namespace game {
 namespace {
 CoinManager*& slot() {
     static CoinManager* instance = nullptr;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Engine::addResetFunction(&CoinManager::ResetStatics);
-    }
     return instance;
 }
+const bool defined =
+    engine::Engine::defineSubsystem(engine::SubsystemId::Progression, {nullptr, &CoinManager::ResetStatics});
 
 engine::ui::Text* findTopBar() {
     auto* g = engine::GameObject::find(CoinManager::kTopBarPath);

@@ -122,6 +122,7 @@ engine::Routine LevelSystem::showSegment(FromTo segment, bool mayPresentLevelUp)
         // at most once per results screen, before the first segment that starts a level
         isXPAnimationsStarted = false;
         ++levelUpPresentations;
+        presentedLevel = segment.tempLevel;
         CircleLevelUpAnimation();
         co_await engine::until([this] { return isLevelUpAnimationReadyToChangeLevelText; });
         if (levelUpPanel) levelUpPanel->setActive(true);
@@ -183,13 +184,13 @@ void LevelSystem::fillTable() {
 
 std::function<void(int)>& LevelSystem::levelUpAnalytics() {
     static std::function<void(int)> hook;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Engine::addResetFunction([] { hook = nullptr; });
-    }
     return hook;
 }
+
+namespace {
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Progression,
+                                                     {nullptr, [] { LevelSystem::levelUpAnalytics() = nullptr; }});
+}  // namespace
 
 int LevelSystem::GetMaxXPForCurrentLevel() const {
     auto it = level_X_maxXpDict.find(currentLevel);

@@ -61,6 +61,7 @@ class LevelSystem : public engine::Component {
     // What the ring has shown so far, for whoever watches (tests, the report).
     std::vector<FromTo> shownSegments;
     int levelUpPresentations = 0;
+    int presentedLevel = 0;  // the level the level-up panel announces
     bool isRingAnimationRunning = false;
     bool isPlainDisplayShown = false;
 

@@ -64,7 +64,6 @@ void resolveEntry(const RaceOptions& options, GarageManager& garage) {
                 entry.gameTypeIndex = static_cast<int>(k);
                 if (!g.name.empty()) entry.name = g.name;
                 if (!g.icon.empty()) entry.icon = g.icon;
-                entry.aiLevelCap = world.aiLevelCap;
                 auto& info = garage.selectedMapInfoForGameOver;
                 info.worldName = world.worldName;
                 info.trackName = track.trackName;

@@ -213,7 +213,7 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
     levels->levelUpPanel = levelUp;
     levels->levelUpAnimation = levelUpAnim;
     LevelUpAnimation::levelUpSound() = [levels, levelUpLevel] {
-        if (levels->levelText) levelUpLevel->text = "PILOT LEVEL " + std::to_string(levels->currentLevel);
+        levelUpLevel->text = "PILOT LEVEL " + std::to_string(levels->presentedLevel);
     };
     levelUp->setActive(false);
 

@@ -13,6 +13,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventManagerAnimations.h"
+#include "game/core/TDebug.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/PlayerController.h"
 #include "game/race/ScoreManager.h"
@@ -165,8 +166,8 @@ int CarCheckPointController::GetSecondBestGateDifference() const {
     for (auto* other : engine::GameObject::findObjectsOfType<CarCheckPointController>())
         if (other != this && other->isActiveAndEnabled())
             best = std::max(best, other->currentCheckPointIndex);
-    engine::Log::info("currentCheckPointIndex" + std::to_string(currentCheckPointIndex));
-    engine::Log::info("secondBestGate" + std::to_string(best));
+    TDebug::Log("currentCheckPointIndex" + std::to_string(currentCheckPointIndex));
+    TDebug::Log("secondBestGate" + std::to_string(best));
     return currentCheckPointIndex - best;
 }
 

@@ -13,10 +13,7 @@ namespace game {
 std::function<int()> CreateCarOnLevel::carControlTypeReader;
 
 namespace {
-const bool registered = [] {
-    engine::Engine::addResetFunction([] { CreateCarOnLevel::carControlTypeReader = nullptr; });
-    return true;
-}();
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Race, {nullptr, [] { CreateCarOnLevel::carControlTypeReader = nullptr; }});
 }  // namespace
 
 void CreateCarOnLevel::awake() {

@@ -7,14 +7,15 @@
 namespace engine::ui {
 class Text;
 class CanvasGroup;
+class Toggle;
 }  // namespace engine::ui
 
 namespace game {
 
 class Timer;
 
-// The game-type panels of the race screen, the Time Challenge time-gain pop-up and the finish
-// countdown. Sits on "MenuCanvas".
+// The game-type panels of the race screen: the speed-trap list and its pass-speed pop-up, the
+// Time Challenge time-gain pop-up, and the finish countdown. Sits on "MenuCanvas".
 class GameTypeUIManager : public engine::Component {
   public:
     engine::GameObject* speedTrapPanel = nullptr;
@@ -22,6 +23,16 @@ class GameTypeUIManager : public engine::Component {
     engine::GameObject* timeChallangePanel = nullptr;
     Timer* timer = nullptr;
     float kmhToMPH = 1;
+    // speed-trap list: rows made from the template ("Rank", "Speeds/speed", "Toggle") under the
+    // container, whose ToggleGroup keeps the player's row marked
+    engine::GameObject* speedTrapCarNamesContainer = nullptr;
+    engine::GameObject* speedTrapRowTemplate = nullptr;
+    std::vector<engine::ui::Text*> speedTrapcarRankingTextsList;
+    std::vector<engine::ui::Toggle*> speedTrapRankToggles;
+    engine::ui::Text* passSpeedText = nullptr;
+    engine::ui::Text* passSpeedKPHText = nullptr;
+    engine::ui::CanvasGroup* passSpeedTextCanvasGroup = nullptr;
+    bool isPassSpeedAnimating = false;
     engine::ui::Text* countdownText = nullptr;
     engine::ui::Text* timeDifferenceText = nullptr;
     engine::ui::CanvasGroup* timeDifferenceTextCanvasGroup = nullptr;
@@ -45,6 +56,10 @@ class GameTypeUIManager : public engine::Component {
     void SetNextGateTimeToTimer(float time);
     void SetTimeDifferenceText(float time);
     void StartCountdown(float countdownValue);
+    void CreateSpeedTrapCarNames(int carCount);
+    void ClearSpeedTrapContainer();
+    void HandleSpeedTrapCars(const std::vector<int>& carRankings, int playerCarRanking);
+    void SetSpeedTrapPassSpeedText(int speed);
     void ChangeKmhOrMph();
     void HandleGameOverAction(bool isGameFinishedSuccessfully);
 
@@ -53,8 +68,10 @@ class GameTypeUIManager : public engine::Component {
 
   private:
     void show(engine::GameObject* panel);
-    engine::Routine PopAnimation(engine::ui::Text* text, engine::ui::CanvasGroup* group);
+    engine::Routine PopAnimation(engine::ui::Text* text, engine::ui::CanvasGroup* group, bool* running,
+                                 engine::RoutineId* id);
     engine::RoutineId timeDifferenceRoutine_;
+    engine::RoutineId passSpeedRoutine_;
 };
 
 }  // namespace game

@@ -11,13 +11,9 @@ struct Hooks {
 };
 Hooks& hooks() {
     static Hooks h;
-    static const bool registered = [] {
-        engine::Engine::addResetFunction([] { hooks() = {}; });
-        return true;
-    }();
-    (void)registered;
     return h;
 }
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Race, {nullptr, [] { hooks() = {}; }});
 }  // namespace
 
 void RaceAudio::play(Sound sound) {

@@ -5,6 +5,7 @@
 // Add a field where a rule produces a number someone else shows or reports; keep it plain (no
 // pointers into the scene) so a finished outcome can outlive the race scene.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/Enums.h"
@@ -33,6 +34,19 @@ struct RaceCarOutcome {
     float finishSeconds = 0;  // race time at the finish line
     int checkpointsPassed = 0;
     std::vector<int> trapSpeeds;  // km/h at each speed trap passed
+
+    int slot = -1;            // AI grid slot, -1 for the player's car
+    int lastCheckpoint = -1;  // AI Race: the checkpoint it last entered (what it is ranked by)
+    int trapTotal = 0;        // Speed Trap: the sum of its counted trap speeds
+    int aiLevel = 0;          // 0 for the player's car
+    float topSpeed = 0;       // displayed km/h it was given for the start
+    float topSpeedReached = 0;
+    int contacts = 0;            // touches with other cars
+    float longestStuck = 0;      // seconds below 5 km/h while racing, longest stretch
+    int checkpointsSkipped = 0;  // entered further along than the next one due
+    // How long its top speed sat at each factor of its start value (the AI speed limiter's
+    // table values), as shares of its race time, lowest factor first.
+    std::vector<std::pair<float, float>> topSpeedShares;
 };
 
 struct RaceOutcome {

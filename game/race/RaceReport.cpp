@@ -1,5 +1,8 @@
 #include "game/race/RaceReport.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "game/core/Strings.h"
 #include "game/race/Timer.h"
 
@@ -43,6 +46,25 @@ nlohmann::ordered_json raceOutcomeJson(const RaceOutcome& o) {
         e["finishSeconds"] = c.finishSeconds;
         e["checkpoints"] = c.checkpointsPassed;
         e["trapSpeeds"] = c.trapSpeeds;
+        e["slot"] = c.slot;
+        if (o.gameType == GameTypes::AIRace) e["checkpoint"] = c.lastCheckpoint;
+        if (o.gameType == GameTypes::SpeedTrap) e["trapTotal"] = c.trapTotal;
+        e["aiLevel"] = c.aiLevel;
+        e["topSpeed"] = std::round(c.topSpeed * 10.0f) / 10.0f;
+        e["topSpeedReached"] = std::round(c.topSpeedReached * 10.0f) / 10.0f;
+        e["contacts"] = c.contacts;
+        e["longestStuck"] = std::round(c.longestStuck * 100.0f) / 100.0f;
+        e["checkpointsSkipped"] = c.checkpointsSkipped;
+        if (!c.isPlayer) {
+            // the limiter's factor of the start top speed -> share of the race time at it
+            nlohmann::ordered_json shares = nlohmann::ordered_json::object();
+            for (auto& [factor, share] : c.topSpeedShares) {
+                char key[16];
+                std::snprintf(key, sizeof key, "%.2f", factor);
+                shares[key] = std::round(share * 1000.0f) / 1000.0f;
+            }
+            e["limiterShare"] = shares;
+        }
         cars.push_back(e);
     }
     j["cars"] = cars;

@@ -7,8 +7,12 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/DrivingButton.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/race/AIRaceManager.h"
 #include "game/race/CarAutoReset.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/DashboardDisplay.h"
@@ -22,7 +26,9 @@
 #include "game/race/ResetCarOnDoubleTap.h"
 #include "game/race/ResultsFlow.h"
 #include "game/race/ScoreManager.h"
+#include "game/race/RaceStandings.h"
 #include "game/race/ScreenFlash.h"
+#include "game/race/SpeedTrapManager.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/TimeChallangeManager.h"
 #include "game/race/Timer.h"
@@ -107,6 +113,26 @@ engine::GameObject* buildDrivingControls() {
     return canvasGO;
 }
 
+// One row of the speed-trap list: the place, the total, and behind them the toggle whose check
+// mark lights the player's row.
+engine::GameObject* buildSpeedTrapRow() {
+    auto* row = engine::GameObject::createTemplate("SpeedTrapRow");
+    auto* rt = row->addComponent<engine::ui::RectTransform>();
+    rt->sizeDelta = {230, 42};
+    panel(row, {0, 0, 0, 0.45f})->raycastTarget = false;
+    auto* toggleGO = stretched(row, "Toggle");
+    auto* toggle = toggleGO->addComponent<engine::ui::Toggle>();
+    auto* mark = stretched(toggleGO, "Checkmark");
+    auto* markImage = panel(mark, {1, 0.75f, 0.1f, 0.55f});
+    markImage->raycastTarget = false;
+    toggle->graphic = markImage;
+    toggle->interactable = false;
+    text(row, "Rank", {0, 0.5f}, {30, 0}, {50, 40}, 30, "1", {1, 0.85f, 0.2f, 1});
+    auto* speeds = element(row, "Speeds", {1, 0.5f}, {-85, 0}, {160, 40});
+    label(stretched(speeds, "speed"), "0", 32);
+    return row;
+}
+
 engine::GameObject* findOrCreate(const std::string& name) {
     if (auto* go = engine::GameObject::find(name)) return go;
     return engine::GameObject::create(name);
@@ -129,7 +155,7 @@ void warmUpGlyphs(engine::GameObject* canvas) {
     root->addComponent<GlyphWarmUp>();
     const std::string chars = "0123456789:+-%./!?<> ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     int i = 0;
-    for (int size : {26, 30, 40, 44, 48, 56, 64, 72, 80, 120}) {
+    for (int size : {26, 30, 32, 36, 40, 44, 48, 56, 64, 72, 80, 120}) {
         auto* t = text(root, "Size" + std::to_string(size), Center, {0, 0}, {4000, 200}, size, chars,
                        {1, 1, 1, 0.003f});
         t->wrap = false;
@@ -164,6 +190,18 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
 
     r.ui = canvas->addComponent<GameTypeUIManager>();
     r.ui->speedTrapPanel = stretched(indicators, "SpeedTrapPanel");
+    auto* list = element(r.ui->speedTrapPanel, "SpeedTrapCarNames", TopLeft, {125, -250}, {230, 240});
+    list->addComponent<engine::ui::ToggleGroup>();
+    auto* stack = list->addComponent<engine::ui::LayoutGroup>();
+    stack->spacing = 4;
+    stack->childForceExpandWidth = true;
+    r.ui->speedTrapCarNamesContainer = list;
+    r.ui->speedTrapRowTemplate = buildSpeedTrapRow();
+    auto* pass = element(r.ui->speedTrapPanel, "PassSpeed", Center, {0, 190}, {420, 110});
+    pass->addComponent<engine::ui::CanvasGroup>();
+    r.ui->passSpeedText = label(element(pass, "PassSpeedText", Center, {-40, 0}, {300, 110}), "", 80,
+                                {1, 0.85f, 0.1f, 1});
+    r.ui->passSpeedKPHText = label(element(pass, "PassSpeedKPH", Center, {150, -15}, {120, 50}), "KPH", 36);
     r.ui->carPositionsPanel = stretched(indicators, "PositionPanel");
     text(r.ui->carPositionsPanel, "Position", TopLeft, {110, -45}, {200, 70}, 48);
     r.ui->timeChallangePanel = stretched(indicators, "TimeChallangePanel");
@@ -243,8 +281,12 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     button(quitScreen, "No", Center, {180, -60}, {300, 80}, "NO", [quit] { quit->CancelQuitGame(); });
     quitScreen->setActive(false);
 
-    findOrCreate("Speed Traps");
-    findOrCreate("AI Car Race Manager");
+    auto* traps = findOrCreate("Speed Traps");
+    if (!traps->getComponent<SpeedTrapManager>()) traps->addComponent<SpeedTrapManager>()->gameTypeUIManager = r.ui;
+    r.speedTrapManager = traps->getComponent<SpeedTrapManager>();
+    auto* aiRace = findOrCreate("AI Car Race Manager");
+    if (!aiRace->getComponent<AIRaceManager>()) aiRace->addComponent<AIRaceManager>();
+    r.aiRaceManager = aiRace->getComponent<AIRaceManager>();
     auto* gates = findOrCreate("Time Challange Gates");
     r.timeChallangeManager = gates->addComponent<TimeChallangeManager>();
     r.timeChallangeManager->timeChallanges = gateTimes;
@@ -268,6 +310,10 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     r.recorder->gameTypeUIManager = r.ui;
     r.recorder->timeChallangeManager = r.timeChallangeManager;
     r.summary->recorder = r.recorder;
+    r.standings = rm->addComponent<RaceStandings>();
+    r.standings->recorder = r.recorder;
+    r.standings->speedTrapManager = r.speedTrapManager;
+    r.standings->aiRaceManager = r.aiRaceManager;
     return r;
 }
 

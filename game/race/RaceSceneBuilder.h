@@ -35,7 +35,10 @@ struct RaceObjects {
     class QuitDialog* quit = nullptr;
     class ResetCarOnDoubleTap* recover = nullptr;
     class DashboardDisplay* dashboard = nullptr;
+    class SpeedTrapManager* speedTrapManager = nullptr;
+    class AIRaceManager* aiRaceManager = nullptr;
     class RaceOutcomeRecorder* recorder = nullptr;
+    class RaceStandings* standings = nullptr;
 };
 
 // Adds the race clock, the race controller and the race screen to the active scene. Call from a

@@ -1,5 +1,7 @@
 #include "game/race/RaceSession.h"
 
+#include "game/race/RaceStandings.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -23,6 +25,7 @@
 #include "game/garage/GarageManager.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CarEngineStarter.h"
+#include "game/race/CarSounds.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/CreateCarOnLevel.h"
 #include "game/race/GameTypeInGameController.h"
@@ -116,6 +119,7 @@ bool RaceSession::start(std::string& error) {
     entry.difficulty = options_.difficulty;
     entry.trackIndex = std::max(0, trackIndex(options_.track));
     entry.gameTypeIndex = toInt(options_.gameType) * 3 + toInt(options_.difficulty);
+    entry.aiLevelCap = options_.aiLevelCap;
     if (auto& resolve = entryResolver()) resolve(options_, *garage);
     if (options_.pilotLevel > 0) {
         // the command line stands in for the profile's level
@@ -139,6 +143,7 @@ void RaceSession::buildScene() {
         if (!car) continue;
         if (!car->getComponent<CarEngineStarter>()) car->addComponent<CarEngineStarter>();
         if (!car->getComponent<CarCheckPointController>()) car->addComponent<CarCheckPointController>();
+        if (!car->getComponent<CarSounds>()) car->addComponent<CarSounds>();
     }
 
     objects_ = buildRaceObjects(gateTimes_);
@@ -169,6 +174,7 @@ void RaceSession::buildScene() {
     auto* starter = engine::GameObject::create("RaceStarter")->addComponent<RaceStarter>();
     starter->autopilot = options_.autopilot;
     starter->seed = options_.seed;
+    for (auto& step : sceneSteps_) step(*this);
 }
 
 void RaceSession::restart() {
@@ -186,6 +192,12 @@ engine::GameObject* RaceSession::playerCar() const {
 
 void RaceSession::collect() {
     if (objects_.recorder) outcome_ = objects_.recorder->outcome();
+    // a race cut short never ended: what it was, and its cars as they stand
+    if (!outcome_.ended) {
+        outcome_.gameType = options_.gameType;
+        outcome_.difficulty = options_.difficulty;
+    }
+    if (outcome_.cars.empty() && objects_.standings) outcome_.cars = objects_.standings->standings();
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@ struct RaceOptions {
     bool autopilot = false;
     unsigned seed = 1;
     float gateTimeScale = 1.0f;  // developer aid: scales every gate allowance
+    int aiLevelCap = 20;         // the entry's world cap on the AI level
 };
 
 // One race of a track straight from the command line: the persistent garage choice, the track
@@ -32,6 +33,9 @@ class RaceSession {
     // Registers and loads the track scene; false with a message for an unknown track or car or a
     // bad gate-time table.
     bool start(std::string& error);
+    // A step run at the end of every build of the track scene (the opponents plug in here).
+    using SceneStep = std::function<void(RaceSession&)>;
+    void addSceneStep(SceneStep step) { sceneSteps_.push_back(std::move(step)); }
     // Reloads the track scene and starts the count-down again (the pause panel's restart).
     void restart();
     bool finished() const;
@@ -49,6 +53,7 @@ class RaceSession {
 
   private:
     void buildScene();
+    std::vector<SceneStep> sceneSteps_;
     RaceOptions options_;
     RaceOutcome outcome_;
     RaceObjects objects_;

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/EventManager.h"
+#include "game/core/TDebug.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CheckPointList.h"
 
@@ -75,7 +76,7 @@ void ResetCarOnDoubleTap::update() {
 void ResetCarOnDoubleTap::ResetCar() {
     if (!car) return;
     lastCheckPointIndex = checkPointController ? checkPointController->CurrentCheckPointIndex() : 0;
-    engine::Log::info("lastCheckPointIndex " + std::to_string(lastCheckPointIndex));
+    TDebug::Log("lastCheckPointIndex " + std::to_string(lastCheckPointIndex));
     ResetCarTo(lastCheckPointIndex);
 }
 

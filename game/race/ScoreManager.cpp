@@ -15,10 +15,7 @@ namespace game {
 std::function<int(int, int, int)> ScoreManager::savedStarsReader;
 
 namespace {
-const bool registered = [] {
-    engine::Engine::addResetFunction([] { ScoreManager::savedStarsReader = nullptr; });
-    return true;
-}();
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Race, {nullptr, [] { ScoreManager::savedStarsReader = nullptr; }});
 int ceilToInt(float v) {
     return static_cast<int>(std::ceil(v));
 }

@@ -10,10 +10,7 @@ namespace game {
 ScreenFlash* ScreenFlash::instance = nullptr;
 
 namespace {
-const bool registered = [] {
-    engine::Engine::addResetFunction([] { ScreenFlash::instance = nullptr; });
-    return true;
-}();
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Race, {nullptr, [] { ScreenFlash::instance = nullptr; }});
 }  // namespace
 
 void ScreenFlash::awake() {

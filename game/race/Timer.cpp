@@ -62,7 +62,9 @@ engine::Routine Timer::CountDown() {
 }
 
 std::string Timer::FormatClock(const std::string& format, float seconds) {
-    float c = seconds < 0 ? 0.0f : seconds;
+    // a NaN clock shows as 0, a huge or infinite one as the largest: never cast out of the int range
+    float c = seconds > 0 ? seconds : 0.0f;
+    if (c >= 5'999'999.0f) return Strings::Format(format, 99'999, 59, 99);
     int s = static_cast<int>(c);
     int hundredths = static_cast<int>(c * 100.0f) % 100;
     return Strings::Format(format, s / 60, s % 60, hundredths);

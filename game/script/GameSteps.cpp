@@ -4,10 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
+#include "game/ai/AIPerformanceTables.h"
+#include "game/ai/RaceOpponents.h"
 #include "game/core/Enums.h"
 #include "game/data/GameProgress.h"
 #include "game/race/RaceOutcomeRecorder.h"
 #include "game/race/RaceReport.h"
+#include "game/race/TrackContent.h"
 #include "game/race/RaceSession.h"
 
 namespace game::script {
@@ -58,7 +61,16 @@ bool raceStep(StepContext& c) {
             return c.fail("race has no option '" + name + "'");
         }
     }
+    try {
+        // the opponents' design data, checked before the scene is built (an unknown track is
+        // the session's to report)
+        if (trackExists(o.track)) AITrackTables::load(o.track).forGameType(o.gameType);
+        o.aiLevelCap = worldAILevelCap(o.track);
+    } catch (const std::exception& e) {
+        return c.fail(e.what());
+    }
     auto session = std::make_shared<RaceSession>(o);
+    installOpponents(*session);
     std::string error;
     if (!session->start(error)) return c.fail(error);
     c.runner.keep(session);

@@ -18,22 +18,24 @@ using physics_detail::reg;
 
 // ---------------------------------------------------------------- Physics (static API)
 
+namespace {
+// The world itself is made by the scenes that need one (Physics::install); a reset tears it down.
+void resetPhysics() {
+    auto& rr = reg();
+    rr.world.reset();
+    rr.hooks.clear();
+    rr.colliders.clear();
+    rr.bodies.clear();
+    rr.gravity = vec3(0, -9.81f, 0);
+    std::fill(std::begin(rr.ignoreMatrix), std::end(rr.ignoreMatrix), 0u);
+    rr.before.clear();
+    rr.after.clear();
+}
+const bool defined = Engine::defineSubsystem(SubsystemId::Physics, {nullptr, &resetPhysics});
+}  // namespace
+
 void Physics::install() {
     auto& r = reg();
-    if (!r.resetRegistered) {
-        r.resetRegistered = true;
-        Engine::addResetFunction([] {
-            auto& rr = reg();
-            rr.world.reset();
-            rr.hooks.clear();
-            rr.colliders.clear();
-            rr.bodies.clear();
-            rr.gravity = vec3(0, -9.81f, 0);
-            std::fill(std::begin(rr.ignoreMatrix), std::end(rr.ignoreMatrix), 0u);
-            rr.before.clear();
-            rr.after.clear();
-        });
-    }
     if (r.world) return;
     r.world = std::make_unique<PhysicsWorld>();
     r.hooks.push_back(Engine::addHook(Engine::Phase::PhysicsStep, [] {

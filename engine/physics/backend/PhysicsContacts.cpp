@@ -14,7 +14,9 @@ using physics_detail::reg;
 
 void PhysicsWorld::collectContacts() {
     std::vector<Contact> now;
-    std::unordered_set<PairKey, PairHash> keys;
+    now.reserve(current_.size() + 4);
+    std::unordered_map<PairKey, std::size_t, PairHash> keys;  // pair -> its place in `now`
+    keys.reserve(current_.size() + 4);
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -45,11 +47,10 @@ void PhysicsWorld::collectContacts() {
         Collider* c1 = colliderOf(o1, pt.m_index1);
         if (!c0 || !c1 || c0 == c1) continue;
         PairKey key = c0 < c1 ? PairKey{c0, c1} : PairKey{c1, c0};
-        if (!keys.insert(key).second) {
+        if (auto [at, fresh] = keys.emplace(key, now.size()); !fresh) {
             // several manifolds of one pair (compound children): add up the impulse
-            for (auto& k : now)
-                if ((k.a.get() == c0 && k.b.get() == c1) || (k.a.get() == c1 && k.b.get() == c0))
-                    k.impulse += fromBt(impulse) * (k.a.get() == c1 ? 1.0f : -1.0f);
+            Contact& k = now[at->second];
+            k.impulse += fromBt(impulse) * (k.a.get() == c1 ? 1.0f : -1.0f);
             continue;
         }
         Contact k;

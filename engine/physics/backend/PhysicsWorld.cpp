@@ -113,7 +113,7 @@ void PhysicsWorld::colliderDisabled(Collider* c) {
     // forget its pairs: no exit is reported for a collider that went away
     std::erase_if(current_,
                   [c](const Contact& k) { return k.a.get() == c || k.b.get() == c || !k.a || !k.b; });
-    std::erase_if(currentKeys_, [c](const PairKey& k) { return k.a == c || k.b == c; });
+    std::erase_if(currentKeys_, [c](const auto& k) { return k.first.a == c || k.first.b == c; });
 }
 
 void PhysicsWorld::bodyEnabled(Rigidbody* rb) {

@@ -183,7 +183,7 @@ class PhysicsWorld {
         vec3 point{0}, normal{0}, impulse{0}, relativeVelocity{0};
     };
     std::vector<Contact> current_;  // pairs touching after the last step, in manifold order
-    std::unordered_set<PairKey, PairHash> currentKeys_;
+    std::unordered_map<PairKey, std::size_t, PairHash> currentKeys_;
     struct Event {
         enum Type { TriggerEnter, TriggerExit, CollisionEnter } type;
         Contact contact;

@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/BuiltinTextures.h"
 #include "engine/render/ReflectionProbe.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenDraw.h"
 #include "engine/render/backend/OgreBackend.h"
@@ -139,8 +140,8 @@ void OgreBackend::setWindowSize(int width, int height) {
 void OgreBackend::applyQuality() {
     // shadow receivers without a shadow-casting light would sample a map nobody drew: all black
     bool caster = false;
-    for (auto* l : GameObject::findObjectsOfType<Light>())
-        if (l->isActiveAndEnabled() && l->shadows != Light::Shadows::None) caster = true;
+    for (auto* l : RenderRegistry::lights())
+        if (l->shadows != Light::Shadows::None) caster = true;
     if (qualityVersion_ == QualitySettings::version() && caster == shadowLight_) return;
     qualityVersion_ = QualitySettings::version();
     shadowLight_ = caster;

@@ -15,13 +15,22 @@ const char* const kGroup = Ogre::RGN_DEFAULT;
 Ogre::TexturePtr OgreTextures::upload(const std::string& ogreName, const Image& img, Ogre::TexturePtr existing) {
     Ogre::Image oimg;
     oimg.loadDynamicImage(const_cast<Ogre::uchar*>(img.rgba.data()), img.width, img.height, 1, Ogre::PF_BYTE_RGBA);
+    if (existing && existing->isLoaded() && existing->getWidth() == img.width && existing->getHeight() == img.height &&
+        existing->getNumMipmaps() == 0) {
+        // same size, no mip levels: write the pixels into the texture it has. (The font atlas
+        // changes with every new glyph; reloading it reallocated 16 MiB and its mip chain each
+        // time, and the freed blocks stayed in the process: the race grew by ~20 MiB a gate.)
+        existing->getBuffer()->blitFromMemory(oimg.getPixelBox());
+        return existing;
+    }
+    const int mips = img.mipmaps ? Ogre::MIP_DEFAULT : 0;
     if (existing) {
         existing->unload();
-        existing->setNumMipmaps(Ogre::MIP_DEFAULT);
+        existing->setNumMipmaps(mips);
         existing->loadImage(oimg);
         return existing;
     }
-    return Ogre::TextureManager::getSingleton().loadImage(ogreName, kGroup, oimg);
+    return Ogre::TextureManager::getSingleton().loadImage(ogreName, kGroup, oimg, Ogre::TEX_TYPE_2D, mips);
 }
 
 Ogre::TexturePtr OgreTextures::get(const std::string& requested) {

@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/BuiltinTextures.h"
 #include "engine/render/ReflectionProbe.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenDraw.h"
 #include "engine/render/backend/OgreBackend.h"
@@ -117,13 +118,12 @@ void OgreBackend::syncCameras() {
         scene_->destroyCamera(e.camera);
         scene_->destroySceneNode(e.node);
     });
-    if (renderWindow_->getNumViewports() == 0) rebuildViewports(Camera::allCameras());
+    if (renderWindow_->getNumViewports() == 0) rebuildViewports(cams);
 }
 
 void OgreBackend::syncLights() {
     Light* sun = nullptr;
-    for (auto* l : GameObject::findObjectsOfType<Light>()) {
-        if (!l->isActiveAndEnabled()) continue;
+    for (auto* l : RenderRegistry::lights()) {
         auto& e = lights_[l];
         if (!e.light || e.life.lock() != l->lifeToken()) {
             if (e.light) {
@@ -224,8 +224,8 @@ void OgreBackend::syncRenderers(Renderer::Stats& stats) {
     stats.drawnRenderers = 0;
     MaterialContext ctx;
     ctx.reflections = reflections_;
-    for (auto* r : GameObject::findObjectsOfType<MeshRenderer>()) {
-        if (!r->isActiveAndEnabled() || !r->mesh) continue;
+    for (auto* r : RenderRegistry::renderers()) {
+        if (!r->mesh) continue;
         auto& e = renderers_[r];
         if (!e.object || e.life.lock() != r->lifeToken()) {
             if (e.object) {
@@ -272,8 +272,7 @@ void OgreBackend::syncRenderers(Renderer::Stats& stats) {
 
 void OgreBackend::syncParticles(Renderer::Stats& stats) {
     stats.drawnParticles = 0;
-    for (auto* ps : GameObject::findObjectsOfType<ParticleSystem>()) {
-        if (!ps->isActiveAndEnabled()) continue;
+    for (auto* ps : RenderRegistry::particleSystems()) {
         auto& e = particles_[ps];
         const bool additive = ps->blend == ParticleSystem::Blend::Additive;
         if (!e.set || e.life.lock() != ps->lifeToken()) {

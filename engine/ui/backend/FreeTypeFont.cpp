@@ -18,6 +18,7 @@ class FreeTypeFont final : public Font {
 public:
     FreeTypeFont(FT_Library lib, FT_Face face, std::string path) : lib_(lib), face_(face), path_(std::move(path)) {
         atlas_ = std::make_shared<Image>();
+        atlas_->mipmaps = false;  // drawn 1:1, and rewritten in place with each new glyph
         clearAtlas();
     }
     ~FreeTypeFont() override {

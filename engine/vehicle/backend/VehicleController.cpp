@@ -66,24 +66,21 @@ namespace {
 struct System {
     std::vector<VehicleController*> controllers;  // enable order
     Signal<float>::Subscription before, after;
-    bool resetRegistered = false;
 };
 System& sys() {
     static System s;
     return s;
 }
 
+void resetSystem() {
+    auto& ss = sys();
+    ss.before.reset();
+    ss.after.reset();
+    ss.controllers.clear();
+}
+
 void ensureHooks() {
     auto& s = sys();
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Engine::addResetFunction([] {
-            auto& ss = sys();
-            ss.before.reset();
-            ss.after.reset();
-            ss.controllers.clear();
-        });
-    }
     if (!s.before.active())
         s.before = Physics::beforeStep().subscribe([](float dt) {
             auto list = sys().controllers;
@@ -95,20 +92,8 @@ void ensureHooks() {
             for (auto* c : list) c->afterStep(dt);
         });
 }
+const bool defined = Engine::defineSubsystem(SubsystemId::Vehicle, {&ensureHooks, &resetSystem});
 
-// Gear ratios fall from 3.2 in first to 0.85 in top gear.
-float gearRatio(int gear, int gears) {
-    if (gears <= 1) return 1.6f;
-    float t = std::clamp(gear, 0, gears - 1) / float(gears - 1);
-    return 3.2f * std::pow(0.85f / 3.2f, t);
-}
-
-// Full drive until close to the top speed, fading out just past it; the speed cap then holds
-// the car at the top speed exactly instead of a little under it.
-float taper(float v, float top) {
-    if (top <= 0) return 0;
-    return std::clamp((top * 1.02f - v) / (0.06f * top), 0.0f, 1.0f);
-}
 }  // namespace
 
 bool buildVehicle(VehicleController& c, VehicleState& s) {
@@ -145,6 +130,29 @@ bool buildVehicle(VehicleController& c, VehicleState& s) {
     return true;
 }
 
+// Each axle's bar pushes the more compressed side up and the other down, in proportion to the
+// difference: the body rolls less, and the axle with the stiffer bar loses grip first.
+void applyAntiRoll(const VehicleController& c, btRaycastVehicle& v, btRigidBody& body) {
+    Rigidbody* rb = c.rigidbody();
+    if (!rb) return;
+    const float wheelLoad = rb->mass * 9.81f / 4.0f;
+    const btVector3 up = body.getWorldTransform().getBasis().getColumn(1);
+    for (int axle = 0; axle < 2; ++axle) {
+        const float k = (axle == 0 ? c.antiRollFront : c.antiRollRear) * wheelLoad;
+        btWheelInfo& l = v.getWheelInfo(axle * 2);
+        btWheelInfo& r = v.getWheelInfo(axle * 2 + 1);
+        if (k <= 0 || !l.m_raycastInfo.m_isInContact || !r.m_raycastInfo.m_isInContact) continue;
+        auto compression = [](const btWheelInfo& w) {
+            float rest = std::max(1e-3f, static_cast<float>(w.getSuspensionRestLength()));
+            return std::clamp(1.0f - w.m_raycastInfo.m_suspensionLength / rest, 0.0f, 1.0f);
+        };
+        const float force = k * (compression(l) - compression(r));
+        const btVector3& com = body.getCenterOfMassPosition();
+        body.applyForce(up * force, l.m_raycastInfo.m_hardPointWS - com);
+        body.applyForce(-up * force, r.m_raycastInfo.m_hardPointWS - com);
+    }
+}
+
 }  // namespace vehicle_detail
 
 using vehicle_detail::VehicleState;
@@ -168,10 +176,14 @@ VehicleController::VehicleController(const VehicleController& o)
       ABSThreshold(o.ABSThreshold),
       handbrakeTorque(o.handbrakeTorque),
       tyreGrip(o.tyreGrip),
+      rearGripBias(o.rearGripBias),
+      antiRollFront(o.antiRollFront),
+      antiRollRear(o.antiRollRear),
       maxSteerAngle(o.maxSteerAngle),
       highSpeedSteerAngle(o.highSpeedSteerAngle),
       highSpeedSteerAngleAtSpeed(o.highSpeedSteerAngleAtSpeed),
       steerSpeed(o.steerSpeed),
+      gripLimitedSteering(o.gripLimitedSteering),
       nitroAvailable(o.nitroAvailable),
       nitroTopSpeedMultiplier(o.nitroTopSpeedMultiplier),
       nitroHigherMultiplier(o.nitroHigherMultiplier),
@@ -204,6 +216,7 @@ void VehicleController::onCloned(const CloneMap& map) {
 
 void VehicleController::awake() {
     if (!speedToShow) speedToShow = &VehicleController::defaultSpeedToShow;
+    if (gameObject().layer == 0) gameObject().layer = VehicleLayer;
 }
 void VehicleController::start() {
     refreshUnitFactor();
@@ -213,7 +226,6 @@ void VehicleController::refreshUnitFactor() {
 }
 
 void VehicleController::onEnable() {
-    vehicle_detail::ensureHooks();
     auto& list = vehicle_detail::sys().controllers;
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
@@ -258,18 +270,43 @@ bool VehicleController::isGrounded() const {
     return n >= 2;
 }
 float VehicleController::currentMaxSteerAngle() const {
-    float t = std::clamp(speed() / std::max(1.0f, highSpeedSteerAngleAtSpeed), 0.0f, 1.0f);
-    return maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
+    return Drivetrain::maxSteerAngleAt(drivetrainSettings(), speed());
 }
 float VehicleController::effectiveTopSpeed() const {
-    return boosting_ ? topSpeed * nitroTopSpeedMultiplier : topSpeed;
+    return drivetrain_.topSpeed(drivetrainSettings());
+}
+
+DrivetrainSettings VehicleController::drivetrainSettings() const {
+    DrivetrainSettings s;
+    s.topSpeed = topSpeed;
+    s.reverseTopSpeed = reverseTopSpeed;
+    s.engineTorque = engineTorque;
+    s.finalDrive = finalDrive;
+    s.wheelRadius = wheelColliders[2] ? wheelColliders[2]->radius : 0.34f;
+    s.totalGears = totalGears;
+    s.gearShiftDelay = gearShiftDelay;
+    s.maxSteerAngle = maxSteerAngle;
+    s.highSpeedSteerAngle = highSpeedSteerAngle;
+    s.highSpeedSteerAngleAtSpeed = highSpeedSteerAngleAtSpeed;
+    s.steerSpeed = steerSpeed;
+    s.gripSteer = gripLimitedSteering;
+    if (wheelColliders[0] && wheelColliders[2])
+        s.wheelBase = std::max(0.5f, std::abs(wheelColliders[0]->transform().localPosition().z -
+                                              wheelColliders[2]->transform().localPosition().z));
+    s.tyreGrip = tyreGrip;
+    s.nitroAvailable = nitroAvailable;
+    s.nitroTopSpeedMultiplier = nitroTopSpeedMultiplier;
+    s.nitroHigherMultiplier = nitroHigherMultiplier;
+    s.nitroLowerMultiplier = nitroLowerMultiplier;
+    s.nitroMultiplierChangeSpeed = nitroMultiplierChangeSpeed;
+    return s;
 }
 
 DashboardValues VehicleController::dashboard() const {
     DashboardValues d;
     d.speed = displayedSpeed() * unitFactor_;
-    d.gear = gear_;
-    d.neutral = !engineRunning || (!reversing_ && speed() < 1.0f && input.throttle <= 0.0f);
+    d.gear = drivetrain_.gear();
+    d.neutral = !engineRunning || (!drivetrain_.reversing() && speed() < 1.0f && input.throttle <= 0.0f);
     d.ABS = absActive_;
     d.ESP = espActive_;
     d.park = input.handbrake;
@@ -295,76 +332,17 @@ void VehicleController::applyInput(float dt) {
     btRaycastVehicle& v = *s.vehicle;
     s.lastDt = dt;
 
-    if (input.boost != boostHeld_) {
-        boostHeld_ = input.boost;
-        if (boostHeld_)
-            onNitroButtonDown.raise();
-        else
-            onNitroButtonUp.raise();
-    }
-
     const bool driving = canControl && engineRunning;
-    float steerIn = driving ? std::clamp(input.steer, -1.0f, 1.0f) : 0.0f;
-    float throttle = driving ? std::clamp(input.throttle, 0.0f, 1.0f) : 0.0f;
-    float brake = std::clamp(input.brake, 0.0f, 1.0f);
-    bool handbrake = input.handbrake;
-    boosting_ = driving && input.boost && nitroAvailable;
-    if (boosting_) throttle = 1.0f;
-
-    const float fwd = forwardSpeed();
-    const float shown = displayedSpeed();
-    const int gears = std::max(1, totalGears);
-    const float top = effectiveTopSpeed();
-
-    // steering eases towards the wanted angle
-    float target = steerIn * currentMaxSteerAngle();
-    steer_ = math::moveTowards(steer_, target, steerSpeed * dt);
-
-    // reverse: brake held at a standstill; throttle takes it out again
-    if (!reversing_ && driving && brake > 0.1f && throttle < 0.05f && fwd < 1.5f) {
-        reversing_ = true;
-        gear_ = -1;
-    } else if (reversing_ && (throttle > 0.1f || !driving) && fwd > -1.5f) {
-        reversing_ = false;
-        gear_ = 0;
-    }
-
-    // automatic gearbox
-    if (shiftTimer_ > 0) shiftTimer_ -= dt;
-    if (!reversing_) {
-        gear_ = std::clamp(gear_, 0, gears - 1);
-        float upAt = top * (gear_ + 1) / gears;
-        float downAt = top * gear_ / gears * 0.8f;
-        if (gear_ < gears - 1 && fwd > upAt * 0.97f && shiftTimer_ <= 0) {
-            ++gear_;
-            shiftTimer_ = gearShiftDelay;
-        } else if (gear_ > 0 && fwd < downAt) {
-            --gear_;
-        }
-    }
-
-    float radius = wheelColliders[2] ? wheelColliders[2]->radius : 0.34f;
-    float force = 0;
-    float brakeDemand = 0;
-    bool throttleBrakes = false;
-    if (reversing_) {
-        force = -brake * engineTorque * vehicle_detail::gearRatio(0, gears) * finalDrive / radius *
-                vehicle_detail::taper(-fwd, reverseTopSpeed);
-        brakeDemand = throttle;
-    } else {
-        force = throttle * engineTorque * vehicle_detail::gearRatio(gear_, gears) * finalDrive / radius *
-                vehicle_detail::taper(fwd, top);
-        brakeDemand = brake;
-        // throttle while rolling back brakes the roll first; a mere creep must not cancel the drive
-        if (fwd < -1.5f && throttle > 0) {
-            brakeDemand = std::max(brakeDemand, throttle);
-            throttleBrakes = true;
-        }
-    }
-    if (shiftTimer_ > 0 && !reversing_) force = 0;
-    if (boosting_)
-        force *= shown <= nitroMultiplierChangeSpeed ? nitroHigherMultiplier : nitroLowerMultiplier;
-    if (!engineRunning) force = 0;
+    const DrivetrainSettings settings = drivetrainSettings();
+    const DrivetrainOutput out = drivetrain_.step(settings, input, driving, engineRunning, forwardSpeed(),
+                                                  speed(), displayedSpeed(), dt);
+    if (out.boostPressed) onNitroButtonDown.raise();
+    if (out.boostReleased) onNitroButtonUp.raise();
+    const bool handbrake = out.handbrake;
+    const float force = out.driveForce;
+    const float brakeDemand = out.brake;
+    const float radius = settings.wheelRadius;
+    const float top = drivetrain_.topSpeed(settings);
 
     int driven = drive == Drive::All ? 4 : 2;
     absActive_ = false;
@@ -374,12 +352,10 @@ void VehicleController::applyInput(float dt) {
         bool front = i < 2;
         bool isDriven = drive == Drive::All || (drive == Drive::Front) == front;
         float grip = tyreGrip * (w ? w->frictionMultiplier : 1.0f);
-        if (!front && handbrake) grip *= 0.6f;
+        if (!front) grip *= handbrake ? 0.6f : rearGripBias;
         info.m_frictionSlip = grip;
         info.m_suspensionStiffness = w ? w->suspensionSpring : info.m_suspensionStiffness;
         float wheelForce = isDriven ? force / driven : 0.0f;
-        if (brakeDemand > 0.01f && !(reversing_ && throttle <= 0) && !(throttleBrakes && brake <= 0.01f))
-            wheelForce = 0;
         v.applyEngineForce(wheelForce, i);
         // brake impulse for this step, held under the lock-up grip by the ABS
         float r = w ? w->radius : radius;
@@ -392,11 +368,13 @@ void VehicleController::applyInput(float dt) {
         if (!front && handbrake) impulse = std::max(impulse, handbrakeTorque / r * dt);
         if (impulse <= 0 && wheelForce == 0) impulse = 120.0f * dt;  // rolling resistance and engine braking
         v.setBrake(impulse, i);
-        if (front) v.setSteeringValue(steer_ * math::Deg2Rad, i);
+        if (front) v.setSteeringValue(out.steerAngle * math::Deg2Rad, i);
     }
 
-    // air: drag against the motion, downforce into the road
     btRigidBody* body = s.chassis;
+    vehicle_detail::applyAntiRoll(*this, v, *body);
+
+    // air: drag against the motion, downforce into the road
     btVector3 vel = body->getLinearVelocity();
     float ms = vel.length();
     if (ms > 0.1f) body->applyCentralForce(-vel.normalized() * (0.6f * dragCoefficient * ms * ms));
@@ -416,7 +394,7 @@ void VehicleController::applyInput(float dt) {
     }
 
     // the car never runs faster than its top speed (downhill, or when the boost ends)
-    float cap = (reversing_ ? reverseTopSpeed : top) / 3.6f;
+    float cap = (out.reversing ? reverseTopSpeed : top) / 3.6f;
     if (isGrounded() && ms > cap && cap > 0) body->setLinearVelocity(vel * (cap / ms));
 
     btVector3 f = body->getWorldTransform().getBasis().getColumn(2);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/StopError.h"
 #include "tests/support/EngineFixture.h"
 
@@ -218,4 +219,36 @@ TEST_F(Lifecycle, AStopErrorIsReportedAndLeavesTheFrame) {
     loadScene("S", [&](Scene&) { GameObject::create("Store")->addComponent<Stopper>(); });
     EXPECT_THROW(step(1, 0.02f), engine::StopError);
     EXPECT_TRUE(logged("'Store' (anonymous namespace)::Stopper::update threw: the data folder is gone"));
+}
+
+namespace {
+// A per-frame hook overridden in a base between the component and Component still runs, in
+// copies too; a component with no per-frame hook is not walked each frame at all.
+struct LateOnly : Component {
+    int late = 0;
+    void lateUpdate() override { ++late; }
+};
+struct Inherits : LateOnly {
+    void start() override {}
+};
+struct Quiet : Component {
+    void start() override {}
+};
+}  // namespace
+
+TEST_F(Lifecycle, OnlyTheHooksATypeOverridesAreCalledEachFrame) {
+    auto* g = GameObject::create("Hooks");
+    auto* inherits = g->addComponent<Inherits>();
+    auto* quiet = g->addComponent<Quiet>();
+    EXPECT_EQ(inherits->ticks(), Component::TickLate);
+    EXPECT_EQ(quiet->ticks(), 0);
+    const auto before = Runtime::get().updateList.size();
+    for (int i = 0; i < 50; ++i) GameObject::create("Static")->addComponent<Quiet>();
+    EXPECT_EQ(Runtime::get().updateList.size(), before);
+
+    auto* copy = instantiate(*g)->getComponent<Inherits>();
+    step(3);
+    EXPECT_EQ(inherits->late, 3);
+    EXPECT_EQ(copy->late, 3);
+    EXPECT_TRUE(quiet->started());
 }

@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/StoreFaults.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;
@@ -223,6 +225,52 @@ TEST_F(PrefsTest, AFileThatIsNotADatabaseIsKeptUnderAnotherName) {
     EXPECT_TRUE(logged("is damaged (file is not a database); kept as " + dir + "/gaterush.db.unreadable-"));
     reopen();
     EXPECT_EQ(Prefs::plain().getInt("Shadow"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrefsTest, DamageKeptAsideTwiceInOneSecondGetsTwoNamesAndTheLogFollowsTheMove) {
+    // two damaged databases in a row: the second must not land on the first one's name
+    for (char fill : {'a', 'b'}) {
+        reopen();
+        { std::ofstream(dir + "/gaterush.db") << std::string(4096, fill); }
+        logLines.clear();
+        Prefs::plain().setInt("Shadow", 1);
+        EXPECT_TRUE(Prefs::flushAll());
+        EXPECT_TRUE(logged("kept as " + dir + "/gaterush.db.unreadable-"));
+    }
+    std::vector<std::string> kept;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with("gaterush.db.unreadable-")) kept.push_back(readFile(e.path().string()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{std::string(4096, 'a'), std::string(4096, 'b')}));
+}
+
+TEST_F(PrefsTest, DamageThatCannotBeKeptAsideIsNeitherMovedNorWrittenOver) {
+    Prefs::plain().setInt("Shadow", 1);
+    Prefs::flushAll();
+    Prefs::close();
+    // a value of an unknown form, in a store whose file cannot be written (so not kept aside either)
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/gaterush.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO plain VALUES('Blob', x'00ff')", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::string before = readFile(dir + "/gaterush.db");
+    ::chmod((dir + "/gaterush.db").c_str(), 0400);
+    testdata::PermissionsHold asAnyUser;
+    engine::Application::setPersistentDataPath(dir);
+    logLines.clear();
+    EXPECT_EQ(Prefs::plain().getInt("Shadow"), 1);
+    EXPECT_FALSE(Prefs::saving());
+    EXPECT_TRUE(logged("\"Blob\" in the plain store has an unknown form; not loaded (left in place"));
+    EXPECT_FALSE(logged("kept aside"));
+    Prefs::plain().setInt("Shadow", 2);
+    EXPECT_FALSE(Prefs::flushAll());
+    Prefs::close();
+    ::chmod((dir + "/gaterush.db").c_str(), 0600);
+    EXPECT_TRUE(readFile(dir + "/gaterush.db") == before) << "the store file was written";
 }
 
 }  // namespace

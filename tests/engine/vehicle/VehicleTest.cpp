@@ -286,6 +286,71 @@ TEST_F(VehicleTest, PlayerControlsDriveUnlessTheAutopilotIs) {
 
 namespace {
 
+// Counts touches with other cars.
+struct CarTouches : engine::Component {
+    int touches = 0;
+    void onCollisionEnter(const Collision& c) override {
+        if (c.gameObject && c.gameObject->transform().root()->gameObject().getComponent<VehicleController>())
+            ++touches;
+    }
+};
+
+class PackTest : public VehicleTest {
+  protected:
+    RacingLine* line = nullptr;
+    void SetUp() override {
+        VehicleTest::SetUp();
+        line = GameObject::create("Line")->addComponent<RacingLine>();
+        for (int i = 0; i <= 600; ++i) line->points.push_back({0, 0, 5.0f * static_cast<float>(i)});
+        line->halfWidths.assign(line->points.size(), 7);
+        line->closed = false;
+        line->rebuild();
+    }
+    // A slow car 30 m up the road and a quick one behind it, both driven.
+    std::pair<VehicleController*, VehicleController*> slowAndQuick(bool pack) {
+        auto* slow = makeCar({0, 0.6f, 40}, 70);
+        auto* quick = makeCar({0, 0.6f, 10}, 180);
+        for (auto* c : {slow, quick}) {
+            auto* ai = c->gameObject().addComponent<AIDriver>();
+            ai->racePack = pack;
+            ai->useBoost = false;
+        }
+        return {slow, quick};
+    }
+};
+
+TEST_F(PackTest, BrakesForASlowerCarAndPassesItOnTheSideWithRoom) {
+    auto [slow, quick] = slowAndQuick(true);
+    auto* touches = quick->gameObject().addComponent<CarTouches>();
+    run(30);
+    EXPECT_GT(quick->transform().position().z, slow->transform().position().z + 20) << "it got past";
+    EXPECT_EQ(touches->touches, 0) << "and never touched the slow car";
+    EXPECT_LT(std::abs(quick->transform().position().x), 6.0f) << "on the road";
+}
+
+TEST_F(PackTest, WithoutLookingOutItRunsIntoTheCarAhead) {
+    auto [slow, quick] = slowAndQuick(false);
+    auto* touches = quick->gameObject().addComponent<CarTouches>();
+    run(20);
+    EXPECT_GT(touches->touches, 0);
+}
+
+TEST_F(PackTest, PlannedSpeedFollowsATopSpeedChangedMidRace) {
+    auto* c = makeCar({0, 0.6f, 10}, 180);
+    auto* ai = c->gameObject().addComponent<AIDriver>();
+    ai->useBoost = false;
+    run(8);
+    EXPECT_GT(ai->plannedSpeed(), 150.0f / 3.6f);
+    c->topSpeed = 90;  // what the AI speed limiter does at a checkpoint
+    run(0.1f);
+    EXPECT_LE(ai->plannedSpeed(), 90.0f / 3.6f + 0.01f);
+    run(8);
+    EXPECT_LT(c->speed(), 100.0f);
+    c->topSpeed = 180;
+    run(0.1f);
+    EXPECT_GT(ai->plannedSpeed(), 150.0f / 3.6f);
+}
+
 // The speedometer reads the speed over the ground: a falling car shows only its speed along it.
 TEST_F(VehicleTest, SpeedShownIsGroundSpeed) {
     auto* c = makeCar({0, 200, 0});

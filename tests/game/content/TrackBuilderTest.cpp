@@ -168,6 +168,31 @@ TEST_F(BadTrackTest, MessagesNameFileAndField) {
         {"short grid", [](nlohmann::json& j) { j["grid"].erase(4); }, "field 'grid': needs 5 slots"},
         {"car off road", [](nlohmann::json& j) { j["grid"][1]["offset"] = 30; }, "field 'grid[1].offset'"},
         {"odd prop", [](nlohmann::json& j) { j["props"][0]["type"] = "tree"; }, "field 'props[0].type'"},
+        // sizes: a track scaled by a million, or a width or list past any design, is refused with its field
+        {"scaled by 1e6",
+         [](nlohmann::json& j) {
+             for (auto& p : j["centerLine"]) {
+                 p["x"] = p["x"].get<double>() * 1e6;
+                 p["z"] = p["z"].get<double>() * 1e6;
+             }
+         },
+         "must lie between -1000000 and 1000000"},
+        {"scaled by 1e3",
+         [](nlohmann::json& j) {
+             for (auto& p : j["centerLine"]) {
+                 p["x"] = p["x"].get<double>() * 1e3;
+                 p["z"] = p["z"].get<double>() * 1e3;
+             }
+         },
+         "must lie within 20000 m of the origin"},
+        {"number beyond a double", [](nlohmann::json& j) { j["width"] = 1e300; }, "field 'width': must lie between"},
+        {"wide road", [](nlohmann::json& j) { j["width"] = 500; }, "field 'width': must be at most 60 m"},
+        {"countless gates",
+         [](nlohmann::json& j) {
+             j["gates"] = nlohmann::json::array();
+             for (int i = 0; i < 1001; ++i) j["gates"].push_back(i);
+         },
+         "field 'gates': has 1001 entries; at most 1000"},
         {"two points",
          [](nlohmann::json& j) {
              j["centerLine"] = nlohmann::json::array({{{"x", 0}, {"z", 0}}});

@@ -248,9 +248,11 @@ TEST_F(FrameRateWriterTest, ShowsSmoothedFrameTimeAndRate) {
     step(300, 0.02f);
     EXPECT_NEAR(writer->deltaTime, 0.02f, 1e-6f);
     EXPECT_EQ(text->text, "20.0 ms (50 fps)");
-    // the pause scale does not freeze the readout
-    engine::Time::setTimeScale(0.00001f);
+    // it reads the game's frame time: at half speed a 40 ms frame is 20 ms of game time
+    engine::Time::setTimeScale(0.5f);
     step(300, 0.04f);
+    EXPECT_EQ(text->text, "20.0 ms (50 fps)");
+    step(300, 0.08f);
     EXPECT_EQ(text->text, "40.0 ms (25 fps)");
 }
 

@@ -53,6 +53,25 @@ TEST_F(EventBusTest, ListenersRunInSubscriptionOrderWithThePayload) {
     EXPECT_EQ(calls, (std::vector<std::string>{"b:fail", "a:fail", "c:fail"}));
 }
 
+// A listener that works on its argument (here, one taking it by reference and changing it)
+// changes what it got, not what the listeners after it get.
+struct GreedyListener {
+    std::vector<std::string>* seen;
+    void HandleGate(int& index, float& time) {
+        seen->push_back(std::to_string(index) + "@" + std::to_string(static_cast<int>(time)));
+        index = 99;
+        time = -1;
+    }
+};
+
+TEST_F(EventBusTest, EveryListenerGetsItsOwnCopyOfTheArguments) {
+    std::vector<std::string> seen;
+    GreedyListener a{&seen}, b{&seen}, c{&seen};
+    for (auto* l : {&a, &b, &c}) EventManager::OnTimeChallangeEntered.add(l, &GreedyListener::HandleGate);
+    EventManager::TimeChallangeEntered(2, 7.0f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"2@7", "2@7", "2@7"}));
+}
+
 TEST_F(EventBusTest, OneShotRemovalDuringRaiseLetsTheRestRunAndIsNotCalledAgain) {
     Listener a{"a"}, once{"x"}, c{"c"};
     EventManager::OnRaceStarted.add(&a, &Listener::HandleRaceStarted);

@@ -14,7 +14,7 @@
 #include <random>
 
 #include "PlayerDataFixture.h"
-#include "StoreFaults.h"
+#include "tests/support/StoreFaults.h"
 #include "engine/core/StopError.h"
 
 using namespace game;

@@ -122,6 +122,15 @@ TEST_F(DesignDataTest, ABadFileNamesTheFileAndTheField) {
         {world(
              R"({"trackName":"T","sceneNameToLoad":"S","lengthKm":-1,"leaderboardName":"RacePark_1","gameTypes":[]})"),
          "worlds.json: worlds[0].tracks[0].lengthKm: must not be negative"},
+        // a number no double holds is an error of the file, not of the JSON library
+        {world(
+             R"({"trackName":"T","sceneNameToLoad":"S","lengthKm":1e400,"leaderboardName":"RacePark_1","gameTypes":[]})"),
+         "worlds.json: not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e400')"},
+        {world(
+             R"({"trackName":"T","sceneNameToLoad":"S","lengthKm":1e300,"leaderboardName":"RacePark_1","gameTypes":[]})"),
+         "worlds.json: worlds[0].tracks[0].lengthKm: must lie between -1000000 and 1000000"},
+        {R"({"worlds":[{"worldName":"A","starsToUnlock":1e300,"aiLevelCap":20,"tracks":[]}]})",
+         "worlds.json: worlds[0].starsToUnlock: must be a whole number"},
     };
     for (auto& c : worldCases) {
         try {

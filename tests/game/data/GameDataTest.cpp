@@ -22,6 +22,9 @@ TEST_F(GameDataTest, TimeSpansUseTheConstantTextForm) {
         {TimeSpan::TicksPerSecond * 90 + 5'000'000, "00:01:30.5000000"},
         {1, "00:00:00.0000001"},
         {-(TimeSpan::TicksPerDay * 2 + 1234567), "-2.00:00:00.1234567"},
+        // the ends of the range, and the text the minimum writes
+        {INT64_MAX, "10675199.02:48:05.4775807"},
+        {INT64_MIN, "-10675199.02:48:05.4775808"},
     };
     for (auto& c : cases) {
         EXPECT_EQ(TimeSpan{c.ticks}.toString(), c.text);
@@ -34,8 +37,14 @@ TEST_F(GameDataTest, TimeSpansUseTheConstantTextForm) {
     EXPECT_EQ(TimeSpan::parse("01:02")->ticks, 62 * 60 * TimeSpan::TicksPerSecond);
     EXPECT_EQ(TimeSpan::parse("00:00:01.5")->ticks, 15'000'000);
     for (const char* badText :
-         {"", "abc", "24:00:00", "00:60:00", "00:00:60", "1:2:3:4", "00:00:00.12345678", "--1"})
+         {"", "abc", "24:00:00", "00:60:00", "00:00:60", "1:2:3:4", "00:00:00.12345678", "--1",
+          "10675199.02:48:05.4775808", "10675199.23:59:59", "-10675199.02:48:05.4775809", "99999999"})
         EXPECT_FALSE(TimeSpan::parse(badText)) << badText;
+    // sums and differences stop at the ends instead of wrapping round
+    EXPECT_EQ((TimeSpan{INT64_MAX} + TimeSpan{1}).ticks, INT64_MAX);
+    EXPECT_EQ((TimeSpan{INT64_MIN} - TimeSpan{1}).ticks, INT64_MIN);
+    EXPECT_EQ((TimeSpan{INT64_MIN} + TimeSpan{-1}).ticks, INT64_MIN);
+    EXPECT_EQ((TimeSpan{0} - TimeSpan{INT64_MIN}).ticks, INT64_MAX);
 }
 
 TEST_F(GameDataTest, StoredJsonHasTheMembersInOrderAndNestedTextsEscaped) {
@@ -114,6 +123,13 @@ TEST_F(GameDataTest, TextThatIsNotAProfileIsRefusedWithTheMemberNamed) {
         {R"({"CarJson":5})", "\"CarJson\" is not text"},
         {R"({"Dirty":1})", "\"Dirty\" is not true or false"},
         {R"({"XP":1)", "not JSON"},
+        // numbers the reader cannot hold, or that do not fit the member: refused, never cast
+        {R"({"XP":1e400})", "not JSON"},
+        {R"({"TotalCoin":-1e400})", "not JSON"},
+        {R"({"XP":1e300})", "\"XP\" is out of range"},
+        {R"({"XP":3000000000.0})", "\"XP\" is out of range"},
+        {R"({"XP":1.5})", "\"XP\" is not a whole number"},
+        {R"({"timeAdjust":1e39})", "\"timeAdjust\" is out of range"},
     };
     for (auto& c : cases) {
         try {

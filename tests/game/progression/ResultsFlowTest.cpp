@@ -140,6 +140,7 @@ TEST_F(ResultsSceneTest, XPAcrossSeveralLevelsIsWrittenAndShownSegmentBySegment)
     ASSERT_TRUE(gom->isCoinPhaseEnded);
     EXPECT_TRUE(panelSeen);
     EXPECT_EQ(levels->levelUpPresentations, 1);
+    EXPECT_EQ(levels->presentedLevel, 2);  // the panel announces the first level reached
     EXPECT_EQ(levelTexts, (std::vector<std::string>{"1", "2", "3"}));
     std::vector<FromTo> shown(levels->shownSegments.end() - 4, levels->shownSegments.end());
     EXPECT_EQ(shown[0].from, 900);

@@ -12,11 +12,14 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/AIDriver.h"
+#include "engine/vehicle/PlayerCarInput.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/content/TrackData.h"
 #include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
 #include "game/race/CarAutoReset.h"
+#include "game/race/CarSounds.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/GUIManager.h"
 #include "game/race/RaceAudio.h"
@@ -36,7 +39,7 @@ class AutopilotRace : public testsupport::EngineTest {
         EngineTest::TearDown();
     }
     game::RaceOutcome race(const std::string& track, float gateTimeScale,
-                          game::Difficulty d = game::Difficulty::Normal) {
+                           game::Difficulty d = game::Difficulty::Normal) {
         game::RaceOptions o;
         o.track = track;
         o.difficulty = d;
@@ -129,13 +132,13 @@ TEST_F(AutopilotRace, ReversingFromTheGridNeverFinishes) {
                                            std::function<void(bool)>([&](bool ok) { ends.push_back(ok); }));
         game::EventManager::OnCheckPointEntered.add(
             this, std::function<void(engine::GameObject*, int)>([&](engine::GameObject* car, int index) {
-                if (car == session.playerCar() && index + 1 == checkpointCount)
-                    ++finishLineCrossings;
+                if (car == session.playerCar() && index + 1 == checkpointCount) ++finishLineCrossings;
             }));
         step(2, 1.0f / 60.0f);
         auto* listGO = engine::GameObject::findWithTag("CheckPointList");
         ASSERT_NE(listGO, nullptr);
-        checkpointCount = static_cast<int>(listGO->getComponent<game::CheckPointList>()->CheckPointArray().size());
+        checkpointCount =
+            static_cast<int>(listGO->getComponent<game::CheckPointList>()->CheckPointArray().size());
         ASSERT_GT(checkpointCount, 1);
         engine::Input::feedKey(engine::Key::Down, true);
         run(40.0f, 1.0f / 60.0f);
@@ -275,6 +278,58 @@ TEST_F(AutopilotRace, RaceSoundsPlayAndSurviveARestart) {
         EXPECT_TRUE(src->isPlaying());
         session.restart();
     }
+}
+
+// The player's car is heard in the race: the engine by its revs, the tyres in a slide, a crash
+// and the nitro.
+TEST_F(AutopilotRace, TheCarIsHeard) {
+    game::RaceOptions o;
+    o.track = "RacePark_1";
+    o.autopilot = true;
+    game::RaceSession session(o);
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    step(2, 1.0f / 60.0f);
+    auto* car = session.playerCar();
+    ASSERT_TRUE(car);
+    auto* sounds = car->getComponent<game::CarSounds>();
+    ASSERT_TRUE(sounds);
+    EXPECT_EQ(car->transform().find("CarAudio")->childCount(), 4);  // made once, on the copy
+    auto* vc = car->getComponent<engine::VehicleController>();
+    run(2.0f, 1.0f / 60.0f);
+    const float idle = sounds->engineSource()->pitch;
+    const float idleRpm = sounds->rpm();
+    run(6.0f, 1.0f / 60.0f);  // after GO, under way
+    ASSERT_GT(vc->displayedSpeed(), 60.0f);
+    EXPECT_TRUE(sounds->engineSource()->isPlaying());
+    EXPECT_GT(sounds->rpm(), idleRpm + 1000);
+    EXPECT_GT(sounds->engineSource()->pitch, idle * 1.5f);
+    EXPECT_FALSE(sounds->crashSource()->isPlaying());
+    vc->onCrash.raise(car);
+    EXPECT_TRUE(sounds->crashSource()->isPlaying());
+    // thrown sideways: the tyres squeal
+    EXPECT_FALSE(sounds->squealSource()->isPlaying());
+    auto* rb = car->getComponent<engine::Rigidbody>();
+    rb->setVelocity(rb->velocity() + car->transform().right() * 12.0f);
+    step(1, 1.0f / 60.0f);
+    EXPECT_GT(sounds->slide(), 0.5f);
+    EXPECT_TRUE(sounds->squealSource()->isPlaying());
+    EXPECT_GT(sounds->squealSource()->volume, 0.3f);
+    run(3.0f, 1.0f / 60.0f);
+    EXPECT_FALSE(sounds->squealSource()->isPlaying());
+    // boosting: the nitro rushes, and falls silent after
+    vc->canControl = true;
+    engine::DrivingInput boost;
+    boost.boost = true;
+    boost.throttle = 1;
+    car->getComponent<engine::AIDriver>()->setEnabled(false);
+    engine::PlayerCarInput::source() = [&](const engine::VehicleController&) { return boost; };
+    run(0.5f, 1.0f / 60.0f);
+    EXPECT_TRUE(vc->isBoosting());
+    EXPECT_TRUE(sounds->nitroSource()->isPlaying());
+    boost.boost = false;
+    run(0.5f, 1.0f / 60.0f);
+    EXPECT_FALSE(sounds->nitroSource()->isPlaying());
 }
 
 TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {

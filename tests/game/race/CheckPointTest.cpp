@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManagerAnimations.h"
+#include "game/core/TDebug.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/standin/RaceSummary.h"
@@ -141,10 +142,24 @@ TEST_F(CheckPointScene, DrivingThroughReportsCheckpointsGatesAndTheFinishOnce) {
     EXPECT_EQ(gameOvers, std::vector<bool>{true});
     EXPECT_TRUE(controllerOf(car)->isRaceFinished);
     EXPECT_EQ(race.scoreManager->gateDifferenceOfPlayerToSecondOpponent, 3);  // no other cars
-    EXPECT_TRUE(logged("secondBestGate0"));
+    // the lead's log lines are the developer's: not in a normal run
+    EXPECT_FALSE(logged("secondBestGate0"));
+    EXPECT_FALSE(logged("currentCheckPointIndex3"));
     // a second finish crossing raises nothing
     drive(car, 140, 40, 1.0f);
     EXPECT_EQ(gameOvers.size(), 1u);
+}
+
+TEST_F(CheckPointScene, WithTheDeveloperSwitchTheFinishLogsTheLead) {
+    game::TDebug::isEnabled = true;
+    build();
+    car = makeCar("Player", "PlayerCarCollider", {0, 0, -10});
+    step(1);
+    race.timer->setCurrentTime(9.0f);
+    drive(car, -10, 40, 5.0f);
+    EXPECT_EQ(gameOvers, std::vector<bool>{true});
+    EXPECT_TRUE(logged("currentCheckPointIndex3"));
+    EXPECT_TRUE(logged("secondBestGate0"));
 }
 
 TEST_F(CheckPointScene, ClockRunningOutThenCrossingTheFinishRaisesOnlyTheFailure) {

@@ -226,6 +226,44 @@ TEST_F(WindowRenderTest, CarBodyLaysDecalsOverTheBodyColour) {
     EXPECT_LT(pixel(frame, 640, 360).g, 0.25f);
 }
 
+// A picture whose pixels change shows the new ones, whether it is re-uploaded with its mip chain
+// or (no mipmaps, like the font atlas) written into the texture it already has.
+TEST_F(WindowRenderTest, AChangedPictureShowsItsNewPixels) {
+    for (bool mipmaps : {true, false}) {
+        SCOPED_TRACE(mipmaps ? "with mipmaps" : "without mipmaps");
+        Engine::reset();
+        auto img = std::make_shared<Image>();
+        img->width = img->height = 64;
+        img->mipmaps = mipmaps;
+        auto paint = [&](std::uint8_t r, std::uint8_t g) {
+            img->rgba.clear();
+            for (int i = 0; i < 64 * 64; ++i) img->rgba.insert(img->rgba.end(), {r, g, 0, 255});
+            ++img->version;
+        };
+        paint(255, 0);
+        TextureStore::put("TestPicture", img);
+        loadScene("Picture", [](Scene&) {
+            auto* cam = GameObject::create("Cam");
+            cam->transform().setPosition(vec3(0, 0, -5));
+            auto* c = cam->addComponent<Camera>();
+            c->clearFlags = Camera::ClearFlags::SolidColor;
+            c->backgroundColor = vec4(0, 0, 0, 1);
+            auto m = std::make_shared<Material>("picture", shaders::Unlit);
+            m->mainTexture = "TestPicture";
+            addBox("Picture", vec3(0), vec3(2, 2, 0.1f), m);
+        });
+        render();
+        vec3 before = pixel(frame, 640, 360);
+        EXPECT_GT(before.r, 0.8f);
+        EXPECT_LT(before.g, 0.2f);
+        paint(0, 255);
+        render();
+        vec3 after = pixel(frame, 640, 360);
+        EXPECT_LT(after.r, 0.2f);
+        EXPECT_GT(after.g, 0.8f);
+    }
+}
+
 TEST_F(WindowRenderTest, OverlayDrawsOverTheSceneAndHonoursClipRectangles) {
     floorAndCube();
     ScreenDraw::addSource([](ui::DrawList& l) {

@@ -1,0 +1,6 @@
+// The stored unclicked-items record (unclickedItems).
+#include "fuzz/RecordTarget.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz::recordTarget<game::AllCarsUnclickedTuneItemData>(data, size);
+}

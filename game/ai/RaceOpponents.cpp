@@ -1,0 +1,87 @@
+#include "game/ai/RaceOpponents.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/ai/AICarCreator.h"
+#include "game/ai/AICarLevelHolder.h"
+#include "game/ai/AICarStarter.h"
+#include "game/ai/AIPerformanceTables.h"
+#include "game/ai/AISpeedLimiter.h"
+#include "game/content/CarTemplates.h"
+#include "game/race/CarCheckPointController.h"
+#include "game/race/CarRaceStats.h"
+#include "game/race/RaceSession.h"
+
+namespace game {
+
+namespace {
+
+// Opponents wear their own paint, so the player's car stands out on the grid.
+const engine::vec4 slotPaint[4] = {{0.15f, 0.45f, 0.9f, 1}, {0.1f, 0.65f, 0.3f, 1}, {0.85f, 0.85f, 0.88f, 1},
+                                   {0.55f, 0.15f, 0.7f, 1}};
+
+engine::GameObject* buildAITemplate(const std::string& car, int slot) {
+    auto* t = content::buildCarTemplate(car, content::CarRole::AI);
+    t->name = car;
+    if (auto* body = t->transform().find("Chassis/Body"))
+        if (auto* mr = body->gameObject().getComponent<engine::MeshRenderer>(); mr && !mr->materials.empty()) {
+            auto paint = std::make_shared<engine::Material>(*mr->materials[0]);
+            paint->name += "_ai" + std::to_string(slot);
+            paint->color = slotPaint[slot % 4];
+            mr->materials[0] = paint;
+        }
+    t->addComponent<AICarStarter>();
+    t->addComponent<AISpeedLimiter>();
+    t->addComponent<CarCheckPointController>();
+    return t;
+}
+
+// Fills the report's AI level on each created car.
+class OpponentLevels : public engine::Component {
+  public:
+    AICarCreator* creator = nullptr;
+    void onEnable() override { EventManager::OnAICarsCreated.add(this, &OpponentLevels::Created); }
+    void onDisable() override { EventManager::OnAICarsCreated.remove(this, &OpponentLevels::Created); }
+    void Created(engine::GameObject*, const CarOrderMap& cars) {
+        for (auto& [car, order] : cars) {
+            auto* stats = car->getComponent<CarRaceStats>();
+            if (!stats) stats = car->addComponent<CarRaceStats>();
+            stats->aiLevel = creator ? creator->GetAILevel() : 0;
+        }
+    }
+};
+
+}  // namespace
+
+AICarCreator* buildRaceOpponents(const std::string& track, GameTypes gameType, std::uint32_t seed) {
+    AITrackTables tables = AITrackTables::load(track);
+    const AIPerformanceTable& table = tables.forGameType(gameType);
+    auto* rm = engine::GameObject::findWithTag("RaceManager");
+    if (!rm) {
+        rm = engine::GameObject::create("RaceManager");
+        rm->tag = "RaceManager";
+    }
+    auto* holder = rm->getComponent<AICarLevelHolder>();
+    if (!holder) holder = rm->addComponent<AICarLevelHolder>();
+    holder->aiCarPerformances_NORMAL = table.normal;
+    holder->aiCarPerformances_HARD = table.hard;
+
+    auto* go = engine::GameObject::create("AICarCreator");
+    auto* creator = go->addComponent<AICarCreator>();
+    creator->seed = seed;
+    if (gameType != GameTypes::TimeChallange)
+        for (std::size_t i = 0; i < tables.aiCars.size(); ++i)
+            creator->AICars.push_back(buildAITemplate(tables.aiCars[i], static_cast<int>(i)));
+    go->addComponent<OpponentLevels>()->creator = creator;
+    return creator;
+}
+
+void installOpponents(RaceSession& session) {
+    session.addSceneStep([](RaceSession& s) {
+        buildRaceOpponents(s.options().track, s.options().gameType, s.options().seed);
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "game/race/AIRaceManager.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/core/Strings.h"
+#include "game/race/GameTypeUIManager.h"
+
+namespace game {
+
+void AIRaceManager::onEnable() {
+    EventManager::OnAICarsCreated.add(this, &AIRaceManager::HandleAICarsCreatedAction);
+    EventManager::OnCheckPointEntered.add(this, &AIRaceManager::DoRanking);
+}
+void AIRaceManager::onDisable() {
+    EventManager::OnAICarsCreated.remove(this, &AIRaceManager::HandleAICarsCreatedAction);
+    EventManager::OnCheckPointEntered.remove(this, &AIRaceManager::DoRanking);
+}
+
+void AIRaceManager::InitRace(Difficulty) {
+    if (auto* go = engine::GameObject::find("MenuCanvas/InGameCanvas/IndicatorGroup/PositionPanel/Position"))
+        rankingText = go->getComponent<engine::ui::Text>();
+    if (auto* canvas = engine::GameObject::find("MenuCanvas"))
+        gameTypeUIManager = canvas->getComponent<GameTypeUIManager>();
+    carRanking.clear();
+    if (gameTypeUIManager) gameTypeUIManager->ShowAIUI();
+}
+
+// The event hands out the creator's map read-only; the ranking works on its own copy, so the
+// listeners after this one see the AI cars alone.
+void AIRaceManager::HandleAICarsCreatedAction(engine::GameObject* car, const CarOrderMap& aiCars) {
+    playerCar = car;
+    carRanking = aiCars;
+    carRanking[car] = 0;
+    numberOfTotalCars = static_cast<int>(carRanking.size());
+    EventManager::OnAICarsCreated.remove(this, &AIRaceManager::HandleAICarsCreatedAction);
+    WritePosition();
+}
+
+void AIRaceManager::DoRanking(engine::GameObject* car, int checkPointIndex) {
+    carRanking[car] = checkPointIndex;
+    std::vector<std::pair<engine::GameObject*, int>> order(carRanking.begin(), carRanking.end());
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    carRanking.clear();
+    for (auto& [c, v] : order) carRanking[c] = v;
+    WritePosition();
+}
+
+void AIRaceManager::SetPlayerPosition() {
+    int place = 1;
+    for (auto& [car, value] : carRanking) {
+        if (car == playerCar) {
+            playerPosition = place;
+            return;
+        }
+        ++place;
+    }
+    playerPosition = numberOfTotalCars;
+}
+
+void AIRaceManager::WritePosition() {
+    SetPlayerPosition();
+    if (rankingText) rankingText->text = Strings::Format(Strings::trackStarsFormat, playerPosition, numberOfTotalCars);
+}
+
+}  // namespace game
