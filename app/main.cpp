@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         usage();
         return 0;
     }
+    if (cl.args().size() == 1 && cl.has("--version")) {
+        std::printf("gaterush %s\n", engine::Application::version().c_str());
+        return 0;
+    }
     try {
         // the mode, then the whole line checked against it before anything is touched
         const app::Mode* chosen = nullptr;

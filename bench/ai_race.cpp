@@ -57,8 +57,8 @@ Result race(int cars, double seconds, float dt) {
     o.seed = 5;
     Result r;
     {
+        game::installOpponents();
         game::RaceSession session(o);
-        game::installOpponents(session);
         session.addSceneStep([cars](game::RaceSession&) {
             auto* creator = engine::GameObject::findObjectOfType<game::AICarCreator>();
             if (creator && static_cast<int>(creator->AICars.size()) > cars - 1)

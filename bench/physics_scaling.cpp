@@ -5,7 +5,8 @@
 //     spread out (per car it should stay flat; on the grid touching neighbours add real work).
 // "step" is a whole engine step of 0.02 s (AI, vehicles, physics, race objects); "physics" is the
 // physics world's share of it. Each figure is the median of several fresh runs.
-// Usage: bench_physics_scaling [simulated seconds per run = 20] [runs = 3] [tracks|cars|TRACK|cars=N (all)]
+// Usage: bench_physics_scaling [simulated seconds per run = 20] [runs = 3] [tracks|cars|TRACK|cars=N[@GAP]
+// (all)]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -172,13 +173,17 @@ int main(int argc, char** argv) {
             std::printf("  long/short: %.2f (goal: about 1)\n", byTrack[1].stepUs / byTrack[0].stepUs);
     }
     std::vector<int> counts = {1, 5, 10, 20, 50};
-    if (only.rfind("cars=", 0) == 0)
-        counts = {std::max(1, std::atoi(only.c_str() + 5))};  // one count alone, for a profiler
-    else if (only != "" && only != "cars")
+    std::vector<float> gaps = {9.0f, 40.0f};
+    if (only.rfind("cars=", 0) == 0) {  // one count (and one row gap: cars=N@GAP) alone, for a profiler
+        counts = {std::max(1, std::atoi(only.c_str() + 5))};
+        if (auto at = only.find('@'); at != std::string::npos)
+            gaps = {std::strtof(only.c_str() + at + 1, nullptr)};
+    } else if (only != "" && only != "cars") {
         return 0;
+    }
 
     // a start grid, where neighbours touch and every car adds contacts, and a field spread out
-    for (float gap : {9.0f, 40.0f}) {
+    for (float gap : gaps) {
         std::printf(
             "\nstep cost by cars: RacePark_1, two abreast %.0f m a row, %.0f s simulated, median of %d "
             "runs\n",

@@ -30,7 +30,7 @@ PROFILES = {
     },
     "SpeedTrap": {
         "aiCarPerformances_NORMAL": {"Engine": (150, 185), "Transmision": (250, 300), "Brake": (2400, 2600), "Control": (0.95, 1.0)},
-        "aiCarPerformances_HARD": {"Engine": {1: 200, 10: 222, 14: 255, 20: 262}, "Transmision": {1: 330, 10: 360, 14: 420, 20: 440},
+        "aiCarPerformances_HARD": {"Engine": {1: 200, 10: 222, 14: 236, 20: 242}, "Transmision": {1: 330, 10: 360, 14: 400, 20: 420},
                                    "Brake": (2600, 2900), "Control": {1: 1.0, 10: 1.02, 14: 1.1, 20: 1.12}},
     },
     "TimeChallange": {
@@ -41,7 +41,15 @@ PROFILES = {
 TYPES = ["Engine", "Transmision", "Brake", "Control"]
 
 # tracks that need their own numbers: {"Track_1": {"AIRace": {"aiCarPerformances_HARD": {...}}}}
-TRACK_OVERRIDES = {}
+TRACK_OVERRIDES = {
+    # long straights into both traps and fast sweepers: the AI needs more to keep up
+    "RacePark_2": {
+        "SpeedTrap": {"aiCarPerformances_HARD": {"Engine": {1: 215, 10: 245, 14: 275, 20: 285},
+                                                 "Transmision": {1: 350, 10: 400, 14: 460, 20: 480}}},
+        "AIRace": {"aiCarPerformances_HARD": {"Engine": {1: 225, 10: 255, 14: 290, 20: 300},
+                                              "Transmision": {1: 365, 10: 420, 14: 480, 20: 500}}},
+    },
+}
 
 
 def value_at(points, level):

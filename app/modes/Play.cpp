@@ -8,7 +8,7 @@
 #include "app/WindowLoop.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
-#include "game/content/TrackBuilder.h"
+#include "game/race/TrackScene.h"
 #include "game/demo/DemoScene.h"
 
 namespace {
@@ -19,7 +19,7 @@ int runPlay(const app::CommandLine& cl) {
         return 2;
     }
     game::demo::registerDemoScenes();
-    game::content::registerTrackScenes();
+    game::registerTrackScenes();
     // Until the menu exists, playing means a Time Challenge on the first track.
     if (!cl.value("--scene") && !engine::SceneManager::hasScene("Startup")) {
         for (auto& m : app::modes())

@@ -321,8 +321,8 @@ int runRace(const app::CommandLine& cl) {
         game::SaveManager::SaveXP(static_cast<int>(xp));
     }
     const auto unlockedBefore = unlockedAchievements();
+    game::installOpponents();
     RaceSession session(*options);
-    game::installOpponents(session);
     if (!session.start(error)) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;

@@ -17,7 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/content/TrackBuilder.h"
+#include "game/race/TrackScene.h"
 #include "game/demo/DemoScene.h"
 
 namespace {
@@ -73,7 +73,7 @@ int runScreenshot(const app::CommandLine& cl) {
         return 2;
     }
     game::demo::registerDemoScenes();
-    game::content::registerTrackScenes();
+    game::registerTrackScenes();
     game::demo::demoOptions().hud = !cl.has("--no-hud");
     const std::string scene = cl.value("--scene", "Demo");
     if (!engine::SceneManager::hasScene(scene)) {

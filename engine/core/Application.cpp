@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 struct AppState {
-    std::string version = "0.1.0";
+    std::string version = GATERUSH_VERSION;  // the project version in CMakeLists.txt
     int targetFrameRate = 60;
     bool quit = false;
     bool headless = false;

@@ -9,6 +9,11 @@
 
 namespace engine {
 
+int& detail::treeWalks() {
+    static int walks = 0;
+    return walks;
+}
+
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
 GameObject::~GameObject() {

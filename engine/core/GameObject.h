@@ -12,6 +12,18 @@
 
 namespace engine {
 
+namespace detail {
+// How many GameObject::visit walks are running; the tree may change only when none is.
+int& treeWalks();
+struct TreeWalk {
+    TreeWalk() { ++treeWalks(); }
+    ~TreeWalk() { --treeWalks(); }
+    TreeWalk(const TreeWalk&) = delete;
+    TreeWalk& operator=(const TreeWalk&) = delete;
+};
+}  // namespace detail
+
+
 class Scene;
 
 // A named node of a scene: tag, layer, active flag, one Transform and its components.
@@ -136,9 +148,12 @@ public:
 
     std::shared_ptr<LifeToken> lifeToken() const { return life_; }
 
-    // Depth-first walk of this object and its descendants; fn returns false to stop.
+    // Depth-first walk of this object and its descendants; fn returns false to stop. fn must not
+    // change the tree (parents, children, sibling order): collect first, change after. A change
+    // during a walk is reported and stops the program (ENGINE_CHECK).
     template <class F>
     bool visit(bool includeInactive, F&& fn) {
+        detail::TreeWalk walking;
         if (!includeInactive && !activeInHierarchy_) return true;
         if (!fn(*this)) return false;
         for (Transform* c : transform_.children())

@@ -106,6 +106,7 @@ public:
     struct Registered {
         std::string name;
         SceneManager::Builder builder;
+        std::string by;  // who registered it, for the error on a second builder
     };
     std::vector<Registered> registry;
     std::string pendingLoad;

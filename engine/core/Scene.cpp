@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -24,20 +25,29 @@ BuildScope::~BuildScope() noexcept(false) {
     if (--rt.buildDepth == 0) rt.flushPendingAwake();
 }
 
-void SceneManager::registerScene(std::string name, Builder builder) {
+void SceneManager::registerScene(std::string name, Builder builder, std::string by) {
     auto& reg = Runtime::get().registry;
     for (auto& r : reg)
-        if (r.name == name) {
-            r.builder = std::move(builder);
-            return;
-        }
-    reg.push_back({std::move(name), std::move(builder)});
+        if (r.name == name)
+            throw std::logic_error("scene '" + name + "' already has a builder (" + r.by + "); " + by +
+                                   " registers it again");
+    reg.push_back({std::move(name), std::move(builder), std::move(by)});
+}
+
+void SceneManager::unregisterScene(std::string_view name) {
+    std::erase_if(Runtime::get().registry, [&](const Runtime::Registered& r) { return r.name == name; });
 }
 
 bool SceneManager::hasScene(std::string_view name) {
     for (auto& r : Runtime::get().registry)
         if (r.name == name) return true;
     return false;
+}
+
+std::string SceneManager::registeredBy(std::string_view name) {
+    for (auto& r : Runtime::get().registry)
+        if (r.name == name) return r.by;
+    return {};
 }
 
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Runtime::get().registry.size()); }

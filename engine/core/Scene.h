@@ -52,9 +52,15 @@ class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
 
-    // Scenes get build indices in registration order ("Startup" first).
-    static void registerScene(std::string name, Builder builder);
+    // Scenes get build indices in registration order ("Startup" first). One builder per name: a
+    // second registration of a name throws std::logic_error naming both (`by` says who registers,
+    // e.g. "game::registerTrackScenes").
+    static void registerScene(std::string name, Builder builder, std::string by = "an unnamed builder");
+    // Forgets a scene's builder (tests that rebuild one name with another builder).
+    static void unregisterScene(std::string_view name);
     static bool hasScene(std::string_view name);
+    // Who registered the scene's builder (the `by` of registerScene); empty when none did.
+    static std::string registeredBy(std::string_view name);
     static int sceneCountInBuildSettings();
 
     // Replaces the loaded scenes (objects kept by dontDestroyOnLoad survive). Inside a frame it

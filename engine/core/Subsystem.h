@@ -19,6 +19,7 @@ enum class SubsystemId {
     Vehicle,  // vehicle controllers, player car input
     Audio,    // sources, mixer, device use
     Prefs,    // the preference stores (flushed and closed)
+    Net,      // HTTP jobs (running ones end with an error)
     GameCore,  // the game's event hubs, developer switches, debug log
     GameData,  // SaveManager, GameProgress and their readers
     Progression,

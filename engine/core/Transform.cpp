@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TransformWatch.h"
@@ -13,8 +14,16 @@ Transform* Transform::getChild(int index) const {
     return children_[static_cast<std::size_t>(index)];
 }
 
+namespace {
+void checkNoWalk() {
+    ENGINE_CHECK(detail::treeWalks() == 0,
+                 "the object tree changed while GameObject::visit walked it (collect the objects first)");
+}
+}  // namespace
+
 void Transform::detach() {
     if (!parent_) return;
+    checkNoWalk();
     std::erase(parent_->children_, this);
     parent_ = nullptr;
 }
@@ -22,6 +31,7 @@ void Transform::detach() {
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && (parent == this || parent->isChildOf(this))) return;  // no cycles
+    checkNoWalk();
     vec3 wp = position();
     quat wr = rotation();
     vec3 ws = lossyScale();
@@ -65,6 +75,7 @@ int Transform::siblingIndex() const {
 
 void Transform::setSiblingIndex(int index) {
     if (!parent_) return;
+    checkNoWalk();
     auto& v = parent_->children_;
     std::erase(v, this);
     index = std::clamp(index, 0, static_cast<int>(v.size()));

@@ -147,7 +147,7 @@ void AIDriver::fixedUpdate() {
     const float dt = Time::fixedDeltaTime();
     DrivingInput in;
     vec3 pos = transform().position();
-    index_ = line->nearest(pos, index_, 40);
+    index_ = line->nearest(pos, index_, 16);  // a step moves a car a metre or two
     // after a long way off the line (a reset, a spin) look everywhere again
     if (glm::length(line->points[index_] - pos) > 25.0f) index_ = line->nearest(pos);
 

@@ -60,8 +60,8 @@ BatchRaceResult runBatchRace(const BatchRace& race, float dt, double limit) {
     BatchRaceResult r;
     r.race = race;
     {
+        installOpponents();
         RaceSession session(o);
-        installOpponents(session);
         std::string error;
         if (!session.start(error)) throw std::runtime_error(error);
         auto t0 = std::chrono::steady_clock::now();

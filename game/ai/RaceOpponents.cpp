@@ -1,6 +1,7 @@
 #include "game/ai/RaceOpponents.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/VehicleController.h"
@@ -12,7 +13,8 @@
 #include "game/content/CarTemplates.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CarRaceStats.h"
-#include "game/race/RaceSession.h"
+#include "game/race/GameTypeInGameController.h"
+#include "game/race/TrackScene.h"
 
 namespace game {
 
@@ -49,6 +51,11 @@ class OpponentLevels : public engine::Component {
             auto* stats = car->getComponent<CarRaceStats>();
             if (!stats) stats = car->addComponent<CarRaceStats>();
             stats->aiLevel = creator ? creator->GetAILevel() : 0;
+            if (auto* limiter = car->getComponent<AISpeedLimiter>(); limiter && limiter->enabled()) {
+                std::vector<float> factors;
+                for (auto& [lead, factor] : limiter->speedLimitsDict) factors.push_back(factor);
+                stats->expectFactors(factors);
+            }
         }
     }
 };
@@ -78,9 +85,19 @@ AICarCreator* buildRaceOpponents(const std::string& track, GameTypes gameType, s
     return creator;
 }
 
-void installOpponents(RaceSession& session) {
-    session.addSceneStep([](RaceSession& s) {
-        buildRaceOpponents(s.options().track, s.options().gameType, s.options().seed);
+void installOpponents() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    addRaceObjectInstaller(std::nullopt, [](TrackScene& scene) {
+        try {
+            // an entry the menu did not fill in takes its world's cap
+            if (scene.race.controller && scene.race.controller->gameType.aiLevelCap <= 0)
+                scene.race.controller->gameType.aiLevelCap = worldAILevelCap(scene.track);
+            buildRaceOpponents(scene.track, scene.entry.gameType, raceStartOptions().seed);
+        } catch (const std::exception& e) {
+            engine::Log::error(e.what());
+        }
     });
 }
 

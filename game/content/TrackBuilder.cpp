@@ -405,10 +405,4 @@ BuiltTrack buildTrack(const std::string& trackName) {
     return t;
 }
 
-void registerTrackScenes() {
-    for (const auto& name : TrackData::shippedTracks())
-        if (!engine::SceneManager::hasScene(name))
-            engine::SceneManager::registerScene(name, [name](engine::Scene&) { buildTrack(name); });
-}
-
 }  // namespace game::content

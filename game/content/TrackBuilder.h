@@ -41,18 +41,10 @@ struct BuiltTrack {
 // Builds a track scene's objects from content/tracks/<trackName>.json into the active scene:
 // road, shoulders, walls and ground (MeshRenderer + static MeshCollider each), the checkpoint,
 // gate and speed-trap triggers (layer 2), the start positions, the finish marker, the AI racing
-// line and the props. Installs the physics world. Call it inside a scene builder:
-//
-//     SceneManager::registerScene("RacePark_1", [](Scene&) {
-//         auto track = game::buildTrack("RacePark_1");
-//         ... race objects, car creation at track.playerCarPosition ...
-//     });
+// line and the props. Installs the physics world. The track's scene (game::registerTrackScenes)
+// calls it before the race objects; tools call it inside their own scene builders.
 //
 // Bad track data throws ContentError with the file and the field in its message.
 BuiltTrack buildTrack(const std::string& trackName);
-
-// Registers a scene per shipped track ("RacePark_1", "RacePark_2") that holds only the track;
-// for tools and the drive test. Scenes already registered under those names are left alone.
-void registerTrackScenes();
 
 }  // namespace game::content

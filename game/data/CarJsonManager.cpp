@@ -92,6 +92,9 @@ std::array<std::string, 2> CarJsonManager::AddNewItemsToSavedCarJson(const std::
             auto& unseen = marks[i].GetTuneTypeDict(type);
             const auto& items = car.catalogue(type);
             const std::string typeName(enumName(type));
+            // a mark list shorter than the owned list is padded (no mark for what the player had),
+            // so each new item's mark lands at its own place
+            if (unseen.size() < owned.size()) unseen.resize(owned.size(), 0);
             for (std::size_t k = owned.size(); k < items.size(); ++k) {
                 Log::warning("Update sonrası mevcut " + car.name + " aracına eklenen " + typeName +
                              " özelliği:");

@@ -11,6 +11,7 @@
 #include "game/data/GooglePlayManager.h"
 #include "game/data/CarJsonManager.h"
 #include "game/data/GameProgress.h"
+#include "game/data/PrefKeys.h"
 
 namespace game {
 
@@ -53,19 +54,19 @@ void SaveManager::awake() {
     if (!instanceSlot()) instanceSlot() = this;
     // The unit setting of the text formats lives here.
     Strings::SetKmOrMphReader([] { return GetIsKm(); });
-    if (!plain().hasKey("Minimap")) plain().setInt("Minimap", 1);
-    if (!plain().hasKey("Reflection")) plain().setInt("Reflection", 1);
-    if (!plain().hasKey("Shadow")) {
-        plain().setFloat("MusicVolume", -2.0f);
-        plain().setInt("Shadow", 1);
-        plain().setInt("CarControlType", 0);
-        secure().setInt("KmOrMPH", 0);
-        plain().setInt("SkidmarkEnabled", 1);
-        plain().setInt("AntiAlias", 0);
-        plain().setInt("Smoke", 0);
-        plain().setInt("Minimap", 1);
-        plain().setInt("Reflection", 1);
-        plain().setInt("NewLevelUp", 0);
+    if (!plain().hasKey(PrefKeys::Minimap)) plain().setInt(PrefKeys::Minimap, 1);
+    if (!plain().hasKey(PrefKeys::Reflection)) plain().setInt(PrefKeys::Reflection, 1);
+    if (!plain().hasKey(PrefKeys::Shadow)) {
+        plain().setFloat(PrefKeys::MusicVolume, -2.0f);
+        plain().setInt(PrefKeys::Shadow, 1);
+        plain().setInt(PrefKeys::CarControlType, 0);
+        secure().setInt(PrefKeys::KmOrMPH, 0);
+        plain().setInt(PrefKeys::SkidmarkEnabled, 1);
+        plain().setInt(PrefKeys::AntiAlias, 0);
+        plain().setInt(PrefKeys::Smoke, 0);
+        plain().setInt(PrefKeys::Minimap, 1);
+        plain().setInt(PrefKeys::Reflection, 1);
+        plain().setInt(PrefKeys::NewLevelUp, 0);
     }
     secure().flush();
     plain().flush();
@@ -77,81 +78,81 @@ void SaveManager::onDestroy() {
 
 // --- plain store ---
 void SaveManager::SaveMusicVolume(float v) {
-    plain().setFloat("MusicVolume", v);
+    plain().setFloat(PrefKeys::MusicVolume, v);
 }
 float SaveManager::GetMusicVolume() {
-    return plain().getFloat("MusicVolume");
+    return plain().getFloat(PrefKeys::MusicVolume);
 }
 void SaveManager::SaveEffectVolume(float v) {
-    plain().setFloat("EffectVolume", v);
+    plain().setFloat(PrefKeys::EffectVolume, v);
 }
 float SaveManager::GetEffectVolume() {
-    return plain().getFloat("EffectVolume");
+    return plain().getFloat(PrefKeys::EffectVolume);
 }
 void SaveManager::SaveCarVolume(float v) {
-    plain().setFloat("CarVolume", v);
+    plain().setFloat(PrefKeys::CarVolume, v);
 }
 float SaveManager::GetCarVolume() {
-    return plain().getFloat("CarVolume");
+    return plain().getFloat(PrefKeys::CarVolume);
 }
 void SaveManager::SaveShadowSetting(int v) {
-    plain().setInt("Shadow", v);
+    plain().setInt(PrefKeys::Shadow, v);
 }
 int SaveManager::GetShadowSetting() {
-    return plain().getInt("Shadow");
+    return plain().getInt(PrefKeys::Shadow);
 }
 void SaveManager::SaveAntiAliasSetting(int v) {
-    plain().setInt("AntiAlias", v);
+    plain().setInt(PrefKeys::AntiAlias, v);
 }
 int SaveManager::GetAntiAliasSetting() {
-    return plain().getInt("AntiAlias");
+    return plain().getInt(PrefKeys::AntiAlias);
 }
 void SaveManager::SaveSmokeSetting(int v) {
-    plain().setInt("Smoke", v);
+    plain().setInt(PrefKeys::Smoke, v);
 }
 bool SaveManager::GetSmokeSetting() {
-    return plain().getInt("Smoke") == 1;
+    return plain().getInt(PrefKeys::Smoke) == 1;
 }
 void SaveManager::SaveMinimapSetting(int v) {
-    plain().setInt("Minimap", v);
+    plain().setInt(PrefKeys::Minimap, v);
 }
 bool SaveManager::GetMinimapSetting() {
-    return plain().getInt("Minimap") == 1;
+    return plain().getInt(PrefKeys::Minimap) == 1;
 }
 void SaveManager::SaveReflectionSetting(int v) {
-    plain().setInt("Reflection", v);
+    plain().setInt(PrefKeys::Reflection, v);
 }
 bool SaveManager::GetReflectionSetting() {
-    return plain().getInt("Reflection") == 1;
+    return plain().getInt(PrefKeys::Reflection) == 1;
 }
 void SaveManager::SaveSkidmarskSetting(int v) {
-    plain().setInt("SkidmarkEnabled", v);
+    plain().setInt(PrefKeys::SkidmarkEnabled, v);
 }
 bool SaveManager::GetSkidmarskSetting() {
-    return plain().getInt("SkidmarkEnabled") == 1;
+    return plain().getInt(PrefKeys::SkidmarkEnabled) == 1;
 }
 void SaveManager::SaveCarControlSetting(int v) {
-    plain().setInt("CarControlType", v);
+    plain().setInt(PrefKeys::CarControlType, v);
 }
 int SaveManager::GetCarControlSetting() {
-    return plain().getInt("CarControlType");
+    return plain().getInt(PrefKeys::CarControlType);
 }
 void SaveManager::SetNewLevelUp(int v) {
-    plain().setInt("NewLevelUp", v);
+    plain().setInt(PrefKeys::NewLevelUp, v);
 }
 bool SaveManager::GetNewLevelUp() {
-    return plain().getInt("NewLevelUp") == 1;
+    return plain().getInt(PrefKeys::NewLevelUp) == 1;
 }
 
 namespace {
 const char* firstTimeKey(GameTypes t) {
     switch (t) {
         case GameTypes::TimeChallange:
-            return "firstTimeCh";
+            return PrefKeys::firstTimeCh;
         case GameTypes::SpeedTrap:
-            return "firstSpeedTrap";
+            return PrefKeys::firstSpeedTrap;
         case GameTypes::AIRace:
-            return "firstSprint";
+            return PrefKeys::firstSprint;
     }
     return nullptr;
 }
@@ -166,93 +167,93 @@ bool SaveManager::GetFirstTimeGameTypePlay(GameTypes t) {
 }
 
 void SaveManager::SaveUnseenMapJsonData(const AllUnseenMapsData& d) {
-    plain().setString("UnseenMaps", d.toJson());
+    plain().setString(PrefKeys::UnseenMaps, d.toJson());
 }
 AllUnseenMapsData SaveManager::GetUnseenMapJsonData() {
-    std::string text = plain().getString("UnseenMaps");
+    std::string text = plain().getString(PrefKeys::UnseenMaps);
     if (text.empty()) return {};
     try {
         return AllUnseenMapsData::fromJson(text);
     } catch (const RecordFormatError& e) {
         // Kept in the encrypted store beside the other backups; the plain key is rebuilt by the next save.
-        GameProgress::keepUnreadable("UnseenMaps", text, e.what());
+        GameProgress::keepUnreadable(PrefKeys::UnseenMaps, text, e.what());
         return {};
     }
 }
 
 // --- encrypted store ---
 void SaveManager::SaveIsKm(int v) {
-    secure().setInt("KmOrMPH", v);
+    secure().setInt(PrefKeys::KmOrMPH, v);
 }
 int SaveManager::GetIsKm() {
-    return secure().getInt("KmOrMPH");
+    return secure().getInt(PrefKeys::KmOrMPH);
 }
 void SaveManager::SaveHeadlightSetting(bool v) {
-    secure().setString("HeadlightEnabled", v ? "true" : "false");
+    secure().setString(PrefKeys::HeadlightEnabled, v ? "true" : "false");
 }
 bool SaveManager::GetHeadlightSetting() {
-    return secure().getString("HeadlightEnabled") == "true";
+    return secure().getString(PrefKeys::HeadlightEnabled) == "true";
 }
 void SaveManager::SaveLastPlayedCar(int v) {
-    secure().setInt("LastPlayedCar", v);
+    secure().setInt(PrefKeys::LastPlayedCar, v);
     secure().flush();
 }
 int SaveManager::GetLastPlayedCar() {
-    return secure().getInt("LastPlayedCar");
+    return secure().getInt(PrefKeys::LastPlayedCar);
 }
 void SaveManager::SaveLastPlayedMap(int v) {
-    secure().setInt("LastPlayedWorld", v);
+    secure().setInt(PrefKeys::LastPlayedWorld, v);
     secure().flush();
 }
 int SaveManager::GetLastPlayedMap() {
-    return secure().getInt("LastPlayedWorld");
+    return secure().getInt(PrefKeys::LastPlayedWorld);
 }
 void SaveManager::SetOldUser(int v) {
-    secure().setInt("OldUser", v);
+    secure().setInt(PrefKeys::OldUser, v);
     secure().flush();
 }
 int SaveManager::GetOldUser() {
-    return secure().getInt("OldUser");
+    return secure().getInt(PrefKeys::OldUser);
 }
 void SaveManager::SaveEarnedStars(int v) {
-    secure().setInt("EarnedStars", v);
+    secure().setInt(PrefKeys::EarnedStars, v);
 }
 int SaveManager::GetEarnedStars() {
-    return secure().getInt("EarnedStars");
+    return secure().getInt(PrefKeys::EarnedStars);
 }
 void SaveManager::SaveTotalStars(int v) {
-    secure().setInt("TotalStars", v);
+    secure().setInt(PrefKeys::TotalStars, v);
 }
 int SaveManager::GetTotalStars() {
-    return secure().getInt("TotalStars");
+    return secure().getInt(PrefKeys::TotalStars);
 }
 void SaveManager::SaveTotalStarsWithChallenging(int v) {
-    secure().setInt("TotalStarsWithChallenging", v);
+    secure().setInt(PrefKeys::TotalStarsWithChallenging, v);
 }
 int SaveManager::GetTotalStarsWithChallenging() {
-    return secure().getInt("TotalStarsWithChallenging");
+    return secure().getInt(PrefKeys::TotalStarsWithChallenging);
 }
 void SaveManager::SaveChallengingUnlockState(int v) {
-    secure().setInt("IsChallengingUnlocked", v);
+    secure().setInt(PrefKeys::IsChallengingUnlocked, v);
 }
 int SaveManager::GetChallengingUnlockState() {
-    return secure().getInt("IsChallengingUnlocked");
+    return secure().getInt(PrefKeys::IsChallengingUnlocked);
 }
 
 void SaveManager::SaveUnclickedTuneItems(const AllCarsUnclickedTuneItemData& d) {
     SaveUnclickedTuneItems(d.toJson());
 }
 void SaveManager::SaveUnclickedTuneItems(const std::string& json) {
-    secure().setString("unclickedItems", json);
+    secure().setString(PrefKeys::unclickedItems, json);
 }
 
 AllCarsUnclickedTuneItemData SaveManager::GetUnclickedTuneItems() {
-    std::string text = secure().getString("unclickedItems");
+    std::string text = secure().getString(PrefKeys::unclickedItems);
     if (!text.empty()) {
         try {
             return AllCarsUnclickedTuneItemData::fromJson(text);
         } catch (const RecordFormatError& e) {
-            GameProgress::keepUnreadable("unclickedItems", text, e.what());
+            GameProgress::keepUnreadable(PrefKeys::unclickedItems, text, e.what());
         }
     }
     auto* gp = GameProgress::Instance();
@@ -265,49 +266,49 @@ AllCarsUnclickedTuneItemData SaveManager::GetUnclickedTuneItems() {
 }
 
 void SaveManager::SaveUserEUState(EUState v) {
-    secure().setInt("EUState", toInt(v));
+    secure().setInt(PrefKeys::EUState, toInt(v));
     secure().flush();
 }
 EUState SaveManager::GetUserEUState() {
-    return static_cast<EUState>(secure().getInt("EUState"));
+    return static_cast<EUState>(secure().getInt(PrefKeys::EUState));
 }
 void SaveManager::SaveConsentApprovalState(ConsentState v) {
-    secure().setInt("ConsentApprovalState", toInt(v));
+    secure().setInt(PrefKeys::ConsentApprovalState, toInt(v));
     secure().flush();
 }
 ConsentState SaveManager::GetConsentApprovalState() {
-    return static_cast<ConsentState>(secure().getInt("ConsentApprovalState"));
+    return static_cast<ConsentState>(secure().getInt(PrefKeys::ConsentApprovalState));
 }
 void SaveManager::SaveTermOfUseState(int v) {
-    secure().setInt("TermsOfUse", v);
+    secure().setInt(PrefKeys::TermsOfUse, v);
     secure().flush();
 }
 int SaveManager::GetTermOfUseState() {
-    return secure().getInt("TermsOfUse");
+    return secure().getInt(PrefKeys::TermsOfUse);
 }
 void SaveManager::SaveWrittenOnIubendaServer(int v) {
-    secure().setInt("Iubenda", v);
+    secure().setInt(PrefKeys::Iubenda, v);
     secure().flush();
 }
 int SaveManager::GetWrittenOnIubendaServer() {
-    return secure().getInt("Iubenda");
+    return secure().getInt(PrefKeys::Iubenda);
 }
 
 void SaveManager::SetMapName(const std::string& levelName, const std::string& mapName) {
-    const std::string key = levelName + "Name";
+    const std::string key = levelName + PrefKeys::LevelNameSuffix;
     if (secure().hasKey(key)) return;
     secure().setString(key, mapName);
     secure().flush();
 }
 std::string SaveManager::GetMapName(const std::string& levelName) {
-    return secure().getString(levelName + "Name");
+    return secure().getString(levelName + PrefKeys::LevelNameSuffix);
 }
 void SaveManager::SaveMapBestTime(const std::string& levelName, float bestTime) {
-    secure().setFloat(levelName + "BestScore", bestTime);
+    secure().setFloat(levelName + PrefKeys::LevelBestScoreSuffix, bestTime);
     secure().flush();
 }
 float SaveManager::GetMapBestTime(const std::string& levelName) {
-    return secure().getFloat(levelName + "BestScore", kNoBestTime);
+    return secure().getFloat(levelName + PrefKeys::LevelBestScoreSuffix, kNoBestTime);
 }
 
 void SaveManager::SetInt(const std::string& n, int v) {

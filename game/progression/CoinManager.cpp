@@ -35,12 +35,14 @@ void CoinManager::ResetStatics() {
 
 void CoinManager::awake() {
     if (!slot()) slot() = this;
+    // listening from creation: the load of the scene this manager is made in comes before its
+    // start, and that scene's top bar must be found too
+    sceneLoaded_ =
+        engine::SceneManager::sceneLoaded().subscribe([this](engine::Scene& s) { handleSceneLoaded(s); });
 }
 
 void CoinManager::start() {
     oldCoin = SaveManager::GetTotalCoin();
-    sceneLoaded_ =
-        engine::SceneManager::sceneLoaded().subscribe([this](engine::Scene& s) { handleSceneLoaded(s); });
 }
 
 void CoinManager::onDestroy() {

@@ -25,6 +25,8 @@ void AIRaceManager::InitRace(Difficulty) {
     if (auto* canvas = engine::GameObject::find("MenuCanvas"))
         gameTypeUIManager = canvas->getComponent<GameTypeUIManager>();
     carRanking.clear();
+    if (auto* listGO = engine::GameObject::findWithTag("CheckPointList"))
+        totalCheckPoints = static_cast<int>(listGO->transform().childCount());
     if (gameTypeUIManager) gameTypeUIManager->ShowAIUI();
 }
 
@@ -40,6 +42,8 @@ void AIRaceManager::HandleAICarsCreatedAction(engine::GameObject* car, const Car
 }
 
 void AIRaceManager::DoRanking(engine::GameObject* car, int checkPointIndex) {
+    if (const int* last = carRanking.find(car); last && totalCheckPoints > 0 && *last + 1 == totalCheckPoints)
+        return;  // finished: its place is kept
     carRanking[car] = checkPointIndex;
     std::vector<std::pair<engine::GameObject*, int>> order(carRanking.begin(), carRanking.end());
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });

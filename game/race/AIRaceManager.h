@@ -13,7 +13,8 @@ class GameTypeUIManager;
 
 // The AI Race: the running order of every car from the last checkpoint each entered (equal
 // checkpoints keep their earlier order, so the first to get there leads), shown as place/total.
-// On the object "AI Car Race Manager".
+// A car that has crossed the finish keeps its place: rolling on round the loop into the first
+// checkpoint is not driving back. On the object "AI Car Race Manager".
 class AIRaceManager : public GameTypeManager {
   public:
     engine::GameObject* playerCar = nullptr;
@@ -22,6 +23,7 @@ class AIRaceManager : public GameTypeManager {
     int numberOfTotalCars = 0;
     engine::ui::Text* rankingText = nullptr;
     int playerPosition = 0;
+    int totalCheckPoints = 0;  // from the track's checkpoint list; the last one is the finish
 
     void onEnable() override;
     void onDisable() override;

@@ -36,6 +36,10 @@ void CarRaceStats::SpeedTrapEntered(engine::GameObject* car, int, int speed) {
     if (car == &gameObject() && racing_) trapSpeeds.push_back(speed);
 }
 
+void CarRaceStats::expectFactors(const std::vector<float>& factors) {
+    for (float f : factors) topSpeedShareSeconds.try_emplace(std::round(f * 100.0f) / 100.0f, 0.0f);
+}
+
 void CarRaceStats::RaceStarted() {
     racing_ = true;
     if (vehicle_) startTopSpeed = vehicle_->topSpeed;

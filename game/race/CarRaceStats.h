@@ -27,6 +27,8 @@ class CarRaceStats : public engine::Component {
     std::vector<int> trapSpeeds;    // km/h at each speed trap it crossed
     float startTopSpeed = 0;        // the controller's top speed at the start
     std::map<float, float> topSpeedShareSeconds;  // factor (2 decimals) -> seconds
+    // Factors to report even when the car never ran at them (its speed limiter's table).
+    void expectFactors(const std::vector<float>& factors);
 
     static constexpr float touchGap = 1.0f;  // a new touch of the same car after this much apart
 

@@ -25,7 +25,6 @@
 #include "game/garage/GarageManager.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CarEngineStarter.h"
-#include "game/race/CarSounds.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/CreateCarOnLevel.h"
 #include "game/race/GameTypeInGameController.h"
@@ -41,29 +40,10 @@
 #include "game/race/TimeChallangeManager.h"
 #include "game/race/Timer.h"
 #include "game/race/TrackContent.h"
+#include "game/race/TrackScene.h"
 #include "game/race/VehicleList.h"
 
 namespace game {
-
-namespace {
-
-void buildScenery() {
-    auto& env = engine::RenderSettings::state();
-    env.skyColor = {0.46f, 0.66f, 0.9f, 1};
-    env.ambientLight = {0.45f, 0.47f, 0.52f, 1};
-    env.fog = true;
-    env.fogColor = {0.72f, 0.82f, 0.93f, 1};
-    env.fogStartDistance = 150;
-    env.fogEndDistance = 700;
-    auto* sun = engine::GameObject::create("Sun");
-    sun->transform().setRotation(engine::math::euler(45, 150, 0));
-    auto* light = sun->addComponent<engine::Light>();
-    light->type = engine::Light::Type::Directional;
-    light->shadows = engine::Light::Shadows::Soft;
-    light->intensity = 1.05f;
-}
-
-}  // namespace
 
 std::function<void(const RaceOptions&, GarageManager&)>& RaceSession::entryResolver() {
     static std::function<void(const RaceOptions&, GarageManager&)> resolver;
@@ -77,7 +57,15 @@ std::function<void(const RaceOptions&, GarageManager&)>& RaceSession::entryResol
 
 RaceSession::RaceSession(RaceOptions options) : options_(std::move(options)) {}
 
-RaceSession::~RaceSession() = default;
+RaceSession::~RaceSession() {
+    for (auto id : installers_) removeRaceObjectInstaller(id);
+}
+
+void RaceSession::addSceneStep(SceneStep step) {
+    installers_.push_back(addRaceObjectInstaller(std::nullopt, [this, step = std::move(step)](TrackScene&) {
+        step(*this);
+    }));
+}
 
 bool RaceSession::start(std::string& error) {
     if (!trackExists(options_.track)) {
@@ -105,21 +93,21 @@ bool RaceSession::start(std::string& error) {
         error = e.what();
         return false;
     }
-    for (auto& t : gateTimes_)
-        for (auto* list : {&t.gateTimesForLevel1, &t.gateTimesForLevel10, &t.gateTimesForLevel20})
-            for (float& v : *list) v *= options_.gateTimeScale;
-
-    engine::Physics::install();
+    GameType entry;
+    try {
+        entry = raceEntry(options_.track, options_.gameType, options_.difficulty);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    // the garage's choice, as the menu leaves it, and the command line's developer options
     auto* gm = engine::GameObject::create("GameManager");
     gm->tag = "GameManager";
     auto* garage = gm->addComponent<GarageManager>();
     GarageManager::selectedCarIndex = options_.car;
-    GameType& entry = garage->selectedGameType;
-    entry.gameType = options_.gameType;
-    entry.difficulty = options_.difficulty;
-    entry.trackIndex = std::max(0, trackIndex(options_.track));
-    entry.gameTypeIndex = toInt(options_.gameType) * 3 + toInt(options_.difficulty);
-    entry.aiLevelCap = options_.aiLevelCap;
+    // the entry as the world design lists it: its place there is where its stars are kept
+    garage->selectedGameType = entry;
+    garage->selectedGameType.aiLevelCap = options_.aiLevelCap;
     if (auto& resolve = entryResolver()) resolve(options_, *garage);
     if (options_.pilotLevel > 0) {
         // the command line stands in for the profile's level
@@ -127,62 +115,26 @@ bool RaceSession::start(std::string& error) {
         DebugModeControl::SetProfilePilotLevelReader([level] { return level; });
     }
 
-    engine::SceneManager::registerScene(options_.track, [this](engine::Scene&) { buildScene(); });
+    auto& dev = raceStartOptions();
+    dev.autopilot = options_.autopilot;
+    dev.seed = options_.seed;
+    dev.gateTimeScale = options_.gateTimeScale;
+    registerTrackScenes();
+    outcome_ = {};
     engine::SceneManager::loadScene(options_.track);
     return true;
-}
-
-void RaceSession::buildScene() {
-    outcome_ = {};
-    TrackObjects track = buildTrackObjects(options_.track);
-
-    auto* list = engine::GameObject::create("VehicleList");
-    auto* vehicles = list->addComponent<VehicleList>();
-    vehicles->vehicleList = track.carTemplates;
-    for (auto* car : vehicles->vehicleList) {
-        if (!car) continue;
-        if (!car->getComponent<CarEngineStarter>()) car->addComponent<CarEngineStarter>();
-        if (!car->getComponent<CarCheckPointController>()) car->addComponent<CarCheckPointController>();
-        if (!car->getComponent<CarSounds>()) car->addComponent<CarSounds>();
-    }
-
-    objects_ = buildRaceObjects(gateTimes_);
-
-    auto* spawnGO = engine::GameObject::create("CreateCarOnLevel");
-    if (track.playerStart) {
-        spawnGO->transform().setPosition(track.playerStart->position());
-        spawnGO->transform().setRotation(track.playerStart->rotation());
-    }
-    spawnGO->addComponent<CreateCarOnLevel>();
-
-    buildScenery();
-    auto* camGO = engine::GameObject::create("RaceMainCamera");
-    camGO->tag = "MainCamera";
-    auto* cam = camGO->addComponent<engine::Camera>();
-    cam->fieldOfView = 62;
-    cam->farClipPlane = 1200;
-    if (track.playerStart) {
-        camGO->transform().setPosition(track.playerStart->position() - track.playerStart->forward() * 8.0f +
-                                       engine::vec3(0, 3, 0));
-        camGO->transform().lookAt(track.playerStart->position());
-    }
-    camGO->addComponent<engine::audio::AudioListener>();
-    auto* chase = camGO->addComponent<ChaseCamera>();
-    objects_.raceManager->clearCameraTarget = [chase] { chase->following = false; };
-
-    engine::GameObject::create("RaceSounds")->addComponent<RaceSoundPlayer>();
-    auto* starter = engine::GameObject::create("RaceStarter")->addComponent<RaceStarter>();
-    starter->autopilot = options_.autopilot;
-    starter->seed = options_.seed;
-    for (auto& step : sceneSteps_) step(*this);
 }
 
 void RaceSession::restart() {
     engine::SceneManager::loadScene(options_.track);
 }
 
+const RaceObjects& RaceSession::objects() const {
+    return currentTrackScene().race;
+}
+
 bool RaceSession::finished() const {
-    return objects_.recorder && objects_.recorder->outcome().scored;
+    return objects().recorder && objects().recorder->outcome().scored;
 }
 
 engine::GameObject* RaceSession::playerCar() const {
@@ -191,13 +143,13 @@ engine::GameObject* RaceSession::playerCar() const {
 }
 
 void RaceSession::collect() {
-    if (objects_.recorder) outcome_ = objects_.recorder->outcome();
+    if (objects().recorder) outcome_ = objects().recorder->outcome();
     // a race cut short never ended: what it was, and its cars as they stand
     if (!outcome_.ended) {
         outcome_.gameType = options_.gameType;
         outcome_.difficulty = options_.difficulty;
     }
-    if (outcome_.cars.empty() && objects_.standings) outcome_.cars = objects_.standings->standings();
+    if (outcome_.cars.empty() && objects().standings) outcome_.cars = objects().standings->standings();
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -24,8 +25,8 @@ struct RaceOptions {
     int aiLevelCap = 20;         // the entry's world cap on the AI level
 };
 
-// One race of a track straight from the command line: the persistent garage choice, the track
-// scene (track, car list, spawner, race objects), the autopilot, and the count-down release.
+// One race of a track straight from the command line: it sets the garage's choice (as the menu
+// will) and the developer options, then loads the track's one scene (game/race/TrackScene.h).
 class RaceSession {
   public:
     explicit RaceSession(RaceOptions options);
@@ -33,9 +34,10 @@ class RaceSession {
     // Registers and loads the track scene; false with a message for an unknown track or car or a
     // bad gate-time table.
     bool start(std::string& error);
-    // A step run at the end of every build of the track scene (the opponents plug in here).
+    // A step run at the end of every build of the track scene while this session lives (the
+    // opponents plug in here); a race-object installer of the track scene underneath.
     using SceneStep = std::function<void(RaceSession&)>;
-    void addSceneStep(SceneStep step) { sceneSteps_.push_back(std::move(step)); }
+    void addSceneStep(SceneStep step);
     // Reloads the track scene and starts the count-down again (the pause panel's restart).
     void restart();
     bool finished() const;
@@ -44,7 +46,7 @@ class RaceSession {
 
     const RaceOptions& options() const { return options_; }
     const RaceOutcome& outcome() const { return outcome_; }
-    const RaceObjects& objects() const { return objects_; }
+    const RaceObjects& objects() const;
     engine::GameObject* playerCar() const;
 
     // Lets the player-data side place the raced entry in the world records and fill in what the
@@ -52,12 +54,10 @@ class RaceSession {
     static std::function<void(const RaceOptions&, GarageManager&)>& entryResolver();
 
   private:
-    void buildScene();
-    std::vector<SceneStep> sceneSteps_;
     RaceOptions options_;
     RaceOutcome outcome_;
-    RaceObjects objects_;
-    std::vector<TimeChallanges> gateTimes_;
+    std::vector<TimeChallanges> gateTimes_;  // checked before the scene loads
+    std::vector<std::uint64_t> installers_;
 };
 
 }  // namespace game

@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
+#include <stdexcept>
+
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "game/data/WorldContainer.h"
 #include "game/content/CarTemplates.h"
 #include "game/content/TrackBuilder.h"
 #include "game/content/TrackData.h"
 
 namespace game {
+
+std::vector<std::string> trackNames() {
+    return content::TrackData::shippedTracks();
+}
 
 int trackIndex(const std::string& name) {
     auto tracks = content::TrackData::shippedTracks();
@@ -25,6 +33,27 @@ int gateCount(const std::string& name) {
 
 int carCount() {
     return static_cast<int>(content::CarDesign::shippedCars().size());
+}
+
+GameType raceEntry(const std::string& track, GameTypes type, Difficulty difficulty) {
+    const auto worlds = WorldContainer::LoadDesign(engine::Application::contentPath());
+    for (std::size_t w = 0; w < worlds.size(); ++w)
+        for (std::size_t t = 0; t < worlds[w].trackContainer.size(); ++t) {
+            const Track& tr = worlds[w].trackContainer[t];
+            if (tr.sceneNameToLoad != track) continue;
+            for (std::size_t g = 0; g < tr.gameTypeContainer.size(); ++g) {
+                GameType e = tr.gameTypeContainer[g];
+                if (e.gameType != type || e.difficulty != difficulty) continue;
+                e.worldIndex = static_cast<int>(w);
+                e.trackIndex = static_cast<int>(t);
+                e.gameTypeIndex = static_cast<int>(g);
+                e.aiLevelCap = worlds[w].aiLevelCap;
+                return e;
+            }
+            throw std::runtime_error(std::string(WorldContainer::kFile) + ": track '" + track + "' offers no " +
+                                     std::string(enumName(type)) + " at " + std::string(enumName(difficulty)));
+        }
+    throw std::runtime_error(std::string(WorldContainer::kFile) + ": no world holds the track '" + track + "'");
 }
 
 TrackObjects buildTrackObjects(const std::string& name) {

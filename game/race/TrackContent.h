@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GameType.h"
+
 namespace engine {
 class GameObject;
 class Transform;
@@ -15,12 +17,19 @@ struct TrackObjects {
     engine::Transform* playerStart = nullptr;       // "Player Car Position"
 };
 
+// The shipped tracks in their order; each is also the name of its scene.
+std::vector<std::string> trackNames();
 bool trackExists(const std::string& name);
 // Position of the track among the shipped ones, -1 when unknown.
 int trackIndex(const std::string& name);
 int carCount();
 // Number of Time Challenge gates of the track.
 int gateCount(const std::string& name);
+// The world design's entry for racing `track` (its scene name) as `type` at `difficulty`: the
+// world, the track within it and the entry's place in the track's list, as the menu would hand it
+// over, with the world's AI level cap. Throws std::runtime_error naming content/worlds.json when
+// the design has no such track or entry.
+GameType raceEntry(const std::string& track, GameTypes type, Difficulty difficulty);
 // Builds the track's objects and the player car templates into the active scene.
 TrackObjects buildTrackObjects(const std::string& name);
 

@@ -69,8 +69,8 @@ bool raceStep(StepContext& c) {
     } catch (const std::exception& e) {
         return c.fail(e.what());
     }
+    installOpponents();
     auto session = std::make_shared<RaceSession>(o);
-    installOpponents(*session);
     std::string error;
     if (!session->start(error)) return c.fail(error);
     c.runner.keep(session);

@@ -24,7 +24,9 @@ void EngineTest::run(float seconds, float dt) {
 }
 
 engine::Scene& EngineTest::loadScene(const std::string& name, engine::SceneManager::Builder builder) {
-    engine::SceneManager::registerScene(name, std::move(builder));
+    // a test may build one name twice with different builders
+    engine::SceneManager::unregisterScene(name);
+    engine::SceneManager::registerScene(name, std::move(builder), "the test");
     engine::SceneManager::loadScene(name);
     return engine::SceneManager::activeScene();
 }

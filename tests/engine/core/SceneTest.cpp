@@ -177,3 +177,47 @@ TEST(TransformMaths, HierarchyEulerAndLookAt) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Scenes, ASecondBuilderForOneNameIsAnErrorNamingBoth) {
+    SceneManager::registerScene("Track", [](Scene&) { GameObject::create("first"); }, "the track builder");
+    try {
+        SceneManager::registerScene("Track", [](Scene&) { GameObject::create("second"); }, "the race builder");
+        FAIL() << "a second builder was accepted";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("the track builder"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("the race builder"), std::string::npos) << e.what();
+    }
+    // the first one stays
+    SceneManager::loadScene("Track");
+    EXPECT_NE(GameObject::find("first"), nullptr);
+    EXPECT_EQ(GameObject::find("second"), nullptr);
+    EXPECT_EQ(SceneManager::registeredBy("Track"), "the track builder");
+}
+}  // namespace
+
+namespace {
+using ScenesDeathTest = testsupport::EngineTest;
+
+TEST_F(ScenesDeathTest, ChangingTheTreeDuringAVisitIsReported) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameObject* root = GameObject::create("Root");
+    GameObject* child = GameObject::create("Child", &root->transform());
+    GameObject* other = GameObject::create("Other");
+    // collecting first, then changing, is the way
+    std::vector<GameObject*> seen;
+    root->visit(true, [&](GameObject& g) {
+        seen.push_back(&g);
+        return true;
+    });
+    for (auto* g : seen)
+        if (g == child) child->transform().setParent(&other->transform());
+    EXPECT_EQ(child->transform().parent(), &other->transform());
+    EXPECT_DEATH(other->visit(true,
+                              [&](GameObject& g) {
+                                  if (&g == child) child->transform().setParent(&root->transform());
+                                  return true;
+                              }),
+                 "the object tree changed while GameObject::visit walked it");
+}
+}  // namespace

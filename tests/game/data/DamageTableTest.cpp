@@ -244,9 +244,11 @@ TEST_F(DamageTableTest, EveryDamageEndsInAKnownProfileAndKeepsWhatItCouldNotRead
         logLines.clear();
         std::string refusal;
         Seen seen;
+        bool saving = true;
         {
             auto fault = c.during ? c.during(*this) : nullptr;
             seen = startAndSee(refusal);
+            saving = seen == Seen::Refused || Prefs::saving();
             if (seen != Seen::Refused && c.play) c.play(*this);
             quit();
         }
@@ -261,7 +263,9 @@ TEST_F(DamageTableTest, EveryDamageEndsInAKnownProfileAndKeepsWhatItCouldNotRead
         ::chmod(dir.c_str(), 0700);
         const std::string kept = keptAside();
         EXPECT_NE(kept.find(c.kept), std::string::npos) << kept;
-        table.push_back({c.damage, seenText(seen), kept});
+        std::string shows = c.firstStart && seen == Seen::New ? "a new player (a first start)" : seenText(seen);
+        if (!saving) shows += ", run without saving (reported)";
+        table.push_back({c.damage, shows, kept});
         quit(true);
         fs::remove_all(dir);
         fs::create_directory(dir);

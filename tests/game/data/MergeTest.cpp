@@ -124,6 +124,29 @@ TEST_F(MergeTest, AMissingOrUnreadableUnclickedRecordIsRebuiltFromTheCarsAsShipp
     }
 }
 
+// An unclicked list shorter than the owned list (an older or cut record) is padded first, so a
+// new item's mark lands at the new item's place: the items the player had get no mark.
+TEST_F(MergeTest, AShortUnclickedListIsPaddedBeforeNewItemsAreMarked) {
+    version = "1.0";
+    useDir();
+    start();
+    auto unclicked = SaveManager::GetUnclickedTuneItems();
+    auto& wheels = unclicked.carListForUnclickedItems[1].GetTuneTypeDict(tuneTypeEnum::Wheel);
+    ASSERT_EQ(wheels.size(), 2u);
+    wheels.resize(1);
+    SaveManager::SaveUnclickedTuneItems(unclicked);
+    SaveManager::SaveAll();
+    quit();
+    cars[1].catalogue(tuneTypeEnum::Wheel).push_back({500, 0, 3, {}});
+    version = "1.1";
+    useDir();
+    start();
+    EXPECT_EQ(SaveManager::GetCarJsonData().cars[1].GetTuneTypeDict(tuneTypeEnum::Wheel),
+              (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(SaveManager::GetUnclickedTuneItems().carListForUnclickedItems[1].GetTuneTypeDict(tuneTypeEnum::Wheel),
+              (std::vector<int>{0, 0, 1}));
+}
+
 TEST_F(MergeTest, WorldRecordsFollowTheDesignTreeByPosition) {
     objects();
     auto rec = [](std::vector<std::vector<std::vector<int>>> scores) {

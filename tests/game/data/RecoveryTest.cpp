@@ -31,16 +31,22 @@ class RecoveryTest : public testdata::PlayerDataTest {
         Prefs::flushAll();
         quit(true);
     }
+    // Flips one bit of a sealed value in the file (an SQL text trick on the blob could leave a
+    // random byte as it was, one start in fifty).
     void flipStoredByte(const std::string& key) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((dir + "/gaterush.db").c_str(), &db), SQLITE_OK);
         sqlite3_stmt* q = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            "UPDATE sealed SET value = substr(value,1,60) || char((unicode(substr(value,61,1)) + 1) % 128)"
-            " || substr(value,62) WHERE key=?1",
-            -1, &q, nullptr);
+        sqlite3_prepare_v2(db, "SELECT value FROM sealed WHERE key=?1", -1, &q, nullptr);
         sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+        std::string blob(static_cast<const char*>(sqlite3_column_blob(q, 0)), sqlite3_column_bytes(q, 0));
+        sqlite3_finalize(q);
+        ASSERT_GT(blob.size(), 61u);
+        blob[60] = static_cast<char>(blob[60] ^ 0x01);
+        sqlite3_prepare_v2(db, "UPDATE sealed SET value=?2 WHERE key=?1", -1, &q, nullptr);
+        sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(q, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
         ASSERT_EQ(sqlite3_step(q), SQLITE_DONE);
         ASSERT_EQ(sqlite3_changes(db), 1);
         sqlite3_finalize(q);
@@ -115,7 +121,7 @@ TEST_F(RecoveryTest, AChangedByteInTheSealedProfileIsDetectedAndTheGameGoesOn) {
     EXPECT_TRUE(logged("the encrypted value of \"GameDataPrefs\" failed to open"));
     EXPECT_EQ(errors(), 1);
     EXPECT_EQ(SaveManager::GetTotalCoin(), 100);
-    EXPECT_EQ(Prefs::unreadableEntries().size(), 1u);
+    ASSERT_EQ(Prefs::unreadableEntries().size(), 1u);
     EXPECT_EQ(Prefs::unreadableEntries()[0].key, "GameDataPrefs");
 }
 

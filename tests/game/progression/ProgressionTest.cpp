@@ -149,7 +149,10 @@ TEST_F(ProgressionTest, TheTopBarCountsFromTheOldToTheNewBalanceOver31Frames) {
         auto* left = engine::GameObject::create("Top Left Panel", &top->transform());
         bar = engine::GameObject::create("TotalCoin", &left->transform())->addComponent<engine::ui::Text>();
     });
-    step(1);  // started: takes the balance
+    // a top bar in the manager's own scene is found and shows the balance
+    step(40);
+    EXPECT_EQ(coins->totalCoinText.get(), bar);
+    EXPECT_EQ(bar->text, "1,000");
     loadScene("MainMenu", [&](engine::Scene&) {
         auto* canvas = engine::GameObject::create("MenuCanvas");
         auto* top = engine::GameObject::create("Top Menu", &canvas->transform());

@@ -18,6 +18,7 @@
 #include "game/content/TrackData.h"
 #include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
+#include "game/garage/GarageManager.h"
 #include "game/race/CarAutoReset.h"
 #include "game/race/CarSounds.h"
 #include "game/race/CheckPointList.h"
@@ -348,6 +349,59 @@ TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {
         EXPECT_FALSE(s.start(error));
         EXPECT_EQ(error, c.message);
     }
+}
+
+// The race runs the entry the world design lists: its world, track and place in the track's list
+// (where its stars are kept), whatever order the design gives the entries in.
+TEST_F(AutopilotRace, TheRacedEntryIsTheOneTheWorldDesignLists) {
+    auto dir = std::filesystem::temp_directory_path() / ("worlds-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* sub : {"tracks", "cars", "gatetimes"})
+        std::filesystem::create_directory_symlink(std::filesystem::path(GATERUSH_CONTENT_DIR) / sub, dir / sub);
+    std::ofstream(dir / "worlds.json") << R"({"worlds":[
+        {"worldName":"A","starsToUnlock":0,"aiLevelCap":12,"background":"b","unlockAtLevel":1,"tracks":[
+          {"trackName":"One","sceneNameToLoad":"RacePark_1","miniMap":"m","trackBannerSprite":"s","lengthKm":2,
+           "leaderboardName":"RacePark_1","gameTypes":[{"gameType":"TimeChallange","difficulty":"Hard"}]}]},
+        {"worldName":"B","starsToUnlock":5,"aiLevelCap":16,"background":"b","unlockAtLevel":1,"tracks":[
+          {"trackName":"Two","sceneNameToLoad":"RacePark_2","miniMap":"m","trackBannerSprite":"s","lengthKm":2,
+           "leaderboardName":"RacePark_2","gameTypes":[{"gameType":"AIRace","difficulty":"Normal"},
+             {"gameType":"TimeChallange","difficulty":"Hard"},{"gameType":"TimeChallange","difficulty":"Normal"}]}]}]})";
+    engine::Application::setContentPath(dir.string());
+    struct Case {
+        const char* track;
+        game::Difficulty difficulty;
+        int world, gameTypeIndex;
+        const char* error;
+    } cases[] = {
+        {"RacePark_2", game::Difficulty::Normal, 1, 2, nullptr},
+        {"RacePark_2", game::Difficulty::Hard, 1, 1, nullptr},
+        {"RacePark_1", game::Difficulty::Hard, 0, 0, nullptr},
+        {"RacePark_1", game::Difficulty::Normal, 0, 0, "track 'RacePark_1' offers no TimeChallange at Normal"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.track) + " " + std::string(game::enumName(c.difficulty)));
+        engine::Engine::reset();
+        engine::Application::setContentPath(dir.string());
+        game::RaceOptions o;
+        o.track = c.track;
+        o.difficulty = c.difficulty;
+        game::RaceSession session(o);
+        std::string error;
+        const bool started = session.start(error);
+        if (c.error) {
+            EXPECT_FALSE(started);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_NE(error.find("worlds.json"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(started) << error;
+        const auto& entry = engine::GameObject::find("GameManager")->getComponent<game::GarageManager>()->selectedGameType;
+        EXPECT_EQ(entry.worldIndex, c.world);
+        EXPECT_EQ(entry.trackIndex, 0);
+        EXPECT_EQ(entry.gameTypeIndex, c.gameTypeIndex);
+        EXPECT_EQ(entry.difficulty, c.difficulty);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AutopilotRace, GateTablesThatDoNotFitTheTrackAreRefused) {

@@ -162,4 +162,14 @@ TEST_F(OpponentRace, AIRacePlacesFollowTheCheckpointsWithStableTies) {
     EXPECT_EQ(race.controller->GetStarsForCurrentScore(), 3);
 }
 
+TEST_F(OpponentRace, AFinishedCarKeepsItsPlaceRollingOnRoundTheLoop) {
+    start(GameTypes::AIRace);
+    EventManager::CheckPointEntered(ai[0], 9);  // the finish (10 checkpoints)
+    EventManager::CheckPointEntered(player, 8);
+    EventManager::CheckPointEntered(ai[0], 0);  // braking to a stop past the line
+    EXPECT_EQ(place(), "2/5");
+    EventManager::CheckPointEntered(player, 9);
+    EXPECT_EQ(race.controller->GetPlayerPosition(), 2);
+}
+
 }  // namespace

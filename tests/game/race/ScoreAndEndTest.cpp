@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/race/GUIManager.h"
@@ -140,15 +141,37 @@ TEST_F(RaceEndScene, ClockRunningOutFailsTheRace) {
     EXPECT_EQ(race.summary->score, 0);
 }
 
-TEST_F(RaceEndScene, PausePanelShowsAndHides) {
+// The pause button, as the player taps it: the race clock all but stops and the sound is muted
+// while the pause panel shows; its resume button runs the race on.
+TEST_F(RaceEndScene, PauseStopsTheRaceAndResumeRunsItOn) {
     buildRace();
+    std::vector<bool> mutes;
+    game::RaceAudio::setMuter([&](bool m) { mutes.push_back(m); });
     step(1);
+    race.timer->isTimerEnabled = true;
+    race.timer->setCurrentTime(10.0f);
+    run(1.0f);
+    const float running = race.timer->getCurrentTime();
+    EXPECT_NEAR(running, 9.0f, 0.05f);
+    mutes.clear();  // the race screen unmuted itself when it started
     EXPECT_FALSE(race.screens->pausePanel->activeSelf());
-    EXPECT_FALSE(race.screens->gameOverPanel->activeSelf());
-    race.screens->ShowPausePanel();
-    EXPECT_TRUE(race.screens->isPaused());
-    race.screens->HidePausePanel();
-    EXPECT_FALSE(race.screens->isPaused());
+
+    race.screens->pauseButton->getComponent<engine::ui::Button>()->click();
+    EXPECT_TRUE(race.screens->pausePanel->activeSelf());
+    EXPECT_EQ(mutes, std::vector<bool>{true});
+    run(5.0f);
+    EXPECT_NEAR(race.timer->getCurrentTime(), running, 0.01f) << "the clock ran on under the pause panel";
+    EXPECT_FALSE(race.summary->isDone);
+
+    auto* resume = race.screens->pausePanel->transform().find("Resume");
+    ASSERT_TRUE(resume);
+    resume->gameObject().getComponent<engine::ui::Button>()->click();
+    EXPECT_FALSE(race.screens->pausePanel->activeSelf());
+    EXPECT_EQ(mutes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    run(1.0f);
+    EXPECT_NEAR(race.timer->getCurrentTime(), running - 1.0f, 0.05f);
+    game::RaceAudio::setMuter(nullptr);
 }
 
 class WrongWayScene : public racetest::RaceSceneTest {};
