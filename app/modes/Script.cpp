@@ -57,7 +57,6 @@ int runScript(const app::CommandLine& cl) {
         if (!game::startPlayerData(engine::Application::contentPath(), "")) return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gaterush: %s\n", e.what());
-        if (window) engine::Renderer::stop();
         return 2;
     }
     game::installRaceProgression();
