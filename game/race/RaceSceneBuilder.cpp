@@ -16,6 +16,7 @@
 #include "game/race/RaceOutcomeRecorder.h"
 #include "game/race/RaceStandings.h"
 #include "game/race/ResetCarOnDoubleTap.h"
+#include "game/race/ResultsFlow.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/ScreenFlash.h"
 #include "game/race/SpeedTrapManager.h"
@@ -25,6 +26,7 @@
 #include "game/race/WrongWayScript.h"
 #include "game/race/standin/QuitDialog.h"
 #include "game/race/standin/RaceSummary.h"
+#include "game/race/ui/AirNitroPanel.h"
 #include "game/race/ui/DrivingControlsPanel.h"
 #include "game/race/ui/PausePanel.h"
 #include "game/race/ui/QuitDialogPanel.h"
@@ -81,6 +83,8 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes,
     r.screens = canvas->addComponent<SwitchScreensInGame>();
     r.gui->switchScreensInGame = r.screens;
     buildRaceHud(inGame, r, miniMap);
+    if (auto* indicators = engine::GameObject::find("MenuCanvas/InGameCanvas/IndicatorGroup"))
+        buildAirNitroPanel(indicators);
 
     auto* recover = r.recover;
     r.screens->drivingControlsCanvas = buildDrivingControls([recover] { recover->ResetCar(); });
@@ -91,6 +95,7 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes,
     r.screens->raceCompleteText = buildRaceCompleteBanner(canvas);
     r.summary = buildResultsSummary(canvas, r.gui);
     r.screens->gameOverPanel = &r.summary->gameObject();
+    if (auto& buildResults = ResultsFlow::screenBuilder()) buildResults(r.screens->gameOverPanel, r);
     r.quit = buildQuitDialog(canvas);
 
     auto* layout = canvas->addComponent<RaceScreenLayout>();
