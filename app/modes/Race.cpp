@@ -40,6 +40,7 @@
 #include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
 #include "game/race/Timer.h"
+#include "game/services/Services.h"
 
 namespace {
 
@@ -332,6 +333,8 @@ int runRace(const app::CommandLine& cl) {
         return 2;
     }
     game::installRaceProgression();
+    // consent and advertisements are for a player at the window, not for headless runs
+    if (!engine::Application::isHeadless()) game::startServices(game::servicesConfigFromSettings());
     if (cl.has("--start-xp")) {
         const int full = game::LevelSystem::MaxXPForLevel(game::SaveManager::GetLevel());
         const long long xp = cl.intValue("--start-xp", 0);
