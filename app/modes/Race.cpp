@@ -27,6 +27,7 @@
 #include "game/core/Strings.h"
 #include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
+#include "game/settings/SettingsAndAudio.h"
 #include "game/race/Timer.h"
 
 namespace {
@@ -191,6 +192,7 @@ int runRace(const app::CommandLine& cl) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
     }
+    game::installSettingsAndAudio();
     RaceSession session(*options);
     game::installOpponents(session);
     if (!session.start(error)) {

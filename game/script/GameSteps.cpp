@@ -12,6 +12,7 @@
 #include "game/race/RaceReport.h"
 #include "game/race/TrackContent.h"
 #include "game/race/RaceSession.h"
+#include "game/settings/SettingsAndAudio.h"
 
 namespace game::script {
 
@@ -69,6 +70,7 @@ bool raceStep(StepContext& c) {
     } catch (const std::exception& e) {
         return c.fail(e.what());
     }
+    installSettingsAndAudio();
     auto session = std::make_shared<RaceSession>(o);
     installOpponents(*session);
     std::string error;
