@@ -19,6 +19,8 @@
 #include "game/race/RaceManager.h"
 #include "game/race/VehicleList.h"
 #include "game/race/standin/ChaseCamera.h"
+#include "engine/render/ReflectionProbe.h"
+#include "engine/render/SkidMarks.h"
 #include "game/race/standin/RaceSoundPlayer.h"
 #include "game/race/standin/RaceStarter.h"
 
@@ -62,6 +64,9 @@ void buildScenery() {
     light->type = engine::Light::Type::Directional;
     light->shadows = engine::Light::Shadows::Soft;
     light->intensity = 1.05f;
+    // what the reflection and skid-mark settings switch
+    engine::GameObject::create("Reflection Probe")->addComponent<engine::ReflectionProbe>();
+    engine::GameObject::create("SkidmarksManager")->addComponent<engine::SkidMarks>();
 }
 
 std::vector<TimeChallanges> scaledGateTimes(const std::string& track) {

@@ -26,7 +26,9 @@ ui::Text* choice(engine::GameObject* parent, const std::string& name, const std:
     auto* r = row(parent, name, caption, pos);
     auto* b = ui::makeButton(r, "Button", "", {150, 0}, {200, 46}, kChoiceColour);
     b->onClick.addListener(std::move(onTap));
-    return b->gameObject().transform().find("Text")->gameObject().template getComponent<ui::Text>();
+    auto* label = b->gameObject().transform().find("Text")->gameObject().template getComponent<ui::Text>();
+    label->fontSize = 26;
+    return label;
 }
 
 ui::Toggle* toggle(engine::GameObject* parent, const std::string& name, const std::string& caption, vec2 pos) {
@@ -44,7 +46,7 @@ ui::Slider* slider(engine::GameObject* parent, const std::string& name, const st
 }  // namespace
 
 GameSettings* buildSettingsPanel(engine::GameObject* parent) {
-    ui::makeImage(parent, "Backdrop", {0, 0}, {1280, 720}, {0.02f, 0.03f, 0.07f, 0.92f});
+    ui::makeImage(parent, "Backdrop", {0, 0}, {1280, 720}, {0.02f, 0.03f, 0.07f, 1});
     ui::makeText(parent, "Title", "SETTINGS", {0, 310}, {600, 70}, 52);
     auto* gs = parent->addComponent<GameSettings>();
 
