@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
 
-pattern='#[[:space:]]*include[[:space:]]*[<"](Ogre|OGRE/|Bites/|RTShaderSystem/|Overlay/|btBullet|Bullet|bullet/|BulletCollision/|BulletDynamics/|LinearMath/|SDL|AL/|al\.h|alc\.h|ft2build|freetype/|fontconfig/)'
+pattern='#[[:space:]]*include[[:space:]]*[<"](Ogre|OGRE/|Bites/|RTShaderSystem/|Overlay/|btBullet|Bullet|bullet/|BulletCollision/|BulletDynamics/|LinearMath/|SDL|AL/|al\.h|alc\.h|ft2build|freetype/|fontconfig/|curl/)'
 bad=$(grep -rnE "$pattern" engine game app tests bench --include='*.h' --include='*.hpp' --include='*.cpp' \
       | grep -vE '^engine/[a-z]+/backend/' || true)
 if [ -n "$bad" ]; then
@@ -35,6 +35,7 @@ if [ -f "$build/build.ninja" ]; then
     [freetype]='gaterush|bench_.*|test_engine_ui|test_game_demo'
     [fontconfig]='gaterush|bench_.*|test_engine_ui|test_game_demo'
     [openal]='gaterush|bench_.*|test_engine_audio'
+    [curl]='gaterush|bench_.*|test_engine_net|test_game_services'
   )
   checked=0
   # each executable's build statement is followed by its LINK_LIBRARIES line

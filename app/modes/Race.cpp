@@ -193,8 +193,8 @@ int runRace(const app::CommandLine& cl) {
         return 2;
     }
     game::installSettingsAndAudio();
+    game::installOpponents();
     RaceSession session(*options);
-    game::installOpponents(session);
     if (!session.start(error)) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;

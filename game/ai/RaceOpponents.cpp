@@ -1,6 +1,7 @@
 #include "game/ai/RaceOpponents.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/VehicleController.h"
@@ -12,21 +13,23 @@
 #include "game/content/CarTemplates.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CarRaceStats.h"
-#include "game/race/RaceSession.h"
+#include "game/race/GameTypeInGameController.h"
+#include "game/race/TrackScene.h"
 
 namespace game {
 
 namespace {
 
 // Opponents wear their own paint, so the player's car stands out on the grid.
-const engine::vec4 slotPaint[4] = {{0.15f, 0.45f, 0.9f, 1}, {0.1f, 0.65f, 0.3f, 1}, {0.85f, 0.85f, 0.88f, 1},
-                                   {0.55f, 0.15f, 0.7f, 1}};
+const engine::vec4 slotPaint[4] = {
+    {0.15f, 0.45f, 0.9f, 1}, {0.1f, 0.65f, 0.3f, 1}, {0.85f, 0.85f, 0.88f, 1}, {0.55f, 0.15f, 0.7f, 1}};
 
 engine::GameObject* buildAITemplate(const std::string& car, int slot) {
     auto* t = content::buildCarTemplate(car, content::CarRole::AI);
     t->name = car;
     if (auto* body = t->transform().find("Chassis/Body"))
-        if (auto* mr = body->gameObject().getComponent<engine::MeshRenderer>(); mr && !mr->materials.empty()) {
+        if (auto* mr = body->gameObject().getComponent<engine::MeshRenderer>();
+            mr && !mr->materials.empty()) {
             auto paint = std::make_shared<engine::Material>(*mr->materials[0]);
             paint->name += "_ai" + std::to_string(slot);
             paint->color = slotPaint[slot % 4];
@@ -83,9 +86,19 @@ AICarCreator* buildRaceOpponents(const std::string& track, GameTypes gameType, s
     return creator;
 }
 
-void installOpponents(RaceSession& session) {
-    session.addSceneStep([](RaceSession& s) {
-        buildRaceOpponents(s.options().track, s.options().gameType, s.options().seed);
+void installOpponents() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    addRaceObjectInstaller(std::nullopt, [](TrackScene& scene) {
+        try {
+            // an entry the menu did not fill in takes its world's cap
+            if (scene.race.controller && scene.race.controller->gameType.aiLevelCap <= 0)
+                scene.race.controller->gameType.aiLevelCap = worldAILevelCap(scene.track);
+            buildRaceOpponents(scene.track, scene.entry.gameType, raceStartOptions().seed);
+        } catch (const std::exception& e) {
+            engine::Log::error(e.what());
+        }
     });
 }
 

@@ -6,7 +6,6 @@
 
 namespace game {
 
-class RaceSession;
 class AICarCreator;
 
 // Adds the opponents to a track scene that already has its track and race objects: the level
@@ -16,7 +15,9 @@ class AICarCreator;
 // ContentError on bad design data.
 AICarCreator* buildRaceOpponents(const std::string& track, GameTypes gameType, std::uint32_t seed);
 
-// Makes every build of the session's track scene add its opponents.
-void installOpponents(RaceSession& session);
+// Makes every track scene built from now on add its opponents (a race-object installer of the
+// track scene; once per program, later calls do nothing). A design-data fault goes to the log and
+// that race runs without opponents.
+void installOpponents();
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/race/RaceAudio.h"
 #include "game/race/SwitchScreensInGame.h"
+#include "game/services/Banner.h"
 
 namespace game {
 
@@ -23,9 +24,11 @@ void GUIManager::resumeGameButton() {
     engine::Time::setTimeScale(1);
 }
 
-// No advertising is wired in yet, so a replay always restarts at once.
+// One restart in three shows an interstitial first; after it the player is back on the pause panel.
 void GUIManager::ReplayFromPause() {
-    loadCurrentLevel();
+    Banner::loadCurrentLevel = [this] { loadCurrentLevel(); };
+    Banner::showInterstitialAdFromRestart(3);
+    Banner::loadCurrentLevel = nullptr;
 }
 
 void GUIManager::loadCurrentLevel() {

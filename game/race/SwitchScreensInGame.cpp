@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/race/RaceAudio.h"
 #include "game/race/standin/RaceSummary.h"
+#include "game/services/Banner.h"
 
 namespace game {
 
@@ -67,6 +68,7 @@ void SwitchScreensInGame::ShowRaceCompleteText(bool success) {
 
 RaceSummary* SwitchScreensInGame::ShowGameOverPanel() {
     hideScreens();
+    Banner::showInterstitialAd(1);
     setActive(bannerOf(raceCompleteText), false);
     setActive(gameOverPanel, true);
     return gameOverPanel ? gameOverPanel->getComponent<RaceSummary>() : nullptr;
