@@ -27,8 +27,8 @@
 #include "game/core/Strings.h"
 #include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
-#include "game/settings/SettingsAndAudio.h"
 #include "game/race/Timer.h"
+#include "game/settings/SettingsAndAudio.h"
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkidMarks.h"
 #include "game/garage/GarageManager.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CarEngineStarter.h"
@@ -19,8 +21,6 @@
 #include "game/race/RaceManager.h"
 #include "game/race/VehicleList.h"
 #include "game/race/standin/ChaseCamera.h"
-#include "engine/render/ReflectionProbe.h"
-#include "engine/render/SkidMarks.h"
 #include "game/race/standin/RaceSoundPlayer.h"
 #include "game/race/standin/RaceStarter.h"
 

@@ -5,17 +5,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/ReflectionProbe.h"
+#include "engine/render/RenderSettings.h"
 #include "game/ai/AIPerformanceTables.h"
 #include "game/ai/RaceOpponents.h"
 #include "game/core/Enums.h"
 #include "game/data/GameProgress.h"
+#include "game/data/SaveManager.h"
 #include "game/race/RaceOutcomeRecorder.h"
 #include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
 #include "game/race/TrackContent.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/ReflectionProbe.h"
-#include "game/data/SaveManager.h"
 #include "game/settings/AudioManager.h"
 #include "game/settings/GameSettingsManager.h"
 #include "game/settings/SettingsAndAudio.h"
@@ -108,8 +108,9 @@ bool expectOutcomeStep(StepContext& c) {
 // scene's objects and flags, the mixer's volumes.
 bool expectSettingsStep(StepContext& c) {
     if (!c.args.empty() || c.options.empty())
-        return c.fail("usage: expect-settings [quality=N] [minimap=on|off] [skidmarks=on|off] [smoke=on|off] "
-                      "[reflections=on|off] [headlights=on|off] [control=N] [music-db=F] [effect-db=F] [car-db=F]");
+        return c.fail(
+            "usage: expect-settings [quality=N] [minimap=on|off] [skidmarks=on|off] [smoke=on|off] "
+            "[reflections=on|off] [headlights=on|off] [control=N] [music-db=F] [effect-db=F] [car-db=F]");
     auto* m = GameSettingsManager::instance;
     auto onOff = [](bool b) { return std::string(b ? "on" : "off"); };
     for (auto& [key, want] : c.options) {
@@ -135,7 +136,9 @@ bool expectSettingsStep(StepContext& c) {
         } else if (key == "music-db" || key == "effect-db" || key == "car-db") {
             auto* am = AudioManager::instance;
             if (!am || !am->audioMasterMixer) return c.fail("no audio manager");
-            const char* param = key == "music-db" ? "MusicVolume" : key == "effect-db" ? "EffectVolume" : "CarVolume";
+            const char* param = key == "music-db"    ? "MusicVolume"
+                                : key == "effect-db" ? "EffectVolume"
+                                                     : "CarVolume";
             float db = 0;
             am->audioMasterMixer->getFloat(param, db);
             float w = 0;

@@ -22,7 +22,8 @@ void AudioManager::awake() {
     }
     instance = this;
     engine::dontDestroyOnLoad(&gameObject());
-    sceneLoaded_ = engine::SceneManager::sceneLoaded().subscribe([this](engine::Scene& s) { handleSceneLoaded(s); });
+    sceneLoaded_ =
+        engine::SceneManager::sceneLoaded().subscribe([this](engine::Scene& s) { handleSceneLoaded(s); });
 }
 
 void AudioManager::start() {
@@ -41,13 +42,20 @@ void AudioManager::plugRaceAudio() {
     RaceAudio::setPlayer([](RaceAudio::Sound s) {
         if (!instance) return;
         switch (s) {
-            case RaceAudio::Sound::RaceStart01: return instance->playRaceStart01();
-            case RaceAudio::Sound::RaceStart02: return instance->playRaceStart02();
-            case RaceAudio::Sound::Gate: return instance->PlayGateSound();
-            case RaceAudio::Sound::Whoosh23: return instance->PlayWhoosh23();
-            case RaceAudio::Sound::Star1: return instance->PlayStar1();
-            case RaceAudio::Sound::Star2: return instance->PlayStar2();
-            case RaceAudio::Sound::Star3: return instance->PlayStar3();
+            case RaceAudio::Sound::RaceStart01:
+                return instance->playRaceStart01();
+            case RaceAudio::Sound::RaceStart02:
+                return instance->playRaceStart02();
+            case RaceAudio::Sound::Gate:
+                return instance->PlayGateSound();
+            case RaceAudio::Sound::Whoosh23:
+                return instance->PlayWhoosh23();
+            case RaceAudio::Sound::Star1:
+                return instance->PlayStar1();
+            case RaceAudio::Sound::Star2:
+                return instance->PlayStar2();
+            case RaceAudio::Sound::Star3:
+                return instance->PlayStar3();
         }
     });
     auto muter = [](bool mute) {

@@ -27,8 +27,8 @@ class AudioManager : public engine::Component {
                                *wheelChange = nullptr, *paint = nullptr, *buyItem = nullptr,
                                *raceStart01 = nullptr, *raceStart02 = nullptr, *levelUp = nullptr,
                                *gate = nullptr, *tuneItem = nullptr, *digitalLoading = nullptr,
-                               *newUnlock = nullptr, *charge = nullptr, *startUp = nullptr, *whoosh23 = nullptr,
-                               *bonusCounter = nullptr;
+                               *newUnlock = nullptr, *charge = nullptr, *startUp = nullptr,
+                               *whoosh23 = nullptr, *bonusCounter = nullptr;
     engine::audio::AudioSource* stars[3] = {nullptr, nullptr, nullptr};
     engine::audio::AudioSource* audioSource = nullptr;
     std::shared_ptr<engine::audio::AudioClip> musicClipToPlay;

@@ -17,7 +17,8 @@ class GameSettings : public engine::Component {
     engine::ui::Toggle *skidmarksButton = nullptr, *smokeButton = nullptr, *minimapButton = nullptr,
                        *reflectionsButton = nullptr, *headlightsButton = nullptr;
     engine::ui::Text *shadowsText = nullptr, *antiAliasText = nullptr, *kmText = nullptr;
-    engine::ui::Slider *musicVolumeSlider = nullptr, *effectVolumeSlider = nullptr, *carVolumeSlider = nullptr;
+    engine::ui::Slider *musicVolumeSlider = nullptr, *effectVolumeSlider = nullptr,
+                       *carVolumeSlider = nullptr;
     std::vector<std::string> kmMphNames{"KM/H", "MPH"};
     std::vector<std::string> antiAliasNames{"OFF", "2X", "4X"};
     std::vector<std::string> shadowNames{"OFF", "LOW", "HIGH"};

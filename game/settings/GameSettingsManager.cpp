@@ -28,7 +28,8 @@ void GameSettingsManager::awake() {
     }
     instance = this;
     engine::dontDestroyOnLoad(&gameObject());
-    sceneLoaded_ = engine::SceneManager::sceneLoaded().subscribe([this](engine::Scene& s) { handleSceneLoaded(s); });
+    sceneLoaded_ =
+        engine::SceneManager::sceneLoaded().subscribe([this](engine::Scene& s) { handleSceneLoaded(s); });
 }
 
 void GameSettingsManager::start() {
@@ -107,7 +108,8 @@ void GameSettingsManager::SetCarControl(int value) {
             playerCarController->useAccelerometerForSteer = false;
             playerCarController->steeringWheelControl = false;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -55,7 +55,8 @@ bool open() {
     if (s.loopbackRate > 0) {
         auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
             alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-        s.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        s.renderSamples =
+            reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !openLoopback || !s.renderSamples) {
             Log::info("audio: this OpenAL has no loopback device; playing silently");
             return false;
@@ -183,10 +184,11 @@ void setListener(const vec3& p, const vec3& f, const vec3& u) {
 
 namespace {
 void setOpenAlBackend() {
-    static const DeviceBackend b{&openal::open,        &openal::isOpen, &openal::close,  &openal::name,
-                                 &openal::createVoice, &openal::destroyVoice, &openal::start,
-                                 &openal::stop,        &openal::pause,  &openal::resume, &openal::set,
-                                 &openal::releaseClip, &openal::setListener};
+    static const DeviceBackend b{&openal::open,       &openal::isOpen,      &openal::close,
+                                 &openal::name,       &openal::createVoice, &openal::destroyVoice,
+                                 &openal::start,      &openal::stop,        &openal::pause,
+                                 &openal::resume,     &openal::set,         &openal::releaseClip,
+                                 &openal::setListener};
     setDeviceBackend(&b);
 }
 }  // namespace

@@ -15,9 +15,11 @@ constexpr vec4 kRowColour{0.12f, 0.16f, 0.26f, 0.95f};
 constexpr vec4 kChoiceColour{0.2f, 0.4f, 0.8f, 1};
 
 // A row: caption on the left, its control placed by the caller on the right.
-engine::GameObject* row(engine::GameObject* parent, const std::string& name, const std::string& caption, vec2 pos) {
+engine::GameObject* row(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                        vec2 pos) {
     auto* r = ui::makeImage(parent, name, pos, {520, 56}, kRowColour);
-    ui::makeText(&r->gameObject(), "Caption", caption, {-120, 0}, {260, 50}, 28, engine::ui::Text::Anchor::MiddleLeft);
+    ui::makeText(&r->gameObject(), "Caption", caption, {-120, 0}, {260, 50}, 28,
+                 engine::ui::Text::Anchor::MiddleLeft);
     return &r->gameObject();
 }
 
@@ -31,7 +33,8 @@ ui::Text* choice(engine::GameObject* parent, const std::string& name, const std:
     return label;
 }
 
-ui::Toggle* toggle(engine::GameObject* parent, const std::string& name, const std::string& caption, vec2 pos) {
+ui::Toggle* toggle(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                   vec2 pos) {
     auto* r = row(parent, name, caption, pos);
     return ui::makeToggle(r, "Toggle", {200, 0}, {44, 44});
 }
@@ -52,7 +55,8 @@ GameSettings* buildSettingsPanel(engine::GameObject* parent) {
 
     const float left = -280, right = 280;
     gs->shadowsText = choice(parent, "Shadows", "Shadows", {left, 220}, [gs] { gs->ChangeShadows(); });
-    gs->antiAliasText = choice(parent, "AntiAlias", "Anti-aliasing", {left, 155}, [gs] { gs->ChangeAntiAlias(); });
+    gs->antiAliasText =
+        choice(parent, "AntiAlias", "Anti-aliasing", {left, 155}, [gs] { gs->ChangeAntiAlias(); });
     gs->kmText = choice(parent, "Units", "Speed unit", {left, 90}, [gs] { gs->ChangeKmOrMph(); });
     auto* control = row(parent, "CarControl", "Car control", {left, 25});
     auto* controlButton = ui::makeButton(control, "Button", "", {150, 0}, {200, 46}, kChoiceColour);
@@ -67,12 +71,16 @@ GameSettings* buildSettingsPanel(engine::GameObject* parent) {
     gs->reflectionsButton = toggle(parent, "Reflections", "Reflections", {right, 25});
     gs->headlightsButton = toggle(parent, "Headlights", "Headlights", {right, -40});
 
-    gs->musicVolumeSlider = slider(parent, "MusicVolume", "Music", {left, -40}, [gs](float v) { gs->SetMusicVolume(v); });
+    gs->musicVolumeSlider =
+        slider(parent, "MusicVolume", "Music", {left, -40}, [gs](float v) { gs->SetMusicVolume(v); });
     gs->effectVolumeSlider =
         slider(parent, "EffectVolume", "Effects", {left, -105}, [gs](float v) { gs->SetEffectVolume(v); });
-    gs->carVolumeSlider = slider(parent, "CarVolume", "Car", {left, -170}, [gs](float v) { gs->SetCarVolume(v); });
+    gs->carVolumeSlider =
+        slider(parent, "CarVolume", "Car", {left, -170}, [gs](float v) { gs->SetCarVolume(v); });
 
-    ui::makeButton(parent, "Save", "SAVE", {0, -280}, {320, 80})->onClick.addListener([gs] { gs->SaveAndClose(); });
+    ui::makeButton(parent, "Save", "SAVE", {0, -280}, {320, 80})->onClick.addListener([gs] {
+        gs->SaveAndClose();
+    });
     return gs;
 }
 

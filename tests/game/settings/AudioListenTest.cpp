@@ -42,8 +42,8 @@ TEST_F(AudioListenTest, MenuMusicPlaysAtTheSetVolumeAndFollowsTheSlider) {
     ASSERT_EQ(am->musicAudioSource->clip, am->menuMusic);
     const float expected = clipDbfs(*am->menuMusic) + game::SaveManager::GetMusicVolume() + Pan;
     const float firstRun = dbfs(listen(am->menuMusic->length()));
-    std::printf("menu music at %.1f dB: %.2f dBFS (expected %.2f)\n", game::SaveManager::GetMusicVolume(), firstRun,
-                expected);
+    std::printf("menu music at %.1f dB: %.2f dBFS (expected %.2f)\n", game::SaveManager::GetMusicVolume(),
+                firstRun, expected);
     EXPECT_NEAR(game::SaveManager::GetMusicVolume(), -2.0f, 1e-6);
     EXPECT_NEAR(firstRun, expected, 2.0f);  // the pan law and the mix leave about a dB
 
@@ -97,7 +97,8 @@ TEST_F(AudioListenTest, PauseAndMuteSilenceEverythingUntilResumed) {
     am->MuteAllAudio();
     am->OnApplicationFocus(true);
     const float focused = dbfs(listen(0.5f));
-    std::printf("playing %.2f, paused %.2f, resumed %.2f, after focus %.2f dBFS\n", playing, muted, resumed, focused);
+    std::printf("playing %.2f, paused %.2f, resumed %.2f, after focus %.2f dBFS\n", playing, muted, resumed,
+                focused);
     EXPECT_GT(playing, -40.0f);
     EXPECT_LT(muted, -90.0f);
     EXPECT_NEAR(resumed, playing, 1.5f);

@@ -74,7 +74,8 @@ class SettingsTest : public testsupport::EngineTest {
             best = std::max(best, sum);
         }
         for (int lag = lo + 1; lag < hi; ++lag)
-            if (r[lag] >= 0.75 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) return float(Rate) / lag;
+            if (r[lag] >= 0.75 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1])
+                return float(Rate) / lag;
         return 0;
     }
 };
