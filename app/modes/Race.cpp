@@ -41,6 +41,7 @@
 #include "game/race/RaceSession.h"
 #include "game/race/Timer.h"
 #include "game/services/Services.h"
+#include "game/settings/SettingsAndAudio.h"
 
 namespace {
 
@@ -346,6 +347,7 @@ int runRace(const app::CommandLine& cl) {
         game::SaveManager::SaveXP(static_cast<int>(xp));
     }
     const auto unlockedBefore = unlockedAchievements();
+    game::installSettingsAndAudio();
     game::installOpponents();
     RaceSession session(*options);
     if (!session.start(error)) {
