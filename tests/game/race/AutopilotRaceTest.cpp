@@ -347,7 +347,7 @@ TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {
         int car;
         const char* message;
     } cases[] = {{"Nowhere", 0, "no track named 'Nowhere'"},
-                 {"RacePark_1", 7, "--car expects a car from 0 to 2"}};
+                 {"RacePark_1", 99, "--car expects a car from 0 to 9"}};
     for (auto& c : cases) {
         game::RaceOptions o;
         o.track = c.track;
@@ -364,7 +364,7 @@ TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {
 TEST_F(AutopilotRace, TheRacedEntryIsTheOneTheWorldDesignLists) {
     auto dir = std::filesystem::temp_directory_path() / ("worlds-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    for (const char* sub : {"tracks", "cars", "gatetimes"})
+    for (const char* sub : {"tracks", "cars", "gatetimes", "garage", "ai"})
         std::filesystem::create_directory_symlink(std::filesystem::path(GATERUSH_CONTENT_DIR) / sub,
                                                   dir / sub);
     std::ofstream(dir / "worlds.json") << R"({"worlds":[
@@ -418,8 +418,10 @@ TEST_F(AutopilotRace, TheRacedEntryIsTheOneTheWorldDesignLists) {
 TEST_F(AutopilotRace, GateTablesThatDoNotFitTheTrackAreRefused) {
     auto dir = std::filesystem::temp_directory_path() / ("gatetimes-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "gatetimes");
-    // the shipped tracks and cars, with gate tables of the test's own
-    for (const char* sub : {"tracks", "cars"})
+    // the shipped worlds, tracks and cars, with gate tables of the test's own
+    std::filesystem::create_symlink(std::filesystem::path(GATERUSH_CONTENT_DIR) / "worlds.json",
+                                    dir / "worlds.json");
+    for (const char* sub : {"tracks", "cars", "garage"})
         std::filesystem::create_directory_symlink(std::filesystem::path(GATERUSH_CONTENT_DIR) / sub,
                                                   dir / sub);
     struct Case {
