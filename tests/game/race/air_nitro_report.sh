@@ -22,8 +22,9 @@ assert line > 0 and line == math.ceil(j["airTime"] * 480 - 1e-3), (line, j["airT
 assert abs(j["airTime"] - sum(a["counted"] for a in jumps)) < 0.01, j["airTime"]
 ' || fail "air time: $air"
 
-plain=$(run RacePark_1) || fail "race exited with $?"
-held=$(run RacePark_1 --hold-boost) || fail "held race exited with $?"
+# roomy gates: the comparison is of lap times, not of who beats the clock
+plain=$(run RacePark_1 --gate-time-scale 2) || fail "race exited with $?"
+held=$(run RacePark_1 --gate-time-scale 2 --hold-boost) || fail "held race exited with $?"
 printf '%s\n%s' "$plain" "$held" | python3 -c '
 import json, sys
 plain, held = (json.loads(l) for l in sys.stdin.read().splitlines())
