@@ -3,15 +3,18 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ai/AIPerformanceTables.h"
 #include "game/ai/RaceOpponents.h"
 #include "game/core/Enums.h"
 #include "game/data/GameProgress.h"
+#include "game/menu/MenuScenes.h"
 #include "game/race/RaceOutcomeRecorder.h"
 #include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
 #include "game/race/TrackContent.h"
+#include "game/race/TrackScene.h"
 
 namespace game::script {
 
@@ -102,6 +105,16 @@ bool expectOutcomeStep(StepContext& c) {
     return true;
 }
 
+bool sceneStep(StepContext& c) {
+    if (c.args.size() != 1 || !c.options.empty()) return c.fail("usage: scene NAME");
+    menu::registerMenuScenes();
+    registerTrackScenes();
+    if (!engine::SceneManager::hasScene(c.args[0])) return c.fail("no scene named '" + c.args[0] + "'");
+    engine::SceneManager::loadScene(c.args[0]);
+    c.runner.frames(1);
+    return true;
+}
+
 bool profileJsonStep(StepContext& c) {
     if (!c.args.empty() || !c.options.empty()) return c.fail("usage: profile-json");
     const std::string stored = engine::Prefs::encrypted().getString(GameProgress::kKey);
@@ -118,6 +131,7 @@ void addGameSteps(ScriptRunner& runner) {
         raceStep);
     runner.addStep("expect-outcome", "expect-outcome KEY=VALUE ...", expectOutcomeStep);
     runner.addStep("profile-json", "profile-json", profileJsonStep);
+    runner.addStep("scene", "scene NAME", sceneStep);
 }
 
 }  // namespace game::script
