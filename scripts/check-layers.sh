@@ -34,7 +34,7 @@ if [ -f "$build/build.ninja" ]; then
     [SDL2]='gaterush|bench_.*|test_engine_render_window|test_game_demo'
     [freetype]='gaterush|bench_.*|test_engine_ui|test_game_demo'
     [fontconfig]='gaterush|bench_.*|test_engine_ui|test_game_demo'
-    [openal]='gaterush|bench_.*|test_engine_audio'
+    [openal]='gaterush|bench_.*|test_engine_audio|test_game_settings'
     [curl]='gaterush|bench_.*|test_engine_net|test_game_services'
   )
   checked=0

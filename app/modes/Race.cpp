@@ -26,20 +26,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/GameServices.h"
+#include "engine/services/LocalGameServices.h"
 #include "game/ai/AIPerformanceTables.h"
 #include "game/ai/RaceOpponents.h"
 #include "game/core/GameConstants.h"
 #include "game/core/Strings.h"
-#include "game/race/RaceCarCamera.h"
-#include "game/race/RaceReport.h"
-#include "engine/services/GameServices.h"
-#include "engine/services/LocalGameServices.h"
 #include "game/data/SaveManager.h"
 #include "game/progression/GameOverManager.h"
 #include "game/progression/LevelSystem.h"
 #include "game/progression/ProgressionSetup.h"
+#include "game/race/RaceCarCamera.h"
+#include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
 #include "game/race/Timer.h"
+#include "game/services/Services.h"
+#include "game/settings/SettingsAndAudio.h"
 
 namespace {
 
@@ -52,11 +54,13 @@ bool parseTimes(const std::string& text, std::vector<double>& out) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const auto comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         try {
             std::size_t used = 0;
             const double t = std::stod(item, &used);
-            if (used != item.size() || !(t >= 0 && t <= 900) || (!out.empty() && t <= out.back())) return false;
+            if (used != item.size() || !(t >= 0 && t <= 900) || (!out.empty() && t <= out.back()))
+                return false;
             out.push_back(t);
         } catch (...) {
             return false;
@@ -86,7 +90,8 @@ int runRaceWindow(RaceSession& session, const app::CommandLine& cl, const engine
     if (auto list = cl.value("--shot-times")) {
         times.clear();
         if (!parseTimes(*list, times)) {
-            std::fprintf(stderr, "gaterush: --shot-times expects rising race seconds (0 to 900), e.g. 60,61.5,63\n");
+            std::fprintf(stderr,
+                         "gaterush: --shot-times expects rising race seconds (0 to 900), e.g. 60,61.5,63\n");
             return 2;
         }
     }
@@ -205,13 +210,15 @@ nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, dou
 // Unlocked achievements of the local game service, to tell what a race unlocked.
 std::vector<std::string> unlockedAchievements() {
     std::vector<std::string> ids;
-    if (auto* local = dynamic_cast<engine::services::LocalGameServices*>(engine::services::GameServices::active()))
+    if (auto* local =
+            dynamic_cast<engine::services::LocalGameServices*>(engine::services::GameServices::active()))
         for (auto& a : local->achievements())
             if (a.unlocked) ids.push_back(a.id);
     return ids;
 }
 
-nlohmann::ordered_json progressReport(const game::RaceProgress& p, const std::vector<std::string>& unlockedBefore) {
+nlohmann::ordered_json progressReport(const game::RaceProgress& p,
+                                      const std::vector<std::string>& unlockedBefore) {
     nlohmann::ordered_json j;
     j["saved"] = p.profileWritten && p.profileFlushed;
     j["earnedXP"] = {{"score", p.earnings.scoreBasedEarnedXP},
@@ -245,12 +252,14 @@ nlohmann::ordered_json progressReport(const game::RaceProgress& p, const std::ve
     j["leaderboard"] = p.leaderBoardId;
     nlohmann::ordered_json unlocked = nlohmann::ordered_json::array();
     for (auto& id : unlockedAchievements())
-        if (std::find(unlockedBefore.begin(), unlockedBefore.end(), id) == unlockedBefore.end()) unlocked.push_back(id);
+        if (std::find(unlockedBefore.begin(), unlockedBefore.end(), id) == unlockedBefore.end())
+            unlocked.push_back(id);
     j["achievementsUnlocked"] = unlocked;
     return j;
 }
 
-int runHeadless(RaceSession& session, const app::CommandLine& cl, const std::vector<std::string>& unlockedBefore) {
+int runHeadless(RaceSession& session, const app::CommandLine& cl,
+                const std::vector<std::string>& unlockedBefore) {
     const float dt = static_cast<float>(cl.doubleValue("--fixed-dt", 1.0 / 60.0));
     const double limit = cl.doubleValue("--time-limit", 900.0);
     if (!(dt > 0 && dt <= 0.1f)) throw std::invalid_argument("--fixed-dt expects seconds between 0 and 0.1");
@@ -270,8 +279,8 @@ int runHeadless(RaceSession& session, const app::CommandLine& cl, const std::vec
     double wall = std::chrono::duration<double>(clock::now() - t0).count();
     session.collect();
     auto* results = game::GameOverManager::current();
-    const bool saveFailed =
-        session.finished() && results && !(results->progress.profileWritten && results->progress.profileFlushed);
+    const bool saveFailed = session.finished() && results &&
+                            !(results->progress.profileWritten && results->progress.profileFlushed);
     if (saveFailed) std::fprintf(stderr, "gaterush: the race's results could not be saved\n");
     if (cl.value("--report").value_or("") == "json") {
         auto j = report(session, wall, frames, worst);
@@ -325,16 +334,20 @@ int runRace(const app::CommandLine& cl) {
         return 2;
     }
     game::installRaceProgression();
+    // consent and advertisements are for a player at the window, not for headless runs
+    if (!engine::Application::isHeadless()) game::startServices(game::servicesConfigFromSettings());
     if (cl.has("--start-xp")) {
         const int full = game::LevelSystem::MaxXPForLevel(game::SaveManager::GetLevel());
         const long long xp = cl.intValue("--start-xp", 0);
         if (xp < 0 || xp >= full) {
-            std::fprintf(stderr, "gaterush: --start-xp expects XP from 0 to below the level's full %d\n", full);
+            std::fprintf(stderr, "gaterush: --start-xp expects XP from 0 to below the level's full %d\n",
+                         full);
             return 2;
         }
         game::SaveManager::SaveXP(static_cast<int>(xp));
     }
     const auto unlockedBefore = unlockedAchievements();
+    game::installSettingsAndAudio();
     game::installOpponents();
     RaceSession session(*options);
     if (!session.start(error)) {

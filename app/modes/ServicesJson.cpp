@@ -23,7 +23,8 @@ int runServicesJson(const app::CommandLine&) {
     nlohmann::ordered_json boards = nlohmann::ordered_json::object();
     for (auto& b : local->config().boards) {
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-        for (auto& r : local->boardRows(b.id)) rows.push_back({{"rank", r.rank}, {"player", r.player}, {"value", r.value}});
+        for (auto& r : local->boardRows(b.id))
+            rows.push_back({{"rank", r.rank}, {"player", r.player}, {"value", r.value}});
         boards[b.id] = rows;
     }
     j["leaderboards"] = boards;
@@ -37,8 +38,8 @@ int runServicesJson(const app::CommandLine&) {
     return 0;
 }
 
-app::ModeRegistration reg{{"--services-json",
-                           "--services-json            print the local game service's boards and achievements",
-                           &runServicesJson}};
+app::ModeRegistration reg{
+    {"--services-json", "--services-json            print the local game service's boards and achievements",
+     &runServicesJson}};
 
 }  // namespace

@@ -50,5 +50,11 @@ void setDeviceBackend(const DeviceBackend* backend);
 
 // OpenAL Soft; defined in its own link target, engine_audio_openal.
 void useOpenAlDevice();
+// OpenAL Soft's loopback device (ALC_SOFT_loopback) in place of a sound card: nothing is heard, the
+// mix is rendered on request as float stereo at `sampleRate`. Tests listen to the game this way.
+// Takes effect on the next open.
+void useOpenAlLoopback(int sampleRate);
+// Mixes the next `frames` frames into `interleavedStereo`; false when the loopback device is not open.
+bool renderOpenAlLoopback(float* interleavedStereo, int frames);
 
 }  // namespace engine::audio

@@ -40,14 +40,16 @@ GameObject* openServicesCanvas() {
     return ui::makeCanvas(kCanvas, {1280, 720}, 100);
 }
 
-void buildLeaderboardScreen(GameObject* parent, const std::vector<BoardView>& boards, const std::string& player) {
+void buildLeaderboardScreen(GameObject* parent, const std::vector<BoardView>& boards,
+                            const std::string& player) {
     auto* frame = &screenFrame(parent, "Leaderboards", "LEADERBOARDS")->gameObject();
     const int shown = static_cast<int>(std::min<std::size_t>(boards.size(), 4));
     for (int i = 0; i < shown; ++i) {
         const BoardView& v = boards[static_cast<std::size_t>(i)];
         const float x = (static_cast<float>(i) - (shown - 1) * 0.5f) * 280.0f;
         auto* col = &ui::makeRect(frame, "Board" + std::to_string(i), {x, 10}, {270, 460})->gameObject();
-        ui::makeText(col, "Name", v.board.title.empty() ? v.board.id : v.board.title, {0, 205}, {270, 40}, 26);
+        ui::makeText(col, "Name", v.board.title.empty() ? v.board.id : v.board.title, {0, 205}, {270, 40},
+                     26);
         if (v.rows.empty()) ui::makeText(col, "Empty", "No scores yet", {0, 150}, {270, 36}, 22);
         for (std::size_t r = 0; r < v.rows.size() && r < 8; ++r) {
             const ScoreEntry& e = v.rows[r];

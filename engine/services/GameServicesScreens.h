@@ -20,7 +20,8 @@ struct BoardView {
 GameObject* openServicesCanvas();
 // "GameServicesUI/Leaderboards": a column per board (at most four shown), best first, the local
 // player's row marked.
-void buildLeaderboardScreen(GameObject* parent, const std::vector<BoardView>& boards, const std::string& player);
+void buildLeaderboardScreen(GameObject* parent, const std::vector<BoardView>& boards,
+                            const std::string& player);
 // "GameServicesUI/Achievements": one row per achievement, unlocked or with its steps.
 void buildAchievementsScreen(GameObject* parent, const std::vector<AchievementState>& achievements);
 

@@ -38,7 +38,8 @@ struct Stmt {
 };
 
 std::int64_t nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -122,11 +123,15 @@ void LocalGameServices::reportScore(const std::string& boardId, std::int64_t val
     bool ok = false;
     if (signedIn_ && b && open()) {
         // a board keeps each player's best
-        Stmt st(db_,
-                "INSERT INTO scores(board, player, value, posted_at) VALUES(?1, ?2, ?3, ?4) "
-                "ON CONFLICT(board, player) DO UPDATE SET value = excluded.value, posted_at = excluded.posted_at "
-                "WHERE CASE WHEN ?5 THEN excluded.value < scores.value ELSE excluded.value > scores.value END");
-        ok = st && st.text(1, boardId).text(2, config_.playerName).integer(3, value).integer(4, nowSeconds())
+        Stmt st(
+            db_,
+            "INSERT INTO scores(board, player, value, posted_at) VALUES(?1, ?2, ?3, ?4) "
+            "ON CONFLICT(board, player) DO UPDATE SET value = excluded.value, posted_at = excluded.posted_at "
+            "WHERE CASE WHEN ?5 THEN excluded.value < scores.value ELSE excluded.value > scores.value END");
+        ok = st && st.text(1, boardId)
+                           .text(2, config_.playerName)
+                           .integer(3, value)
+                           .integer(4, nowSeconds())
                            .integer(5, b->lowerIsBetter ? 1 : 0)
                            .step() == SQLITE_DONE;
     }
@@ -145,7 +150,8 @@ bool LocalGameServices::addSteps(const LocalAchievement& a, int steps, bool unlo
             "unlocked = unlocked OR steps + ?2 >= ?3, "
             "unlocked_at = COALESCE(unlocked_at, CASE WHEN steps + ?2 >= ?3 THEN ?4 END)");
     const int add = unlockAll ? total : steps;
-    return st && st.text(1, a.id).integer(2, add).integer(3, total).integer(4, nowSeconds()).step() == SQLITE_DONE;
+    return st &&
+           st.text(1, a.id).integer(2, add).integer(3, total).integer(4, nowSeconds()).step() == SQLITE_DONE;
 }
 
 void LocalGameServices::reportProgress(const std::string& achievementId, double percent,
@@ -184,9 +190,10 @@ std::vector<ScoreEntry> LocalGameServices::boardRows(const std::string& boardId)
     std::vector<ScoreEntry> rows;
     const LocalBoard* b = board(boardId);
     if (!b || !open()) return rows;
-    Stmt st(db_, b->lowerIsBetter
-                     ? "SELECT player, value FROM scores WHERE board = ?1 ORDER BY value ASC, posted_at ASC"
-                     : "SELECT player, value FROM scores WHERE board = ?1 ORDER BY value DESC, posted_at ASC");
+    Stmt st(db_,
+            b->lowerIsBetter
+                ? "SELECT player, value FROM scores WHERE board = ?1 ORDER BY value ASC, posted_at ASC"
+                : "SELECT player, value FROM scores WHERE board = ?1 ORDER BY value DESC, posted_at ASC");
     if (!st) return rows;
     st.text(1, boardId);
     while (st.step() == SQLITE_ROW)

@@ -54,9 +54,12 @@ class LocalGameServices : public GameServicesClient {
     void signOut() override;
     bool authenticated() const override { return signedIn_; }
 
-    void reportScore(const std::string& boardId, std::int64_t value, std::function<void(bool)> done = {}) override;
-    void reportProgress(const std::string& achievementId, double percent, std::function<void(bool)> done = {}) override;
-    void incrementAchievement(const std::string& achievementId, int steps, std::function<void(bool)> done = {}) override;
+    void reportScore(const std::string& boardId, std::int64_t value,
+                     std::function<void(bool)> done = {}) override;
+    void reportProgress(const std::string& achievementId, double percent,
+                        std::function<void(bool)> done = {}) override;
+    void incrementAchievement(const std::string& achievementId, int steps,
+                              std::function<void(bool)> done = {}) override;
     void loadScores(const ScoreQuery& query, std::function<void(const ScoreAnswer&)> done) override;
 
     void showLeaderboardUI(const std::string& boardId = {}) override;

@@ -37,8 +37,10 @@ void Settings::ResetStatics() {
 
 std::string Settings::userConfigPath() {
     if (const char* p = std::getenv("GATERUSH_CONFIG"); p && *p) return p;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/gaterush/settings.json";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.config/gaterush/settings.json";
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+        return std::string(x) + "/gaterush/settings.json";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/.config/gaterush/settings.json";
     return {};
 }
 
@@ -62,7 +64,8 @@ nlohmann::json Settings::merge(const std::string& contentDir, const std::string&
         std::size_t start = 0;
         while (true) {
             const auto sep = path.find("__", start);
-            const std::string key = path.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
+            const std::string key =
+                path.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
             if (key.empty()) break;
             if (!node->is_object()) *node = nlohmann::json::object();
             if (sep == std::string::npos) {
@@ -92,7 +95,8 @@ const nlohmann::json& Settings::at(const std::string& dottedPath) {
     std::size_t start = 0;
     while (start <= dottedPath.size()) {
         const auto dot = dottedPath.find('.', start);
-        const std::string key = dottedPath.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const std::string key =
+            dottedPath.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         if (!node->is_object() || !node->contains(key)) return nullJson();
         node = &(*node)[key];
         if (dot == std::string::npos) break;

@@ -31,10 +31,15 @@ GameIds read(const nlohmann::json& s) {
     const nlohmann::json empty = nlohmann::json::object();
     const auto& a = s.contains("achievements") ? s["achievements"] : empty;
     auto& A = ids.achievements;
-    const std::pair<const char*, std::string*> named[] = {
-        {"MaxingOut", &A.MaxingOut},     {"LEGENDARY", &A.LEGENDARY},       {"AllTheStars", &A.AllTheStars},
-        {"AllTheCars", &A.AllTheCars},   {"ReachLevel5", &A.ReachLevel5},   {"ReachLevel10", &A.ReachLevel10},
-        {"ReachLevel20", &A.ReachLevel20}, {"Wellcome", &A.Wellcome}, {"RevealAchievement", &A.RevealAchievement}};
+    const std::pair<const char*, std::string*> named[] = {{"MaxingOut", &A.MaxingOut},
+                                                          {"LEGENDARY", &A.LEGENDARY},
+                                                          {"AllTheStars", &A.AllTheStars},
+                                                          {"AllTheCars", &A.AllTheCars},
+                                                          {"ReachLevel5", &A.ReachLevel5},
+                                                          {"ReachLevel10", &A.ReachLevel10},
+                                                          {"ReachLevel20", &A.ReachLevel20},
+                                                          {"Wellcome", &A.Wellcome},
+                                                          {"RevealAchievement", &A.RevealAchievement}};
     for (auto& [key, field] : named) *field = str(a, key);
     if (a.is_object() && a.contains("RaceComplete") && a["RaceComplete"].is_array())
         for (auto& v : a["RaceComplete"])

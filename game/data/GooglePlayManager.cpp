@@ -42,7 +42,8 @@ std::unique_ptr<GameServicesClient> GooglePlayManager::makeLocalClient() {
     engine::services::LocalServicesConfig c;
     c.databasePath = engine::Application::persistentDataPath() + "/" + ids.databaseFile;
     c.playerName = ids.localPlayerName;
-    if (!ids.leaderboards.TotalScore.empty()) c.boards.push_back({ids.leaderboards.TotalScore, "Total Score", false, false});
+    if (!ids.leaderboards.TotalScore.empty())
+        c.boards.push_back({ids.leaderboards.TotalScore, "Total Score", false, false});
     for (auto& [name, id] : ids.leaderboards.LeaderboardDict)
         if (!id.empty()) c.boards.push_back({id, name, true, true});
     auto title = [&](const std::string& id) {
@@ -50,8 +51,8 @@ std::unique_ptr<GameServicesClient> GooglePlayManager::makeLocalClient() {
         return it != ids.achievements.titles.end() ? it->second : id;
     };
     const auto& a = ids.achievements;
-    for (const std::string* id : {&a.Wellcome, &a.ReachLevel5, &a.ReachLevel10, &a.ReachLevel20, &a.AllTheStars,
-                                  &a.AllTheCars, &a.MaxingOut, &a.LEGENDARY})
+    for (const std::string* id : {&a.Wellcome, &a.ReachLevel5, &a.ReachLevel10, &a.ReachLevel20,
+                                  &a.AllTheStars, &a.AllTheCars, &a.MaxingOut, &a.LEGENDARY})
         if (!id->empty()) c.achievements.push_back({*id, title(*id), 0});
     for (std::size_t i = 0; i < a.RaceComplete.size(); ++i)
         if (!a.RaceComplete[i].empty())
@@ -197,7 +198,8 @@ void GooglePlayManager::GetLeaderboardRanking(const std::string& lbId) {
             EventManager::LeaderboardRanking(lbId, -2, 0);
             return;
         }
-        EventManager::LeaderboardRanking(lbId, static_cast<int>(a.player->rank), static_cast<float>(a.player->value));
+        EventManager::LeaderboardRanking(lbId, static_cast<int>(a.player->rank),
+                                         static_cast<float>(a.player->value));
     });
 }
 

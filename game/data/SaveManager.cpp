@@ -7,10 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/Strings.h"
-#include "game/data/GameIds.h"
-#include "game/data/GooglePlayManager.h"
 #include "game/data/CarJsonManager.h"
+#include "game/data/GameIds.h"
 #include "game/data/GameProgress.h"
+#include "game/data/GooglePlayManager.h"
 #include "game/data/PrefKeys.h"
 
 namespace game {

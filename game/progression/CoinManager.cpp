@@ -7,8 +7,8 @@
 #include "engine/core/Scene.h"
 #include "game/core/Numbers.h"
 #include "game/core/Strings.h"
-#include "game/progression/TextCounterAnimation.h"
 #include "game/data/SaveManager.h"
+#include "game/progression/TextCounterAnimation.h"
 
 namespace game {
 
@@ -123,10 +123,13 @@ engine::Routine CoinManager::GameOverCoinAnimation(TextCounterAnimation& totalCo
     engine::ui::Text* totalText = totalCounter.text();
     for (auto& line : lines) {
         if (!line.counter) continue;
-        line.counter->SetNumbersAndStart(static_cast<float>(line.CoinValue), 0, Numbers::TEXT_COUNTER_ANIMATION_TIME,
+        line.counter->SetNumbersAndStart(static_cast<float>(line.CoinValue), 0,
+                                         Numbers::TEXT_COUNTER_ANIMATION_TIME,
                                          std::string(Strings::toAddFormat));
         while (!line.counter->isAnimationEnded) {
-            if (totalText) totalText->text = Strings::Format(Strings::scoreFormat, total + line.counter->CurrentNumber());
+            if (totalText)
+                totalText->text =
+                    Strings::Format(Strings::scoreFormat, total + line.counter->CurrentNumber());
             co_await engine::nextFrame();
         }
         total += static_cast<float>(line.CoinValue);

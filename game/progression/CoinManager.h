@@ -50,7 +50,8 @@ class CoinManager : public engine::Component {
     // The results screen's coin count: each line counts up in turn while the total shows the sum
     // so far, starting from `currentCoin`. Figures only: the coins were added by the results flow.
     static engine::Routine GameOverCoinAnimation(TextCounterAnimation& totalCounter,
-                                                 std::vector<GameOverCoinTextAnimAttributes> lines, int currentCoin);
+                                                 std::vector<GameOverCoinTextAnimAttributes> lines,
+                                                 int currentCoin);
     static std::function<void(bool)>& digitalLoadingSound();
 
     void GameOverTotalCoinTextCounter(float value, engine::ui::Text& text);

@@ -11,8 +11,8 @@ namespace game {
 class GameOverManager;
 
 // The double-coins offer of the results: for five seconds a rewarded advertisement pays the race's
-// coins again. Built hidden; it only shows when coins were earned and an advertisement is ready, so without an
-// advertising provider it never appears.
+// coins again. Built hidden; it only shows when coins were earned and an advertisement is ready, so without
+// an advertising provider it never appears.
 class DoubleCoinGameover : public engine::Component {
   public:
     static constexpr const char* kPlacement = "GameOverX2";

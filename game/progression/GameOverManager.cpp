@@ -66,11 +66,13 @@ void GameOverManager::awake() {
     g_current = this;
     if (!scoreManager) scoreManager = engine::GameObject::findObjectOfType<ScoreManager>(true);
     if (auto* rm = engine::GameObject::findWithTag("RaceManager")) {
-        if (!gameTypeInGameController) gameTypeInGameController = rm->getComponent<GameTypeInGameController>();
+        if (!gameTypeInGameController)
+            gameTypeInGameController = rm->getComponent<GameTypeInGameController>();
         if (!recorder) recorder = rm->getComponent<RaceOutcomeRecorder>();
     }
     if (!levelSystem)
-        if (auto* ls = engine::GameObject::findWithTag("LevelSystem")) levelSystem = ls->getComponent<LevelSystem>();
+        if (auto* ls = engine::GameObject::findWithTag("LevelSystem"))
+            levelSystem = ls->getComponent<LevelSystem>();
     if (auto* garage = GarageManager::Instance()) totalBonuses = garage->TotalBonuses();
 }
 
@@ -80,15 +82,16 @@ void GameOverManager::onDestroy() {
 
 void GameOverManager::onEnable() {
     // before any row exists, so this hears the end of a row first
-    EventManagerAnimations::OnBonusScoreContentAnimationEnded.add(this, &GameOverManager::BonusScoreContentAnimationEnded);
-    EventManagerAnimations::OnSkipGameOverBonusScoresAnimations.add(this,
-                                                                    &GameOverManager::SkipGameOverBonusScoresAnimations);
+    EventManagerAnimations::OnBonusScoreContentAnimationEnded.add(
+        this, &GameOverManager::BonusScoreContentAnimationEnded);
+    EventManagerAnimations::OnSkipGameOverBonusScoresAnimations.add(
+        this, &GameOverManager::SkipGameOverBonusScoresAnimations);
     EventManagerAnimations::OnXPCircleAnimationsEnded.add(this, &GameOverManager::XPCircleAnimationsEnded);
 }
 
 void GameOverManager::onDisable() {
-    EventManagerAnimations::OnBonusScoreContentAnimationEnded.remove(this,
-                                                                     &GameOverManager::BonusScoreContentAnimationEnded);
+    EventManagerAnimations::OnBonusScoreContentAnimationEnded.remove(
+        this, &GameOverManager::BonusScoreContentAnimationEnded);
     EventManagerAnimations::OnSkipGameOverBonusScoresAnimations.remove(
         this, &GameOverManager::SkipGameOverBonusScoresAnimations);
     EventManagerAnimations::OnXPCircleAnimationsEnded.remove(this, &GameOverManager::XPCircleAnimationsEnded);
@@ -120,13 +123,14 @@ void GameOverManager::BeginGameOverProcess(bool success) {
     if (rankText) {
         const bool aiRace = entry.gameType == GameTypes::AIRace;
         rankText->gameObject().setActive(aiRace);
-        const int place = recorder ? recorder->countResults(success).rank
+        const int place = recorder                   ? recorder->countResults(success).rank
                           : gameTypeInGameController ? gameTypeInGameController->GetPlayerPosition()
                                                      : 0;
         if (aiRace) rankText->text = Strings::RankFormat(place);
     }
     auto* garage = GarageManager::Instance();
-    if (gameTypeNameText) gameTypeNameText->text = entry.name.empty() ? displayName(entry.gameType) : entry.name;
+    if (gameTypeNameText)
+        gameTypeNameText->text = entry.name.empty() ? displayName(entry.gameType) : entry.name;
     if (difficultyText) difficultyText->text = std::string(enumName(entry.difficulty));
     if (gameTypeIcon && !entry.icon.empty()) gameTypeIcon->sprite = entry.icon;
     if (gameTypeBackground && garage) {
@@ -162,7 +166,10 @@ void GameOverManager::BeginGameOverProcess(bool success) {
     progress.isCleanRace = isCleanRace;
 
     if (starManager) starManager->SetAllStarsDim();
-    starsEarned = !success ? 0 : recorder ? recorder->outcome().stars : scoreManager ? scoreManager->Star() : 0;
+    starsEarned = !success       ? 0
+                  : recorder     ? recorder->outcome().stars
+                  : scoreManager ? scoreManager->Star()
+                                 : 0;
     progress.starsEarned = starsEarned;
 
     saveScoresToJson();
@@ -181,7 +188,8 @@ void GameOverManager::BeginGameOverProcess(bool success) {
 void GameOverManager::postBestTime() {
     const GameType entry = raced();
     Timer* timer = scoreManager ? scoreManager->timer : nullptr;
-    const float t = entry.gameType == GameTypes::TimeChallange && timer ? timer->TimeChallangeFinishTime() : finishTime;
+    const float t =
+        entry.gameType == GameTypes::TimeChallange && timer ? timer->TimeChallangeFinishTime() : finishTime;
     auto* garage = GarageManager::Instance();
     const std::string board = garage ? garage->selectedMapInfoForGameOver.leaderBoardId : std::string();
     const float ms = t * 1000.0f;
@@ -226,8 +234,9 @@ void GameOverManager::saveScoresToJson() {
     }
     if (!success_) return;
     if (!found) {
-        Log::error("results: no world record for world " + std::to_string(w) + ", track " + std::to_string(t) +
-                   ", game type " + std::to_string(k) + "; the race's score and stars are not recorded");
+        Log::error("results: no world record for world " + std::to_string(w) + ", track " +
+                   std::to_string(t) + ", game type " + std::to_string(k) +
+                   "; the race's score and stars are not recorded");
         return;
     }
     auto& record = records.wrlds[w].trcks[t].gmtyps[k];
@@ -379,7 +388,8 @@ void GameOverManager::XPCircleAnimationsEnded() {
 engine::Routine GameOverManager::coinPhase() {
     if (totalCoinCounter) {
         std::vector<CoinManager::GameOverCoinTextAnimAttributes> lines;
-        for (std::size_t i = 0; i < fromToArrayDict.size() && i < coinLineCounters.size() && i < coinDetails.size(); ++i)
+        for (std::size_t i = 0;
+             i < fromToArrayDict.size() && i < coinLineCounters.size() && i < coinDetails.size(); ++i)
             lines.push_back(CoinManager::GameOverCoinTextAnimAttributes{coinLineCounters[i], coinDetails[i]});
         co_await CoinManager::GameOverCoinAnimation(*totalCoinCounter, lines, 0);
     }

@@ -9,9 +9,9 @@
 #include "game/core/FromTo.h"
 #include "game/core/GameType.h"
 #include "game/core/OrderedMap.h"
+#include "game/progression/RaceProgress.h"
 #include "game/race/ResultsFlow.h"
 #include "game/race/ScoreManager.h"
-#include "game/progression/RaceProgress.h"
 
 namespace engine::ui {
 class Text;

@@ -10,10 +10,10 @@
 #include "engine/ui/Text.h"
 #include "game/core/EventManagerAnimations.h"
 #include "game/core/Strings.h"
+#include "game/data/SaveManager.h"
 #include "game/progression/BindCircleForImage.h"
 #include "game/progression/LevelUpAnimation.h"
 #include "game/progression/TextCounterAnimation.h"
-#include "game/data/SaveManager.h"
 
 namespace game {
 
@@ -39,7 +39,8 @@ void LevelSystem::ShowPlainDisplay(int level, int xp) {
     isPlainDisplayShown = true;
     if (bindCircleForImage) bindCircleForImage->SetAllCircleValuesToZero();
     currentLevel = std::clamp(level, 1, kTopLevel);
-    if (bindCircleForImage || levelText) startRoutine(showSegment({0, xp, currentLevel, CircleType::baseXP}, false));
+    if (bindCircleForImage || levelText)
+        startRoutine(showSegment({0, xp, currentLevel, CircleType::baseXP}, false));
 }
 
 void LevelSystem::SetLevelText(int level) {
@@ -140,8 +141,9 @@ engine::Routine LevelSystem::showSegment(FromTo segment, bool mayPresentLevelUp)
     shownSegments.push_back(segment);
     if (isXpToAddTextAvailable &&
         (segment.circleType == CircleType::scoreXP || segment.circleType == CircleType::multiplierXP)) {
-        TextCounterAnimation* counter = segment.circleType == CircleType::scoreXP ? textCounterAnimationFromScore
-                                                                                  : textCounterAnimationFromMultiplier;
+        TextCounterAnimation* counter = segment.circleType == CircleType::scoreXP
+                                            ? textCounterAnimationFromScore
+                                            : textCounterAnimationFromMultiplier;
         if (previousCircleType != segment.circleType)
             fromToDifferenceForXPToAddText = segment.to - segment.from;
         else

@@ -90,7 +90,8 @@ void installRaceProgression() {
     ScoreManager::savedStarsReader = [](int w, int t, int k) {
         if (!GameProgress::Instance() || w < 0 || t < 0 || k < 0) return 0;
         auto records = SaveManager::GetWorldJsonData();
-        const auto W = static_cast<std::size_t>(w), T = static_cast<std::size_t>(t), K = static_cast<std::size_t>(k);
+        const auto W = static_cast<std::size_t>(w), T = static_cast<std::size_t>(t),
+                   K = static_cast<std::size_t>(k);
         if (W >= records.wrlds.size() || T >= records.wrlds[W].trcks.size() ||
             K >= records.wrlds[W].trcks[T].gmtyps.size())
             return 0;

@@ -27,8 +27,8 @@ struct RaceProgress {
     long long totalScorePosted = -1;  // the sum of the best scores, -1 when nothing was posted
     long long bestTimePostedMs = -1;  // -1 when nothing was posted
     std::string leaderBoardId;
-    bool profileWritten = false;   // the write-to-profile step has run
-    bool profileFlushed = false;   // and reached the device
+    bool profileWritten = false;  // the write-to-profile step has run
+    bool profileFlushed = false;  // and reached the device
 };
 
 }  // namespace game

@@ -68,8 +68,9 @@ std::string starTexture() {
     });
 }
 
-Text* label(engine::GameObject* parent, const std::string& name, const std::string& value, vec2 pos, vec2 size,
-            int fontSize, vec4 colour = {1, 1, 1, 1}, Text::Anchor align = Text::Anchor::MiddleCenter) {
+Text* label(engine::GameObject* parent, const std::string& name, const std::string& value, vec2 pos,
+            vec2 size, int fontSize, vec4 colour = {1, 1, 1, 1},
+            Text::Anchor align = Text::Anchor::MiddleCenter) {
     auto* t = ui::makeText(parent, name, value, pos, size, fontSize, align);
     t->color = colour;
     t->raycastTarget = false;
@@ -114,7 +115,8 @@ engine::GameObject* makeRowTemplate(engine::GameObject* parent) {
     rt->pivot = {0, 0.5f};
     go->addComponent<ui::CanvasGroup>();
     auto* glow = ui::makeImage(go, "Glow", {0, 0}, {420, 6}, {1, 0.82f, 0.2f, 0}, {});
-    glow->getComponent<ui::RectTransform>()->anchorMin = glow->getComponent<ui::RectTransform>()->anchorMax = {0.5f, 0};
+    glow->getComponent<ui::RectTransform>()->anchorMin =
+        glow->getComponent<ui::RectTransform>()->anchorMax = {0.5f, 0};
     auto* row = go->addComponent<ScoreDetailContentClass>();
     row->header = label(go, "Header", "", {0, 28}, {400, 44}, 30, {0.85f, 0.9f, 1, 1});
     row->score = label(go, "Score", "", {0, -24}, {400, 56}, 44, kGold);
@@ -130,10 +132,14 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
 
     // top: game type, difficulty, track, finish time, rank
     auto* header = &ui::makeImage(panel, "GameTypeInfo", {0, -60}, {1200, 96}, kPanel)->gameObject();
-    header->getComponent<ui::RectTransform>()->anchorMin = header->getComponent<ui::RectTransform>()->anchorMax = {0.5f, 1};
-    gom->gameTypeBackground = ui::makeImage(header, "DifficultyBand", {-470, 0}, {240, 80}, {0.2f, 0.8f, 0.2f, 1});
-    gom->gameTypeNameText = label(&gom->gameTypeBackground->gameObject(), "GameTypeName", "", {0, 14}, {230, 36}, 26);
-    gom->difficultyText = label(&gom->gameTypeBackground->gameObject(), "Difficulty", "", {0, -20}, {230, 30}, 22);
+    header->getComponent<ui::RectTransform>()->anchorMin =
+        header->getComponent<ui::RectTransform>()->anchorMax = {0.5f, 1};
+    gom->gameTypeBackground =
+        ui::makeImage(header, "DifficultyBand", {-470, 0}, {240, 80}, {0.2f, 0.8f, 0.2f, 1});
+    gom->gameTypeNameText =
+        label(&gom->gameTypeBackground->gameObject(), "GameTypeName", "", {0, 14}, {230, 36}, 26);
+    gom->difficultyText =
+        label(&gom->gameTypeBackground->gameObject(), "Difficulty", "", {0, -20}, {230, 30}, 22);
     gom->worldText = label(header, "WorldName", "", {-180, 18}, {300, 34}, 24, {0.75f, 0.8f, 0.9f, 1});
     gom->trackText = label(header, "TrackName", "", {-180, -18}, {300, 40}, 32);
     label(header, "FinishTimeHeader", "TIME", {130, 18}, {200, 30}, 22, {0.75f, 0.8f, 0.9f, 1});
@@ -144,9 +150,9 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
     auto* starsGO = &ui::makeRect(header, "Stars", {500, 0}, {200, 70})->gameObject();
     auto* stars = starsGO->addComponent<StarManager>();
     for (int i = 0; i < 3; ++i)
-        stars->starImages.push_back(
-            ui::makeImage(starsGO, "Star" + std::to_string(i + 1), {-62.0f + 62 * i, 0}, {58, 58},
-                          StarManager::dimColor, starTexture()));
+        stars->starImages.push_back(ui::makeImage(starsGO, "Star" + std::to_string(i + 1),
+                                                  {-62.0f + 62 * i, 0}, {58, 58}, StarManager::dimColor,
+                                                  starTexture()));
     auto* starAnim = starsGO->addComponent<ResultsStarAnimation>();
     starAnim->stars = stars;
     stars->setAnimatorTrigger = [starAnim](const std::string& trigger) {
@@ -190,22 +196,30 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
     label(xpGold, "XPHeader", "XP", {-130, 70}, {200, 30}, 24, {0.75f, 0.8f, 0.9f, 1});
     auto* xpScore = label(xpGold, "XP to Add from Score", "0", {-130, 30}, {220, 48}, 38, kRingColors[1]);
     levels->textCounterAnimationFromScore = xpScore->gameObject().addComponent<TextCounterAnimation>();
-    auto* xpBonus = label(xpGold, "XP to Add from Multiplier", "0", {-130, -30}, {220, 48}, 38, kRingColors[2]);
+    auto* xpBonus =
+        label(xpGold, "XP to Add from Multiplier", "0", {-130, -30}, {220, 48}, 38, kRingColors[2]);
     levels->textCounterAnimationFromMultiplier = xpBonus->gameObject().addComponent<TextCounterAnimation>();
     label(xpGold, "CoinsHeader", "COINS", {190, 70}, {300, 30}, 24, {0.75f, 0.8f, 0.9f, 1});
-    label(xpGold, "CoinsFromScoreHeader", "SCORE", {100, 30}, {120, 40}, 24, {0.75f, 0.8f, 0.9f, 1}, Text::Anchor::MiddleLeft);
-    auto* coinScore = label(xpGold, "CoinsFromScore", "0", {250, 30}, {200, 44}, 34, kGold, Text::Anchor::MiddleRight);
-    label(xpGold, "CoinsFromBonusHeader", "BONUS", {100, -10}, {120, 40}, 24, {0.75f, 0.8f, 0.9f, 1}, Text::Anchor::MiddleLeft);
-    auto* coinBonus = label(xpGold, "CoinsFromBonus", "0", {250, -10}, {200, 44}, 34, kGold, Text::Anchor::MiddleRight);
+    label(xpGold, "CoinsFromScoreHeader", "SCORE", {100, 30}, {120, 40}, 24, {0.75f, 0.8f, 0.9f, 1},
+          Text::Anchor::MiddleLeft);
+    auto* coinScore =
+        label(xpGold, "CoinsFromScore", "0", {250, 30}, {200, 44}, 34, kGold, Text::Anchor::MiddleRight);
+    label(xpGold, "CoinsFromBonusHeader", "BONUS", {100, -10}, {120, 40}, 24, {0.75f, 0.8f, 0.9f, 1},
+          Text::Anchor::MiddleLeft);
+    auto* coinBonus =
+        label(xpGold, "CoinsFromBonus", "0", {250, -10}, {200, 44}, 34, kGold, Text::Anchor::MiddleRight);
     ui::makeImage(xpGold, "CoinsRule", {190, -36}, {300, 3}, {1, 1, 1, 0.3f});
-    auto* coinTotal = label(xpGold, "TotalCoin", "0", {250, -68}, {260, 52}, 44, kGold, Text::Anchor::MiddleRight);
-    label(xpGold, "TotalCoinHeader", "TOTAL", {100, -68}, {120, 40}, 26, {1, 1, 1, 1}, Text::Anchor::MiddleLeft);
+    auto* coinTotal =
+        label(xpGold, "TotalCoin", "0", {250, -68}, {260, 52}, 44, kGold, Text::Anchor::MiddleRight);
+    label(xpGold, "TotalCoinHeader", "TOTAL", {100, -68}, {120, 40}, 26, {1, 1, 1, 1},
+          Text::Anchor::MiddleLeft);
     gom->coinLineCounters = {coinScore->gameObject().addComponent<TextCounterAnimation>(),
                              coinBonus->gameObject().addComponent<TextCounterAnimation>()};
     gom->totalCoinCounter = coinTotal->gameObject().addComponent<TextCounterAnimation>();
 
     // the level-up panel, over the rings
-    auto* levelUp = &ui::makeImage(panel, "LevelUpPanel", {0, 40}, {560, 200}, {0.1f, 0.35f, 0.15f, 0.95f})->gameObject();
+    auto* levelUp =
+        &ui::makeImage(panel, "LevelUpPanel", {0, 40}, {560, 200}, {0.1f, 0.35f, 0.15f, 0.95f})->gameObject();
     label(levelUp, "LevelUpText", "LEVEL UP!", {0, 30}, {540, 90}, 80, kGold);
     auto* levelUpLevel = label(levelUp, "NewLevel", "", {0, -50}, {540, 50}, 36);
     auto* levelUpAnim = levelUp->addComponent<LevelUpAnimation>();
@@ -225,20 +239,27 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
     button(homeReplay, "Replay", "REPLAY", {-230, 0}, {200, 62}, [gui] {
         if (gui) gui->loadCurrentLevel();
     });
-    button(homeReplay, "Leaderboards", "LEADERBOARDS", {20, 0}, {260, 62}, [] {
-        if (auto* g = GooglePlayManager::Instance()) g->ShowLeaderboardUI();
-    }, {0.25f, 0.25f, 0.32f, 1});
-    button(homeReplay, "Achievements", "ACHIEVEMENTS", {300, 0}, {260, 62}, [] {
-        if (auto* g = GooglePlayManager::Instance()) g->ShowAchievementsUI();
-    }, {0.25f, 0.25f, 0.32f, 1});
+    button(homeReplay, "Leaderboards", "LEADERBOARDS", {20, 0}, {260, 62},
+           [] {
+               if (auto* g = GooglePlayManager::Instance()) g->ShowLeaderboardUI();
+           },
+           {0.25f, 0.25f, 0.32f, 1});
+    button(homeReplay, "Achievements", "ACHIEVEMENTS", {300, 0}, {260, 62},
+           [] {
+               if (auto* g = GooglePlayManager::Instance()) g->ShowAchievementsUI();
+           },
+           {0.25f, 0.25f, 0.32f, 1});
     homeReplay->setActive(false);
     gom->homeAndReplayButtons = homeReplay;
-    auto* skip = button(panel, "Skip", "SKIP", {-110, 46}, {180, 62}, [gom] { gom->SkipBonusScoresAnimations(); });
-    skip->getComponent<ui::RectTransform>()->anchorMin = skip->getComponent<ui::RectTransform>()->anchorMax = {1, 0};
+    auto* skip =
+        button(panel, "Skip", "SKIP", {-110, 46}, {180, 62}, [gom] { gom->SkipBonusScoresAnimations(); });
+    skip->getComponent<ui::RectTransform>()->anchorMin =
+        skip->getComponent<ui::RectTransform>()->anchorMax = {1, 0};
     gom->skipButton = &skip->gameObject();
     auto* details = button(panel, "RaceDetailsButton", "DETAILS", {-110, 46}, {180, 62},
                            [gom] { gom->ActivateDetailsPanel(); }, {0.25f, 0.25f, 0.32f, 1});
-    details->getComponent<ui::RectTransform>()->anchorMin = details->getComponent<ui::RectTransform>()->anchorMax = {1, 0};
+    details->getComponent<ui::RectTransform>()->anchorMin =
+        details->getComponent<ui::RectTransform>()->anchorMax = {1, 0};
     details->gameObject().setActive(false);
     gom->raceDetailsButton = &details->gameObject();
     auto* popup = &ui::makeImage(panel, "RaceDetailsPopup", {0, -120}, {700, 380}, kPanel)->gameObject();

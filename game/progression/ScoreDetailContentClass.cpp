@@ -16,8 +16,8 @@
 
 namespace game {
 
-void ScoreDetailContentClass::SetDetails(const std::string& headerText, int scoreValue, const std::string& picture,
-                                         int queueIndex) {
+void ScoreDetailContentClass::SetDetails(const std::string& headerText, int scoreValue,
+                                         const std::string& picture, int queueIndex) {
     detailHeader = headerText;
     detailScore = scoreValue;
     index = queueIndex;
@@ -52,7 +52,8 @@ void ScoreDetailContentClass::update() {
     auto* rt = gameObject().getComponent<engine::ui::RectTransform>();
     if (!rt) return;
     const float target = static_cast<float>(index) * kSpacing;
-    rt->anchoredPosition.x = engine::math::lerp(rt->anchoredPosition.x, target, 7.0f * engine::Time::deltaTime());
+    rt->anchoredPosition.x =
+        engine::math::lerp(rt->anchoredPosition.x, target, 7.0f * engine::Time::deltaTime());
     if (rt->anchoredPosition.x <= 50) isXPositionZero = true;
 }
 
@@ -74,14 +75,16 @@ engine::Routine ScoreDetailContentClass::waitAndCount() {
         counter->SetNumbersAndStart(static_cast<float>(detailScore), 0, Numbers::TEXT_COUNTER_ANIMATION_TIME,
                                     std::string(Strings::toAddFormat));
         while (!counter->isAnimationEnded) {
-            if (gameOverManager) gameOverManager->ShowTotalScore(gameOverManager->totalScoreForTextAnimations +
-                                                                 counter->CurrentNumber());
+            if (gameOverManager)
+                gameOverManager->ShowTotalScore(gameOverManager->totalScoreForTextAnimations +
+                                                counter->CurrentNumber());
             co_await engine::nextFrame();
         }
     }
     if (score) score->text = Strings::Format(Strings::toAddFormat, detailScore);
     if (gameOverManager) {
-        gameOverManager->ShowTotalScore(gameOverManager->totalScoreForTextAnimations + static_cast<float>(detailScore));
+        gameOverManager->ShowTotalScore(gameOverManager->totalScoreForTextAnimations +
+                                        static_cast<float>(detailScore));
         gameOverManager->totalScoreForTextAnimations += static_cast<float>(detailScore);
         gameOverManager->BonusCounterSound(false);
     }

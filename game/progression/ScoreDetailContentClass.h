@@ -14,7 +14,6 @@ namespace game {
 class GameOverManager;
 class TextCounterAnimation;
 
-
 // One bonus-score row of the results: slides left to its place in the queue; the row at the front
 // glows, counts its score into the total, fades out and hands over to the next.
 class ScoreDetailContentClass : public engine::Component {
@@ -33,7 +32,8 @@ class ScoreDetailContentClass : public engine::Component {
     bool isXPositionZero = false;
     float glowTime = 0.25f, fadeTime = 0.3f;
 
-    void SetDetails(const std::string& headerText, int scoreValue, const std::string& picture, int queueIndex);
+    void SetDetails(const std::string& headerText, int scoreValue, const std::string& picture,
+                    int queueIndex);
 
     void onCloned(const engine::CloneMap& map) override;
     void onEnable() override;

@@ -37,7 +37,8 @@ engine::Routine RaceManager::ShowResults(bool success) {
     if (results) results->BeginGameOverProcess(success);
     // the results screen reads the outcome just worked out
     if (results)
-        for (auto* flow : results->gameObject().getComponents<ResultsFlow>()) flow->BeginGameOverProcess(success);
+        for (auto* flow : results->gameObject().getComponents<ResultsFlow>())
+            flow->BeginGameOverProcess(success);
 }
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkidMarks.h"
 #include "game/garage/GarageManager.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CarEngineStarter.h"
@@ -64,6 +66,9 @@ void buildScenery() {
     light->type = engine::Light::Type::Directional;
     light->shadows = engine::Light::Shadows::Soft;
     light->intensity = 1.05f;
+    // what the reflection and skid-mark settings switch
+    engine::GameObject::create("Reflection Probe")->addComponent<engine::ReflectionProbe>();
+    engine::GameObject::create("SkidmarksManager")->addComponent<engine::SkidMarks>();
 }
 
 std::vector<TimeChallanges> scaledGateTimes(const std::string& track) {

@@ -1,20 +1,27 @@
 #include "game/script/GameSteps.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/ReflectionProbe.h"
+#include "engine/render/RenderSettings.h"
 #include "game/ai/AIPerformanceTables.h"
 #include "game/ai/RaceOpponents.h"
 #include "game/core/Enums.h"
 #include "game/data/GameProgress.h"
+#include "game/data/SaveManager.h"
 #include "game/menu/MenuScenes.h"
 #include "game/race/RaceOutcomeRecorder.h"
 #include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
 #include "game/race/TrackContent.h"
 #include "game/race/TrackScene.h"
+#include "game/settings/AudioManager.h"
+#include "game/settings/GameSettingsManager.h"
+#include "game/settings/SettingsAndAudio.h"
 
 namespace game::script {
 
@@ -82,6 +89,7 @@ bool raceStep(StepContext& c) {
     } catch (const std::exception& e) {
         return c.fail(e.what());
     }
+    installSettingsAndAudio();
     installOpponents();  // as the menu's race would have them
     auto session = std::make_shared<RaceSession>(o);
     std::string error;
@@ -115,6 +123,59 @@ bool sceneStep(StepContext& c) {
     return true;
 }
 
+// What the running game has applied, not what the store says: the engine's quality level, the
+// scene's objects and flags, the mixer's volumes.
+bool expectSettingsStep(StepContext& c) {
+    if (!c.args.empty() || c.options.empty())
+        return c.fail(
+            "usage: expect-settings [quality=N] [minimap=on|off] [skidmarks=on|off] [smoke=on|off] "
+            "[reflections=on|off] [headlights=on|off] [control=N] [music-db=F] [effect-db=F] [car-db=F]");
+    auto* m = GameSettingsManager::instance;
+    auto onOff = [](bool b) { return std::string(b ? "on" : "off"); };
+    for (auto& [key, want] : c.options) {
+        std::string shown;
+        if (key == "quality") {
+            shown = std::to_string(engine::QualitySettings::getQualityLevel());
+        } else if (key == "minimap") {
+            if (!m || !m->miniMap) return c.fail("no mini-map in the scene");
+            shown = onOff(m->miniMap->activeSelf());
+        } else if (key == "skidmarks") {
+            if (!m || !m->skidmarksManager) return c.fail("no SkidmarksManager in the scene");
+            shown = onOff(m->skidmarksManager->activeSelf());
+        } else if (key == "smoke") {
+            if (!m || !m->playerCarController) return c.fail("no player car");
+            shown = onOff(m->playerCarController->smoke);
+        } else if (key == "reflections") {
+            if (!m || !m->bodyMaterial) return c.fail("no player car body");
+            shown = onOff(m->bodyMaterial->getFloat("_Glossiness") > 0);
+        } else if (key == "headlights") {
+            shown = onOff(SaveManager::GetHeadlightSetting());
+        } else if (key == "control") {
+            shown = std::to_string(SaveManager::GetCarControlSetting());
+        } else if (key == "music-db" || key == "effect-db" || key == "car-db") {
+            auto* am = AudioManager::instance;
+            if (!am || !am->audioMasterMixer) return c.fail("no audio manager");
+            const char* param = key == "music-db"    ? "MusicVolume"
+                                : key == "effect-db" ? "EffectVolume"
+                                                     : "CarVolume";
+            float db = 0;
+            am->audioMasterMixer->getFloat(param, db);
+            float w = 0;
+            try {
+                w = std::stof(want);
+            } catch (...) {
+                return c.fail(key + "= expects decibels, got '" + want + "'");
+            }
+            if (std::abs(db - w) > 0.1f) return c.fail(key + " is " + std::to_string(db) + ", not " + want);
+            continue;
+        } else {
+            return c.fail("expect-settings knows no '" + key + "'");
+        }
+        if (shown != want) return c.fail(key + " is " + shown + ", not " + want);
+    }
+    return true;
+}
+
 bool profileJsonStep(StepContext& c) {
     if (!c.args.empty() || !c.options.empty()) return c.fail("usage: profile-json");
     const std::string stored = engine::Prefs::encrypted().getString(GameProgress::kKey);
@@ -132,6 +193,7 @@ void addGameSteps(ScriptRunner& runner) {
     runner.addStep("expect-outcome", "expect-outcome KEY=VALUE ...", expectOutcomeStep);
     runner.addStep("profile-json", "profile-json", profileJsonStep);
     runner.addStep("scene", "scene NAME", sceneStep);
+    runner.addStep("expect-settings", "expect-settings KEY=VALUE ...", expectSettingsStep);
 }
 
 }  // namespace game::script

@@ -10,7 +10,8 @@ namespace game {
 // fields; the README lists them.
 class AnalyticsLog {
   public:
-    static void write(const std::string& event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+    static void write(const std::string& event,
+                      nlohmann::ordered_json fields = nlohmann::ordered_json::object());
     static std::string path();
     // Where lines go instead of the file (tests); empty restores the file.
     static void setPathForTests(std::string path);

@@ -25,8 +25,10 @@ void GoogleAnalyticsScene::ResetStatics() {
 
 void GoogleAnalyticsScene::awake() {
     if (!instance) instance = this;
-    if (auto* wc = engine::GameObject::find("WorldContainer")) worldContainer = wc->getComponent<WorldContainer>();
-    sceneLoaded_ = engine::SceneManager::sceneLoaded().subscribe([this](engine::Scene& s) { sceneLoaded(s); });
+    if (auto* wc = engine::GameObject::find("WorldContainer"))
+        worldContainer = wc->getComponent<WorldContainer>();
+    sceneLoaded_ =
+        engine::SceneManager::sceneLoaded().subscribe([this](engine::Scene& s) { sceneLoaded(s); });
 }
 
 void GoogleAnalyticsScene::onDestroy() {
@@ -71,14 +73,16 @@ void GoogleAnalyticsScene::LogCarEvent(const std::string& category, const std::s
 }
 void GoogleAnalyticsScene::HandleFailComplete(const std::string& worldName, const std::string& trackName,
                                               const std::string& gameType, int metricInt) {
-    AnalyticsLog::write("FailComplete",
-                        {{"world", worldName}, {"track", trackName}, {"gameType", gameType}, {"metric", metricInt}});
+    AnalyticsLog::write(
+        "FailComplete",
+        {{"world", worldName}, {"track", trackName}, {"gameType", gameType}, {"metric", metricInt}});
 }
 void GoogleAnalyticsScene::HandleRaceStart() {
     AnalyticsLog::write("RaceStart", {{"label", RaceLabel(currentEntry())}});
 }
 void GoogleAnalyticsScene::HandleRaceFinishAction_Quest(int star, bool cleanRace, const GameType& gmtype) {
-    AnalyticsLog::write("RaceFinish", {{"label", RaceLabel(gmtype)}, {"star", star}, {"cleanRace", cleanRace}});
+    AnalyticsLog::write("RaceFinish",
+                        {{"label", RaceLabel(gmtype)}, {"star", star}, {"cleanRace", cleanRace}});
 }
 void GoogleAnalyticsScene::HandleReplayFromPause() {
     AnalyticsLog::write("ReplayFromPause", {{"label", RaceLabel(currentEntry())}});

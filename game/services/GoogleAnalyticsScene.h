@@ -34,8 +34,8 @@ class GoogleAnalyticsScene : public engine::Component {
     void LevelUpEvent(int value);
     void LogLeftApplication(const std::string& value);
     void LogCarEvent(const std::string& category, const std::string& carName, const std::string& value);
-    void HandleFailComplete(const std::string& worldName, const std::string& trackName, const std::string& gameType,
-                            int metricInt);
+    void HandleFailComplete(const std::string& worldName, const std::string& trackName,
+                            const std::string& gameType, int metricInt);
     void HandleRaceStart();
     void HandleRaceFinishAction_Quest(int star, bool cleanRace, const GameType& gmtype);
     void HandleReplayFromPause();

@@ -2,9 +2,11 @@
 // audio system plays silently.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <cstdlib>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -22,6 +24,8 @@ struct State {
     ALCdevice* dev = nullptr;
     ALCcontext* ctx = nullptr;
     std::unordered_map<const AudioClip*, Buffer> buffers;
+    int loopbackRate = 0;  // non-zero: open OpenAL Soft's loopback device at this rate instead
+    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
 };
 State& st() {
     // never destroyed: components reach it from their destructors during static teardown
@@ -47,12 +51,29 @@ void close();
 bool open() {
     auto& s = st();
     if (s.dev) return true;
-    s.dev = alcOpenDevice(nullptr);
+    std::vector<ALCint> attributes;
+    if (s.loopbackRate > 0) {
+        auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        s.renderSamples =
+            reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !openLoopback || !s.renderSamples) {
+            Log::info("audio: this OpenAL has no loopback device; playing silently");
+            return false;
+        }
+        s.dev = openLoopback(nullptr);
+        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                      ALC_FREQUENCY, s.loopbackRate,
+                      // the limiter would squash loud mixes: a render must show levels as mixed
+                      ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    } else {
+        s.dev = alcOpenDevice(nullptr);
+    }
     if (!s.dev) {
         Log::info("audio: no sound device; playing silently");
         return false;
     }
-    s.ctx = alcCreateContext(s.dev, nullptr);
+    s.ctx = alcCreateContext(s.dev, attributes.empty() ? nullptr : attributes.data());
     if (!s.ctx || !alcMakeContextCurrent(s.ctx)) {
         Log::info("audio: the sound device gave no context; playing silently");
         if (s.ctx) alcDestroyContext(s.ctx);
@@ -161,13 +182,34 @@ void setListener(const vec3& p, const vec3& f, const vec3& u) {
 
 }  // namespace openal
 
-void useOpenAlDevice() {
+namespace {
+void setOpenAlBackend() {
     static const DeviceBackend b{&openal::open,       &openal::isOpen,      &openal::close,
                                  &openal::name,       &openal::createVoice, &openal::destroyVoice,
                                  &openal::start,      &openal::stop,        &openal::pause,
                                  &openal::resume,     &openal::set,         &openal::releaseClip,
                                  &openal::setListener};
     setDeviceBackend(&b);
+}
+}  // namespace
+
+void useOpenAlLoopback(int sampleRate) {
+    openal::close();
+    openal::st().loopbackRate = sampleRate;
+    setOpenAlBackend();
+}
+
+bool renderOpenAlLoopback(float* interleavedStereo, int frames) {
+    auto& s = openal::st();
+    if (!s.dev || s.loopbackRate <= 0 || !s.renderSamples) return false;
+    s.renderSamples(s.dev, interleavedStereo, frames);
+    return true;
+}
+
+void useOpenAlDevice() {
+    if (openal::st().loopbackRate) openal::close();
+    openal::st().loopbackRate = 0;
+    setOpenAlBackend();
 }
 
 }  // namespace engine::audio

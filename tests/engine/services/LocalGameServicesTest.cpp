@@ -55,7 +55,8 @@ TEST_F(LocalServicesTest, BoardsKeepEachPlayersBestAndRankPlayerCentred) {
     struct Post {
         const char* board;
         long long value;
-    } posts[] = {{"total", 3000}, {"total", 7000}, {"total", 6000}, {"track", 65000}, {"track", 60000}, {"track", 64000}};
+    } posts[] = {{"total", 3000},  {"total", 7000},  {"total", 6000},
+                 {"track", 65000}, {"track", 60000}, {"track", 64000}};
     for (auto& p : posts) s.reportScore(p.board, p.value);
     step();
     // higher is better on the total, lower on a best time; a worse post changes nothing

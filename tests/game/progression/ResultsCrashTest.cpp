@@ -50,7 +50,7 @@ TEST_F(ResultsCrashTest, KilledDuringTheResultsSaveKeepsTheEarningsOrTheEarlierP
     if (const char* k = std::getenv("GATERUSH_CRASH_KILLS")) kills = std::atoi(k);
     std::mt19937 rng(20261224);
     std::uniform_int_distribution<int> delayUs(0, 40000);  // a results save takes ~35 ms here
-    Saved last{0, 0, 1, 1};  // the new player's profile
+    Saved last{0, 0, 1, 1};                                // the new player's profile
     // what a race pays once its stars are held: finish 7000, finish time 3200, no crash 2200
     const int raceCoins = RaceEarnings::From(12400, {}).totalEarnedCoins;
     int killsAfterSaves = 0, reports = 0;
@@ -77,8 +77,9 @@ TEST_F(ResultsCrashTest, KilledDuringTheResultsSaveKeepsTheEarningsOrTheEarlierP
         if (round == 0 && std::getenv("GATERUSH_CRASH_TIMING")) {
             auto t0 = std::chrono::steady_clock::now();
             for (int i = 0; i < 5 && ::read(fds[0], &s, sizeof s) == sizeof s; ++i) ++reports, last = s;
-            std::printf("a results save takes %.2f ms\n",
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 5);
+            std::printf(
+                "a results save takes %.2f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 5);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(child, SIGKILL);

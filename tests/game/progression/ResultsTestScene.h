@@ -17,10 +17,10 @@
 #include "game/progression/LevelSystem.h"
 #include "game/progression/ProgressionSetup.h"
 #include "game/race/GameTypeInGameController.h"
-#include "game/race/standin/RaceSummary.h"
+#include "game/race/ScoreManager.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/Timer.h"
-#include "game/race/ScoreManager.h"
+#include "game/race/standin/RaceSummary.h"
 #include "tests/game/race/RaceTestScene.h"
 
 namespace resultstest {

@@ -56,10 +56,10 @@ TEST_F(ServicesTest, TrackRankingAnswersMinusThreeSignedOutAndTheRealRankAfterSi
     step();
     gpm().SignOut();
     std::vector<std::pair<int, float>> answers;
-    EventManager::OnLeaderboardRanking.add(this, std::function<void(const std::string&, int, float)>(
-                                                     [&](const std::string&, int rank, float v) {
-                                                         answers.push_back({rank, v});
-                                                     }));
+    EventManager::OnLeaderboardRanking.add(
+        this, std::function<void(const std::string&, int, float)>([&](const std::string&, int rank, float v) {
+            answers.push_back({rank, v});
+        }));
     gpm().GetLeaderboardRanking("lb_racepark_1");
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].first, -3);
@@ -152,7 +152,8 @@ TEST_F(ServicesTest, AnalyticsWritesOneJsonLinePerEvent) {
         }
     }
     // 10 XP fill level 1 and the next 1200 level 2: two level-ups
-    EXPECT_EQ(events, (std::vector<std::string>{"RaceStart", "EarnedCoins", "LevelUp", "LevelUp", "RaceFinish"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"RaceStart", "EarnedCoins", "LevelUp", "LevelUp", "RaceFinish"}));
 }
 
 TEST(SettingsTest, TheUserFileAndTheEnvironmentOverrideTheShippedIds) {
@@ -161,9 +162,10 @@ TEST(SettingsTest, TheUserFileAndTheEnvironmentOverrideTheShippedIds) {
     std::ofstream(dir + "/settings.json")
         << R"({"gameServices":{"leaderboards":{"TotalScore":"shipped","LeaderboardDict":{"RacePark_1":"a"}}}})";
     std::ofstream(dir + "/user.json") << R"({"gameServices":{"leaderboards":{"TotalScore":"mine"}}})";
-    auto merged = Settings::merge(dir, dir + "/user.json",
-                                  {"PATH=/bin", "GATERUSH_SETTING__gameServices__leaderboards__LeaderboardDict__RacePark_1=b",
-                                   "GATERUSH_SETTING__analytics__enabled=false"});
+    auto merged = Settings::merge(
+        dir, dir + "/user.json",
+        {"PATH=/bin", "GATERUSH_SETTING__gameServices__leaderboards__LeaderboardDict__RacePark_1=b",
+         "GATERUSH_SETTING__analytics__enabled=false"});
     EXPECT_EQ(merged["gameServices"]["leaderboards"]["TotalScore"], "mine");
     EXPECT_EQ(merged["gameServices"]["leaderboards"]["LeaderboardDict"]["RacePark_1"], "b");
     EXPECT_EQ(merged["analytics"]["enabled"], false);
