@@ -1,5 +1,4 @@
-// No mode flag: the windowed game loop. Starts at "Startup" when the game has registered it, and
-// shows the demo scene until then.
+// No mode flag: the windowed game loop, from the "Startup" scene (--scene NAME starts elsewhere).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "game/demo/DemoScene.h"
+#include "game/menu/MenuScenes.h"
 #include "game/race/TrackScene.h"
 
 namespace {
@@ -19,20 +19,10 @@ int runPlay(const app::CommandLine& cl) {
                      "gaterush: playing needs a window; with --headless choose a mode (see --help)\n");
         return 2;
     }
+    game::menu::registerMenuScenes();  // first: "Startup" is build index 0
     game::demo::registerDemoScenes();
     game::registerTrackScenes();
-    // Until the menu exists, playing means a Time Challenge on the first track.
-    if (!cl.value("--scene") && !engine::SceneManager::hasScene("Startup")) {
-        for (auto& m : app::modes())
-            if (std::string(m.flag) == "--race") {
-                std::vector<std::string> args = {"--race",        "RacePark_1",   "--game-type",
-                                                 "TimeChallange", "--difficulty", "Normal"};
-                for (auto& a : cl.args()) args.push_back(a);
-                return m.run(app::CommandLine(args));
-            }
-    }
-    const std::string scene =
-        cl.value("--scene", engine::SceneManager::hasScene("Startup") ? "Startup" : "DemoRace");
+    const std::string scene = cl.value("--scene", "Startup");
     if (!engine::SceneManager::hasScene(scene)) {
         std::fprintf(stderr, "gaterush: no scene named '%s'\n", scene.c_str());
         return 2;

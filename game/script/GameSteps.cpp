@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderSettings.h"
@@ -12,10 +13,12 @@
 #include "game/core/Enums.h"
 #include "game/data/GameProgress.h"
 #include "game/data/SaveManager.h"
+#include "game/menu/MenuScenes.h"
 #include "game/race/RaceOutcomeRecorder.h"
 #include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
 #include "game/race/TrackContent.h"
+#include "game/race/TrackScene.h"
 #include "game/settings/AudioManager.h"
 #include "game/settings/GameSettingsManager.h"
 #include "game/settings/SettingsAndAudio.h"
@@ -110,6 +113,16 @@ bool expectOutcomeStep(StepContext& c) {
     return true;
 }
 
+bool sceneStep(StepContext& c) {
+    if (c.args.size() != 1 || !c.options.empty()) return c.fail("usage: scene NAME");
+    menu::registerMenuScenes();
+    registerTrackScenes();
+    if (!engine::SceneManager::hasScene(c.args[0])) return c.fail("no scene named '" + c.args[0] + "'");
+    engine::SceneManager::loadScene(c.args[0]);
+    c.runner.frames(1);
+    return true;
+}
+
 // What the running game has applied, not what the store says: the engine's quality level, the
 // scene's objects and flags, the mixer's volumes.
 bool expectSettingsStep(StepContext& c) {
@@ -179,6 +192,7 @@ void addGameSteps(ScriptRunner& runner) {
         raceStep);
     runner.addStep("expect-outcome", "expect-outcome KEY=VALUE ...", expectOutcomeStep);
     runner.addStep("profile-json", "profile-json", profileJsonStep);
+    runner.addStep("scene", "scene NAME", sceneStep);
     runner.addStep("expect-settings", "expect-settings KEY=VALUE ...", expectSettingsStep);
 }
 
