@@ -20,6 +20,8 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    // A copy gets its own materials, so recolouring one car leaves the other copies as they are.
+    void onCloned(const CloneMap& map) override;
 };
 
 }  // namespace engine
