@@ -122,15 +122,17 @@ void CommandLine::checkFor(const Mode& mode) const {
     std::set<std::string> seen;
     for (std::size_t i = 0; i < args_.size(); ++i) {
         const std::string& a = args_[i];
-        if (!a.starts_with("--")) throw std::invalid_argument("unexpected '" + a + "' (values follow their option)");
+        if (!a.starts_with("--"))
+            throw std::invalid_argument("unexpected '" + a + "' (values follow their option)");
         if (!seen.insert(a).second) throw std::invalid_argument(a + " is given twice");
         auto it = known.find(a);
         if (it == known.end())
             throw std::invalid_argument(a + " is not an option of " + mode.flag + " (see --help)");
         if (!it->second) continue;
         if (i + 1 >= args_.size() || args_[i + 1].starts_with("--"))
-            throw std::invalid_argument(a + " needs a value" +
-                                        (i + 1 < args_.size() ? ", not the option " + args_[i + 1] : std::string()));
+            throw std::invalid_argument(
+                a + " needs a value" +
+                (i + 1 < args_.size() ? ", not the option " + args_[i + 1] : std::string()));
         ++i;
     }
     for (auto& r : numericRanges()) {
@@ -145,11 +147,13 @@ void CommandLine::checkFor(const Mode& mode) const {
             used = 0;
         }
         if (used != v->size() || !(d >= r.min && d <= r.max) || (r.whole && d != std::floor(d)))
-            throw std::invalid_argument(std::string(r.flag) + " expects " + (r.whole ? "a whole number" : "a number") +
-                                        " from " + range + ", got '" + *v + "'");
+            throw std::invalid_argument(std::string(r.flag) + " expects " +
+                                        (r.whole ? "a whole number" : "a number") + " from " + range +
+                                        ", got '" + *v + "'");
     }
     if (auto shot = value("--screenshot"); shot && !(shot->size() > 4 && shot->ends_with(".png")))
-        throw std::invalid_argument("--screenshot writes PNG only: give a file name ending in .png, not '" + *shot + "'");
+        throw std::invalid_argument("--screenshot writes PNG only: give a file name ending in .png, not '" +
+                                    *shot + "'");
 }
 
 std::vector<Mode>& modes() {

@@ -7,7 +7,7 @@ namespace app {
 
 // `--flag value` and bare `--flag` options, in the order given.
 class CommandLine {
-public:
+  public:
     CommandLine(int argc, char** argv);
     explicit CommandLine(std::vector<std::string> args);
 
@@ -24,7 +24,7 @@ public:
     // every number inside its documented range (numericRanges()). Throws std::invalid_argument.
     void checkFor(const struct Mode& mode) const;
 
-private:
+  private:
     std::vector<std::string> args_;
 };
 

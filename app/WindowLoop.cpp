@@ -38,8 +38,8 @@ WindowLoopResult runWindowLoop(const WindowLoop& loop) {
                 }
             // fixed-step runs are tools: as fast as the machine draws
             if (int fps = engine::Application::targetFrameRate(); fps > 0 && !loop.fixedDt)
-                std::this_thread::sleep_until(
-                    now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+                std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
+                                                        std::chrono::duration<double>(1.0 / fps)));
         }
         if (loop.beforeTeardown) loop.beforeTeardown();
     } catch (...) {

@@ -14,7 +14,8 @@
 
 namespace {
 void usage() {
-    std::printf("usage: gaterush [--headless] [--data-dir DIR] [MODE OPTIONS]\n  (no mode)  play in a window\n");
+    std::printf(
+        "usage: gaterush [--headless] [--data-dir DIR] [MODE OPTIONS]\n  (no mode)  play in a window\n");
     for (auto& m : app::modes()) std::printf("  %s\n", m.usage);
 }
 

@@ -63,7 +63,8 @@ Result race(int cars, double seconds, float dt) {
             auto* creator = engine::GameObject::findObjectOfType<game::AICarCreator>();
             if (creator && static_cast<int>(creator->AICars.size()) > cars - 1)
                 creator->AICars.resize(static_cast<std::size_t>(std::max(0, cars - 1)));
-            engine::GameObject::create("ExtraOpponents")->addComponent<ExtraOpponents>()->extra = std::max(0, cars - 5);
+            engine::GameObject::create("ExtraOpponents")->addComponent<ExtraOpponents>()->extra =
+                std::max(0, cars - 5);
         });
         std::string error;
         if (!session.start(error)) {
@@ -86,7 +87,8 @@ Result race(int cars, double seconds, float dt) {
 Result median(int cars, double seconds, float dt, int runs) {
     std::vector<Result> rs;
     for (int i = 0; i < runs; ++i) rs.push_back(race(cars, seconds, dt));
-    std::sort(rs.begin(), rs.end(), [](const Result& a, const Result& b) { return a.wall / a.simulated < b.wall / b.simulated; });
+    std::sort(rs.begin(), rs.end(),
+              [](const Result& a, const Result& b) { return a.wall / a.simulated < b.wall / b.simulated; });
     return rs[rs.size() / 2];
 }
 
@@ -99,18 +101,21 @@ int main(int argc, char** argv) {
     race(5, 5, dt);  // warm the caches and the allocator
     Result five = median(5, seconds, dt, 3);
     const double ratio = five.simulated / five.wall;
-    std::printf("{\"bench\":\"ai_race\",\"track\":\"RacePark_1\",\"cars\":%d,\"frameDt\":%.4f,\"simulated\":%.1f,"
-                "\"wall\":%.3f,\"realtimeFactor\":%.0f,\"goal\":300,\"met\":%s}\n",
-                five.cars, dt, five.simulated, five.wall, ratio, ratio >= 300 ? "true" : "false");
+    std::printf(
+        "{\"bench\":\"ai_race\",\"track\":\"RacePark_1\",\"cars\":%d,\"frameDt\":%.4f,\"simulated\":%.1f,"
+        "\"wall\":%.3f,\"realtimeFactor\":%.0f,\"goal\":300,\"met\":%s}\n",
+        five.cars, dt, five.simulated, five.wall, ratio, ratio >= 300 ? "true" : "false");
     double base = 0;
     for (int cars : {1, 2, 5, 10, 15, 20}) {
         Result r = median(cars, std::min(seconds, 30.0), dt, 3);
         double usPerSecond = r.wall * 1e6 / r.simulated;
         if (cars == 1) base = usPerSecond;
-        std::printf("{\"bench\":\"ai_race_per_car\",\"cars\":%d,\"realtimeFactor\":%.0f,\"usPerSimulatedSecond\":%.0f,"
-                    "\"usPerCarSecond\":%.0f,\"usPerExtraCarSecond\":%.0f}\n",
-                    r.cars, r.simulated / r.wall, usPerSecond, usPerSecond / r.cars,
-                    r.cars > 1 ? (usPerSecond - base) / (r.cars - 1) : 0.0);
+        std::printf(
+            "{\"bench\":\"ai_race_per_car\",\"cars\":%d,\"realtimeFactor\":%.0f,\"usPerSimulatedSecond\":%."
+            "0f,"
+            "\"usPerCarSecond\":%.0f,\"usPerExtraCarSecond\":%.0f}\n",
+            r.cars, r.simulated / r.wall, usPerSecond, usPerSecond / r.cars,
+            r.cars > 1 ? (usPerSecond - base) / (r.cars - 1) : 0.0);
     }
     return 0;
 }

@@ -49,7 +49,10 @@ Result measure(int quality, int frames) {
     double total = std::chrono::duration<double>(clock::now() - start).count();
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
-    return {frames / total, sorted.back(), sorted[std::size_t(sorted.size() * 0.99)], frames,
+    return {frames / total,
+            sorted.back(),
+            sorted[std::size_t(sorted.size() * 0.99)],
+            frames,
             (engine::Renderer::stats().totalFrameMs - renderBefore) / frames,
             (engine::Renderer::stats().totalSyncMs - syncBefore) / frames};
 }
@@ -60,8 +63,9 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     if ((!display || !*display) && !std::getenv("GATERUSH_BENCH_IN_XVFB")) {
         setenv("GATERUSH_BENCH_IN_XVFB", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                   const_cast<char*>("-screen 0 1280x720x24"), argv[0]};
+        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x720x24"),
+                                   argv[0]};
         for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
         args.push_back(nullptr);
         execvp("xvfb-run", args.data());
@@ -81,7 +85,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: %s\n", err.c_str());
         return 1;
     }
-    std::printf("race demo, 5 cars + HUD, 1280x720, %d frames per level (goal: >= 60 fps, worst <= 40 ms)\n", frames);
+    std::printf("race demo, 5 cars + HUD, 1280x720, %d frames per level (goal: >= 60 fps, worst <= 40 ms)\n",
+                frames);
     std::vector<int> levels = {7, 6, 11};
     if (argc > 2) {  // e.g. bench_render 600 7,9
         levels.clear();
@@ -94,11 +99,14 @@ int main(int argc, char** argv) {
     for (int q : levels) {
         Result r = measure(q, frames);
         const auto& s = engine::Renderer::stats();
-        std::printf("quality %2d (%-8s shadows %-3s AA x%d/%d): %7.1f fps average, worst %6.2f ms, 99th %6.2f ms "
-                    "(renderer %5.2f ms/frame, %4.2f of it scene sync) [%d renderers, %d particles, %d HUD batches]\n",
-                    q, engine::QualitySettings::level(q).name, engine::QualitySettings::level(q).shadows ? "on" : "off",
-                    engine::QualitySettings::level(q).antiAliasing, engine::Renderer::antiAliasing(), r.avgFps, r.worstMs, r.p99Ms, r.renderMs, r.syncMs, s.drawnRenderers,
-                    s.drawnParticles, s.overlayBatches);
+        std::printf(
+            "quality %2d (%-8s shadows %-3s AA x%d/%d): %7.1f fps average, worst %6.2f ms, 99th %6.2f ms "
+            "(renderer %5.2f ms/frame, %4.2f of it scene sync) [%d renderers, %d particles, %d HUD "
+            "batches]\n",
+            q, engine::QualitySettings::level(q).name,
+            engine::QualitySettings::level(q).shadows ? "on" : "off",
+            engine::QualitySettings::level(q).antiAliasing, engine::Renderer::antiAliasing(), r.avgFps,
+            r.worstMs, r.p99Ms, r.renderMs, r.syncMs, s.drawnRenderers, s.drawnParticles, s.overlayBatches);
     }
     engine::Renderer::stop();
     engine::Engine::reset();

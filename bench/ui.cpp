@@ -32,7 +32,8 @@ std::vector<ui::Text*> buildHud() {
     canvas->addComponent<ui::Canvas>();
     canvas->addComponent<ui::CanvasScaler>();
     std::vector<ui::Text*> texts;
-    for (int i = 0; i < 60; ++i) box(canvas, {-600.0f + 20 * i, 300}, {18, 18})->gameObject().addComponent<ui::Image>();
+    for (int i = 0; i < 60; ++i)
+        box(canvas, {-600.0f + 20 * i, 300}, {18, 18})->gameObject().addComponent<ui::Image>();
     for (int i = 0; i < 20; ++i) {
         auto* t = box(canvas, {-500.0f + 50 * i, 0}, {200, 40})->gameObject().addComponent<ui::Text>();
         t->text = "LAP 1/3 00:12:34";

@@ -19,7 +19,8 @@ int designTarget(const std::uint8_t* data, std::size_t size, const std::string& 
     try {
         load(content + "/" + relative);
     } catch (const game::design::DesignDataError& e) {
-        if (std::string(e.what()).find(relative) == std::string::npos) finding("a design error does not name its file", e.what());
+        if (std::string(e.what()).find(relative) == std::string::npos)
+            finding("a design error does not name its file", e.what());
     }
     return 0;
 }

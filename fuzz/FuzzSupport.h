@@ -31,13 +31,17 @@ inline std::string text(const std::uint8_t* data, std::size_t size) {
 }
 
 inline const std::string& scratch();
-inline const std::string* scratch_dir() { return &scratch(); }
+inline const std::string* scratch_dir() {
+    return &scratch();
+}
 
 // A folder of this process's own, on a memory file system when there is one.
 inline const std::string& scratch() {
     // never destroyed: the clean-up at exit still needs it
     static const std::string* dir = [] {
-        std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        std::string base = std::filesystem::exists("/dev/shm")
+                               ? "/dev/shm"
+                               : std::filesystem::temp_directory_path().string();
         auto* d = new std::string(base + "/gaterush-fuzz-" + std::to_string(::getpid()));
         std::filesystem::remove_all(*d);
         std::filesystem::create_directories(*d);

@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto p = parts(fuzz::text(data, size));
     // what the earlier run left
     if (!p.empty() && !p[0].empty()) Prefs::encrypted().setString(game::GameProgress::kKey, p[0]);
-    if (p.size() > 1 && !p[1].empty()) Prefs::encrypted().setString(std::string(game::GameProgress::kKey) + ".1", p[1]);
+    if (p.size() > 1 && !p[1].empty())
+        Prefs::encrypted().setString(std::string(game::GameProgress::kKey) + ".1", p[1]);
     if (p.size() > 2 && !p[2].empty()) Prefs::encrypted().setString("unclickedItems", p[2]);
     if (p.size() > 3 && !p[3].empty()) Prefs::plain().setString("UnseenMaps", p[3]);
     Prefs::plain().setInt("Shadow", 1);
@@ -113,7 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             db.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
         for (std::size_t i = 1; i + 2 < c.size() && i < 10 && !db.empty(); i += 3) {
-            std::size_t at = ((static_cast<unsigned char>(c[i]) << 8) | static_cast<unsigned char>(c[i + 1])) * 7 % db.size();
+            std::size_t at =
+                ((static_cast<unsigned char>(c[i]) << 8) | static_cast<unsigned char>(c[i + 1])) * 7 %
+                db.size();
             db[at] = static_cast<char>(db[at] ^ (1 << (c[i + 2] & 7)));
         }
         if (flags & 4) db.resize(db.size() / 2);

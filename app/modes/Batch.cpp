@@ -5,8 +5,8 @@
 // 40-80 %, Challenging 10-50 %); --json also prints one line per race. Exit code 0 when every band
 // passes, 1 when one fails, 2 for bad options or design data. Without --game-type it measures the
 // two game types raced against AI cars. --jobs runs that many races at once (worker processes).
-#include <sys/wait.h>
 #include <sys/select.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,7 +49,8 @@ BatchRaceResult fromJson(const std::string& line) {
 
 // Runs races[i] for every i with i % jobs == worker, writing one JSON line each to fd.
 void worker(const std::vector<game::BatchRace>& races, int workerIndex, int jobs, int fd) {
-    for (std::size_t i = static_cast<std::size_t>(workerIndex); i < races.size(); i += static_cast<std::size_t>(jobs)) {
+    for (std::size_t i = static_cast<std::size_t>(workerIndex); i < races.size();
+         i += static_cast<std::size_t>(jobs)) {
         std::string line = game::runBatchRace(races[i]).toJson() + "\n";
         for (std::size_t off = 0; off < line.size();) {
             ssize_t w = ::write(fd, line.data() + off, line.size() - off);

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "game/core/DesignData.h"
 #include "game/content/DriveTest.h"
+#include "game/core/DesignData.h"
 
 namespace {
 

@@ -8,14 +8,15 @@
 #include "app/WindowLoop.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
-#include "game/race/TrackScene.h"
 #include "game/demo/DemoScene.h"
+#include "game/race/TrackScene.h"
 
 namespace {
 
 int runPlay(const app::CommandLine& cl) {
     if (engine::Application::isHeadless()) {
-        std::fprintf(stderr, "gaterush: playing needs a window; with --headless choose a mode (see --help)\n");
+        std::fprintf(stderr,
+                     "gaterush: playing needs a window; with --headless choose a mode (see --help)\n");
         return 2;
     }
     game::demo::registerDemoScenes();
@@ -24,13 +25,14 @@ int runPlay(const app::CommandLine& cl) {
     if (!cl.value("--scene") && !engine::SceneManager::hasScene("Startup")) {
         for (auto& m : app::modes())
             if (std::string(m.flag) == "--race") {
-                std::vector<std::string> args = {"--race", "RacePark_1", "--game-type", "TimeChallange",
-                                                 "--difficulty", "Normal"};
+                std::vector<std::string> args = {"--race",        "RacePark_1",   "--game-type",
+                                                 "TimeChallange", "--difficulty", "Normal"};
                 for (auto& a : cl.args()) args.push_back(a);
                 return m.run(app::CommandLine(args));
             }
     }
-    const std::string scene = cl.value("--scene", engine::SceneManager::hasScene("Startup") ? "Startup" : "DemoRace");
+    const std::string scene =
+        cl.value("--scene", engine::SceneManager::hasScene("Startup") ? "Startup" : "DemoRace");
     if (!engine::SceneManager::hasScene(scene)) {
         std::fprintf(stderr, "gaterush: no scene named '%s'\n", scene.c_str());
         return 2;

@@ -1,8 +1,8 @@
 // --screenshot FILE [--after SECONDS]: renders a scene in a window and saves one frame as PNG.
 #include <cmath>
-#include <stdexcept>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -10,15 +10,15 @@
 #include "app/WindowSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/Renderer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/race/TrackScene.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "game/demo/DemoScene.h"
+#include "game/race/TrackScene.h"
 
 namespace {
 
@@ -59,7 +59,9 @@ int runScreenshot(const app::CommandLine& cl) {
         return 2;
     }
     if (engine::Application::isHeadless()) {
-        std::fprintf(stderr, "gaterush: --screenshot draws in a window; leave out --headless (xvfb-run provides a display)\n");
+        std::fprintf(
+            stderr,
+            "gaterush: --screenshot draws in a window; leave out --headless (xvfb-run provides a display)\n");
         return 2;
     }
     const double after = cl.doubleValue("--after", 0.5);
@@ -106,10 +108,11 @@ int runScreenshot(const app::CommandLine& cl) {
     return 0;
 }
 
-app::ModeRegistration reg{{"--screenshot",
-                           "--screenshot FILE [--after S] [--scene NAME] [--size WxH] [--quality 6-11] [--no-hud]\n"
-                           "                             render a scene (default: Demo; also DemoRace, the tracks)\n"
-                           "                             and save a PNG",
-                           &runScreenshot}};
+app::ModeRegistration reg{
+    {"--screenshot",
+     "--screenshot FILE [--after S] [--scene NAME] [--size WxH] [--quality 6-11] [--no-hud]\n"
+     "                             render a scene (default: Demo; also DemoRace, the tracks)\n"
+     "                             and save a PNG",
+     &runScreenshot}};
 
 }  // namespace

@@ -42,7 +42,8 @@ int runScript(const app::CommandLine& cl) {
     }
     int width = 1280, height = 720;
     if (auto size = cl.value("--size"); size && !parseSize(*size, width, height)) {
-        std::fprintf(stderr, "gaterush: --size expects WIDTHxHEIGHT (e.g. 1280x720), got '%s'\n", size->c_str());
+        std::fprintf(stderr, "gaterush: --size expects WIDTHxHEIGHT (e.g. 1280x720), got '%s'\n",
+                     size->c_str());
         return 2;
     }
     const bool window = !engine::Application::isHeadless();
@@ -83,10 +84,11 @@ int runScript(const app::CommandLine& cl) {
     return code;
 }
 
-app::ModeRegistration reg{{"--script",
-                           "--script FILE [--size WxH] [--fixed-dt S]\n"
-                           "                             run UI steps (tap, wait, wait-for, expect, key, drag,\n"
-                           "                             screenshot, race, expect-outcome, profile-json); window or --headless",
-                           &runScript}};
+app::ModeRegistration reg{
+    {"--script",
+     "--script FILE [--size WxH] [--fixed-dt S]\n"
+     "                             run UI steps (tap, wait, wait-for, expect, key, drag,\n"
+     "                             screenshot, race, expect-outcome, profile-json); window or --headless",
+     &runScript}};
 
 }  // namespace

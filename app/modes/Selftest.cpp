@@ -51,11 +51,13 @@ int runSelftest(const app::CommandLine& cl) {
     for (auto* s : spinners)
         ok = ok && s->updates == frames && s->fixedSteps > 0 && s->routineTicks >= 9 && s->started_;
     std::printf("{\"selftest\":\"%s\",\"frames\":%d,\"objects\":%zu,\"simulated\":%.3f,\"wall\":%.4f}\n",
-                ok ? "ok" : "failed", engine::Time::frameCount(), spinners.size(), engine::Time::time(), wall);
+                ok ? "ok" : "failed", engine::Time::frameCount(), spinners.size(), engine::Time::time(),
+                wall);
     engine::Engine::reset();
     return ok ? 0 : 1;
 }
 
-app::ModeRegistration reg{{"--selftest", "--selftest [--fixed-dt S]  run a scene for 300 frames headless", &runSelftest}};
+app::ModeRegistration reg{
+    {"--selftest", "--selftest [--fixed-dt S]  run a scene for 300 frames headless", &runSelftest}};
 
 }  // namespace

@@ -14,7 +14,8 @@ vec4 Curve::evaluate(float t) const {
     if (keys.empty()) return vec4(0);
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     if (stepped || b.time <= a.time) return a.value;
@@ -23,7 +24,8 @@ vec4 Curve::evaluate(float t) const {
 }
 
 AnimationClip& AnimationClip::curve(std::string path, Property p, std::vector<Keyframe> keys, bool stepped) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     curves.push_back({std::move(path), p, std::move(keys), stepped});
     return *this;
 }
@@ -59,29 +61,33 @@ void AnimationClip::sample(GameObject& root, float time) const {
         }
         vec4 v = c.evaluate(time);
         switch (c.property) {
-        case Property::Position:
-            if (auto* rt = target->getComponent<ui::RectTransform>())
-                rt->anchoredPosition = vec2(v);
-            else
-                target->transform().setLocalPosition(vec3(v));
-            break;
-        case Property::Scale: target->transform().setLocalScale(vec3(v)); break;
-        case Property::Rotation: target->transform().setLocalEulerAngles(vec3(v)); break;
-        case Property::Alpha:
-            if (auto* g = target->getComponent<ui::CanvasGroup>())
-                g->alpha = v.x;
-            else
-                for (auto* gr : target->getComponents<ui::Graphic>()) gr->color.a = v.x;
-            break;
-        case Property::Color:
-            for (auto* gr : target->getComponents<ui::Graphic>()) gr->color = v;
-            break;
-        case Property::Fill:
-            for (auto* im : target->getComponents<ui::Image>()) im->fillAmount = v.x;
-            break;
-        case Property::Active:
-            if (target != &root && target->activeSelf() != (v.x > 0.5f)) target->setActive(v.x > 0.5f);
-            break;
+            case Property::Position:
+                if (auto* rt = target->getComponent<ui::RectTransform>())
+                    rt->anchoredPosition = vec2(v);
+                else
+                    target->transform().setLocalPosition(vec3(v));
+                break;
+            case Property::Scale:
+                target->transform().setLocalScale(vec3(v));
+                break;
+            case Property::Rotation:
+                target->transform().setLocalEulerAngles(vec3(v));
+                break;
+            case Property::Alpha:
+                if (auto* g = target->getComponent<ui::CanvasGroup>())
+                    g->alpha = v.x;
+                else
+                    for (auto* gr : target->getComponents<ui::Graphic>()) gr->color.a = v.x;
+                break;
+            case Property::Color:
+                for (auto* gr : target->getComponents<ui::Graphic>()) gr->color = v;
+                break;
+            case Property::Fill:
+                for (auto* im : target->getComponents<ui::Image>()) im->fillAmount = v.x;
+                break;
+            case Property::Active:
+                if (target != &root && target->activeSelf() != (v.x > 0.5f)) target->setActive(v.x > 0.5f);
+                break;
         }
     }
 }

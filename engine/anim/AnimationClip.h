@@ -43,7 +43,7 @@ struct AnimationEvent {
 };
 
 class AnimationClip {
-public:
+  public:
     std::string name;
     bool loop = false;
     float length = 0;  // at least the last key or event

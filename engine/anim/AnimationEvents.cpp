@@ -32,7 +32,8 @@ bool AnimationEvents::dispatch(GameObject& target, const AnimationEvent& e) {
             for (auto& h : it->second)
                 if (h(*c, e)) handled = true;
     }
-    if (!handled) Log::warning("AnimationEvent '" + e.function + "' on '" + target.name + "' has no receiver");
+    if (!handled)
+        Log::warning("AnimationEvent '" + e.function + "' on '" + target.name + "' has no receiver");
     return handled;
 }
 

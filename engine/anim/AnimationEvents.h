@@ -23,7 +23,7 @@ struct AnimationEventReceiver {
 //   AnimationEvents::add("LevelUpTextAnimationFinished", &LevelUpAnimation::LevelUpTextAnimationFinished);
 // An event calls the method on every enabled component of the animator's object that has one.
 class AnimationEvents {
-public:
+  public:
     using Handler = std::function<bool(Component&, const AnimationEvent&)>;
 
     template <class T>

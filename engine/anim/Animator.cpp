@@ -51,11 +51,19 @@ void Animator::onEnable() {
         if (const State* s = controller->initialState()) enter(s->name, 0);
 }
 
-void Animator::onDisable() { std::erase(reg().active, this); }
+void Animator::onDisable() {
+    std::erase(reg().active, this);
+}
 
-void Animator::setTrigger(const std::string& name) { triggers_.insert(name); }
-void Animator::resetTrigger(const std::string& name) { triggers_.erase(name); }
-void Animator::setBool(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::setTrigger(const std::string& name) {
+    triggers_.insert(name);
+}
+void Animator::resetTrigger(const std::string& name) {
+    triggers_.erase(name);
+}
+void Animator::setBool(const std::string& name, bool value) {
+    bools_[name] = value;
+}
 bool Animator::getBool(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
@@ -93,15 +101,15 @@ void Animator::enter(const std::string& state, float time) {
 bool Animator::conditionsHold(const Transition& t) const {
     for (auto& c : t.conditions) {
         switch (c.kind) {
-        case Condition::Kind::Trigger:
-            if (!triggers_.count(c.parameter)) return false;
-            break;
-        case Condition::Kind::If:
-            if (!getBool(c.parameter)) return false;
-            break;
-        case Condition::Kind::IfNot:
-            if (getBool(c.parameter)) return false;
-            break;
+            case Condition::Kind::Trigger:
+                if (!triggers_.count(c.parameter)) return false;
+                break;
+            case Condition::Kind::If:
+                if (!getBool(c.parameter)) return false;
+                break;
+            case Condition::Kind::IfNot:
+                if (getBool(c.parameter)) return false;
+                break;
         }
     }
     return true;

@@ -15,7 +15,7 @@ namespace engine::anim {
 // Update. Disabling it stops it; enabling it starts again from the default state with cleared
 // parameters, as game code that "stops the animator" expects.
 class Animator : public Component {
-public:
+  public:
     std::shared_ptr<const AnimatorController> controller;
     float speed = 1.0f;
     bool unscaledTime = false;  // run on real time (menus while the game is paused)
@@ -38,13 +38,14 @@ public:
     void onEnable() override;
     void onDisable() override;
     Animator() = default;
-    Animator(const Animator& o) : Component(o), controller(o.controller), speed(o.speed), unscaledTime(o.unscaledTime) {}
+    Animator(const Animator& o)
+        : Component(o), controller(o.controller), speed(o.speed), unscaledTime(o.unscaledTime) {}
 
     static void install();
     static void tickAll();
     static void reset();
 
-private:
+  private:
     void enter(const std::string& state, float time);
     bool conditionsHold(const Transition& t) const;
     void fireEvents(const AnimationClip& clip, float from, float to);

@@ -2,7 +2,8 @@
 
 namespace engine::anim {
 
-State& AnimatorController::addState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed) {
+State& AnimatorController::addState(std::string name, std::shared_ptr<const AnimationClip> clip,
+                                    float speed) {
     states.push_back({std::move(name), std::move(clip), speed});
     return states.back();
 }
@@ -13,8 +14,9 @@ Transition& AnimatorController::onTrigger(std::string from, std::string to, std:
 }
 
 Transition& AnimatorController::onFlag(std::string from, std::string to, std::string flag, bool value) {
-    transitions.push_back(
-        {std::move(from), std::move(to), {{value ? Condition::Kind::If : Condition::Kind::IfNot, std::move(flag)}}});
+    transitions.push_back({std::move(from),
+                           std::move(to),
+                           {{value ? Condition::Kind::If : Condition::Kind::IfNot, std::move(flag)}}});
     return transitions.back();
 }
 

@@ -30,7 +30,7 @@ struct State {
 // The state machine an Animator runs: states with clips, transitions on triggers, flags and
 // clip ends. Shared between the copies of a template.
 class AnimatorController {
-public:
+  public:
     std::vector<State> states;
     std::vector<Transition> transitions;
     std::string defaultState;  // the first state when empty

@@ -17,19 +17,23 @@ namespace engine::anim {
 float ease(Ease e, float t) {
     t = math::clamp01(t);
     switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Ease::OutCubic: {
-        float u = t - 1;
-        return u * u * u + 1;
-    }
-    case Ease::OutBack: {
-        const float c1 = 1.70158f, c3 = c1 + 1;
-        float u = t - 1;
-        return 1 + c3 * u * u * u + c1 * u * u;
-    }
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::OutCubic: {
+            float u = t - 1;
+            return u * u * u + 1;
+        }
+        case Ease::OutBack: {
+            const float c1 = 1.70158f, c3 = c1 + 1;
+            float u = t - 1;
+            return 1 + c3 * u * u * u + c1 * u * u;
+        }
     }
     return t;
 }
@@ -76,10 +80,12 @@ void finish(Item& it) {
 const bool defined = Engine::defineSubsystem(SubsystemId::Anim, {&Tween::install, &Tween::reset});
 
 void Tween::install() {
-    Engine::addHook(Engine::Phase::AfterUpdate, [] { Tween::tickAll(); }, 10);
+    Engine::addHook(
+        Engine::Phase::AfterUpdate, [] { Tween::tickAll(); }, 10);
 }
 
-Tween::Id Tween::run(Component* owner, float seconds, std::function<void(float)> apply, TweenOptions options) {
+Tween::Id Tween::run(Component* owner, float seconds, std::function<void(float)> apply,
+                     TweenOptions options) {
     Item it;
     it.id = reg().next++;
     it.owner = owner ? owner->lifeToken() : nullptr;
@@ -135,10 +141,13 @@ void Tween::killAll(Component* owner) {
         if (i.ownerPtr == owner) i.dead = true;
 }
 
-bool Tween::isRunning(Id id) { return find(id) != nullptr; }
+bool Tween::isRunning(Id id) {
+    return find(id) != nullptr;
+}
 
 int Tween::count() {
-    return static_cast<int>(std::count_if(reg().items.begin(), reg().items.end(), [](auto& i) { return !i.dead; }));
+    return static_cast<int>(
+        std::count_if(reg().items.begin(), reg().items.end(), [](auto& i) { return !i.dead; }));
 }
 
 void Tween::reset() {
@@ -147,34 +156,40 @@ void Tween::reset() {
 
 Tween::Id Tween::value(Component* owner, float from, float to, float seconds, std::function<void(float)> set,
                        TweenOptions options) {
-    return run(owner, seconds, [=](float p) { set(from + (to - from) * p); }, std::move(options));
+    return run(
+        owner, seconds, [=](float p) { set(from + (to - from) * p); }, std::move(options));
 }
 
 // The start value is read when the tween is made; later changes by others are overwritten.
 Tween::Id Tween::anchoredPosition(ui::RectTransform* rt, vec2 to, float seconds, TweenOptions options) {
     vec2 from = rt->anchoredPosition;
-    return run(rt, seconds, [=](float p) { rt->anchoredPosition = from + (to - from) * p; }, std::move(options));
+    return run(
+        rt, seconds, [=](float p) { rt->anchoredPosition = from + (to - from) * p; }, std::move(options));
 }
 
 Tween::Id Tween::localScale(Component* owner, Transform& t, vec3 to, float seconds, TweenOptions options) {
     vec3 from = t.localScale();
     Transform* tp = &t;
-    return run(owner, seconds, [=](float p) { tp->setLocalScale(from + (to - from) * p); }, std::move(options));
+    return run(
+        owner, seconds, [=](float p) { tp->setLocalScale(from + (to - from) * p); }, std::move(options));
 }
 
 Tween::Id Tween::fade(ui::CanvasGroup* g, float to, float seconds, TweenOptions options) {
     float from = g->alpha;
-    return run(g, seconds, [=](float p) { g->alpha = from + (to - from) * p; }, std::move(options));
+    return run(
+        g, seconds, [=](float p) { g->alpha = from + (to - from) * p; }, std::move(options));
 }
 
 Tween::Id Tween::color(ui::Graphic* gr, vec4 to, float seconds, TweenOptions options) {
     vec4 from = gr->color;
-    return run(gr, seconds, [=](float p) { gr->color = from + (to - from) * p; }, std::move(options));
+    return run(
+        gr, seconds, [=](float p) { gr->color = from + (to - from) * p; }, std::move(options));
 }
 
 Tween::Id Tween::fill(ui::Image* im, float to, float seconds, TweenOptions options) {
     float from = im->fillAmount;
-    return run(im, seconds, [=](float p) { im->fillAmount = from + (to - from) * p; }, std::move(options));
+    return run(
+        im, seconds, [=](float p) { im->fillAmount = from + (to - from) * p; }, std::move(options));
 }
 
 }  // namespace engine::anim

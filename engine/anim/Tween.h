@@ -30,11 +30,12 @@ struct TweenOptions {
 // Simple time-based tweens. Each tween belongs to a component: it stops when its owner is
 // destroyed. Tweens tick once per frame after Update, like animators.
 class Tween {
-public:
+  public:
     using Id = std::uint64_t;
 
     // Calls `apply` with progress 0..1 (eased) every frame for `seconds`, last with 1.
-    static Id run(Component* owner, float seconds, std::function<void(float)> apply, TweenOptions options = {});
+    static Id run(Component* owner, float seconds, std::function<void(float)> apply,
+                  TweenOptions options = {});
 
     static Id value(Component* owner, float from, float to, float seconds, std::function<void(float)> set,
                     TweenOptions options = {});

@@ -13,7 +13,9 @@ namespace engine::audio {
 
 namespace {
 constexpr float TwoPi = 6.283185307179586f;
-std::int16_t toPcm(float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+std::int16_t toPcm(float v) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
 }  // namespace
 
 // defined in AudioSystem.cpp: stops the sources that play a clip whose data goes away
@@ -30,7 +32,9 @@ void AudioClip::unloadAudioData() {
     loaded_ = false;
 }
 
-AudioClip::~AudioClip() { device::releaseClip(this); }
+AudioClip::~AudioClip() {
+    device::releaseClip(this);
+}
 
 std::shared_ptr<AudioClip> AudioClip::fromFloats(std::string name, int rate, const std::vector<float>& mono) {
     auto c = std::make_shared<AudioClip>();
@@ -42,15 +46,16 @@ std::shared_ptr<AudioClip> AudioClip::fromFloats(std::string name, int rate, con
     return c;
 }
 
-std::shared_ptr<AudioClip> AudioClip::synth(std::string name, float seconds, const std::function<float(float)>& fn,
-                                            int rate) {
+std::shared_ptr<AudioClip> AudioClip::synth(std::string name, float seconds,
+                                            const std::function<float(float)>& fn, int rate) {
     auto n = static_cast<std::size_t>(std::max(0.0f, seconds) * rate);
     std::vector<float> v(n);
     for (std::size_t i = 0; i < n; ++i) v[i] = fn(static_cast<float>(i) / rate);
     return fromFloats(std::move(name), rate, v);
 }
 
-std::shared_ptr<AudioClip> AudioClip::tone(std::string name, Wave wave, float freq, float seconds, float amp, int rate) {
+std::shared_ptr<AudioClip> AudioClip::tone(std::string name, Wave wave, float freq, float seconds, float amp,
+                                           int rate) {
     std::mt19937 rng(1234);
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
     const float fade = std::min(0.01f, seconds * 0.25f);
@@ -60,11 +65,21 @@ std::shared_ptr<AudioClip> AudioClip::tone(std::string name, Wave wave, float fr
             float ph = std::fmod(t * freq, 1.0f);
             float v = 0;
             switch (wave) {
-            case Wave::Sine: v = std::sin(TwoPi * ph); break;
-            case Wave::Square: v = ph < 0.5f ? 1.0f : -1.0f; break;
-            case Wave::Saw: v = 2 * ph - 1; break;
-            case Wave::Triangle: v = 1 - 4 * std::abs(ph - 0.5f); break;
-            case Wave::Noise: v = noise(rng); break;
+                case Wave::Sine:
+                    v = std::sin(TwoPi * ph);
+                    break;
+                case Wave::Square:
+                    v = ph < 0.5f ? 1.0f : -1.0f;
+                    break;
+                case Wave::Saw:
+                    v = 2 * ph - 1;
+                    break;
+                case Wave::Triangle:
+                    v = 1 - 4 * std::abs(ph - 0.5f);
+                    break;
+                case Wave::Noise:
+                    v = noise(rng);
+                    break;
             }
             float env = 1.0f;
             if (fade > 0) env = std::min({1.0f, t / fade, (seconds - t) / fade});
@@ -99,7 +114,8 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path, std::stri
     for (std::size_t o = 12; o + 8 <= d.size();) {
         std::uint32_t size = u32(o + 4);
         std::size_t body = o + 8;
-        if (body + size > d.size()) size = static_cast<std::uint32_t>(d.size() - body);  // truncated file: use what is there
+        if (body + size > d.size())
+            size = static_cast<std::uint32_t>(d.size() - body);  // truncated file: use what is there
         if (std::memcmp(d.data() + o, "fmt ", 4) == 0 && size >= 16) {
             if (u16(body) != 1) {
                 error = path + ": only PCM WAV is supported";
@@ -124,7 +140,8 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path, std::stri
             } else {
                 c->samples.resize(size);
                 for (std::size_t i = 0; i < size; ++i)
-                    c->samples[i] = static_cast<std::int16_t>((static_cast<unsigned char>(d[body + i]) - 128) << 8);
+                    c->samples[i] =
+                        static_cast<std::int16_t>((static_cast<unsigned char>(d[body + i]) - 128) << 8);
             }
             return c;
         }

@@ -11,7 +11,7 @@ namespace engine::audio {
 // WAV files can be loaded too. The device copy is made on first play and dropped by
 // unloadAudioData() (the samples stay, so the clip plays again later).
 class AudioClip {
-public:
+  public:
     enum class Wave { Sine, Square, Saw, Triangle, Noise };
 
     std::string name;
@@ -31,17 +31,18 @@ public:
     ~AudioClip();
 
     // Mono clip from float samples in -1..1 (clipped).
-    static std::shared_ptr<AudioClip> fromFloats(std::string name, int sampleRate, const std::vector<float>& mono);
+    static std::shared_ptr<AudioClip> fromFloats(std::string name, int sampleRate,
+                                                 const std::vector<float>& mono);
     // Mono clip of `seconds` made by fn(time in seconds) -> -1..1.
-    static std::shared_ptr<AudioClip> synth(std::string name, float seconds, const std::function<float(float)>& fn,
-                                            int sampleRate = 44100);
+    static std::shared_ptr<AudioClip> synth(std::string name, float seconds,
+                                            const std::function<float(float)>& fn, int sampleRate = 44100);
     // A tone with a short fade in and out (no clicks); noise ignores the frequency.
     static std::shared_ptr<AudioClip> tone(std::string name, Wave wave, float frequency, float seconds,
                                            float amplitude = 0.5f, int sampleRate = 44100);
     // 8- or 16-bit PCM WAV; null with `error` set when the file is missing or not such a WAV.
     static std::shared_ptr<AudioClip> loadWav(const std::string& path, std::string& error);
 
-private:
+  private:
     bool loaded_ = true;
     unsigned version_ = 1;
 };

@@ -16,13 +16,21 @@ void setDeviceBackend(const DeviceBackend* b) {
 }
 
 namespace device {
-bool open() { return backend() && backend()->open(); }
-bool isOpen() { return backend() && backend()->isOpen(); }
+bool open() {
+    return backend() && backend()->open();
+}
+bool isOpen() {
+    return backend() && backend()->isOpen();
+}
 void close() {
     if (backend()) backend()->close();
 }
-std::string name() { return backend() ? backend()->name() : std::string(); }
-unsigned createVoice() { return isOpen() ? backend()->createVoice() : 0; }
+std::string name() {
+    return backend() ? backend()->name() : std::string();
+}
+unsigned createVoice() {
+    return isOpen() ? backend()->createVoice() : 0;
+}
 void destroyVoice(unsigned voice) {
     if (backend()) backend()->destroyVoice(voice);
 }

@@ -41,8 +41,8 @@ struct DeviceBackend {
     void (*stop)(unsigned voice);
     void (*pause)(unsigned voice);
     void (*resume)(unsigned voice);
-    void (*set)(unsigned voice, float gain, float pitch, bool spatial, const vec3& position, float minDistance,
-                float maxDistance);
+    void (*set)(unsigned voice, float gain, float pitch, bool spatial, const vec3& position,
+                float minDistance, float maxDistance);
     void (*releaseClip)(const AudioClip* clip);
     void (*setListener)(const vec3& position, const vec3& forward, const vec3& up);
 };

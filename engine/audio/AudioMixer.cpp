@@ -21,9 +21,12 @@ float AudioMixer::decibelToGain(float db) {
     return std::pow(10.0f, std::min(db, MaxDb) / 20.0f);
 }
 
-AudioMixer::AudioMixer(std::string name) { groups_.push_back(std::make_shared<AudioMixerGroup>(std::move(name), nullptr)); }
+AudioMixer::AudioMixer(std::string name) {
+    groups_.push_back(std::make_shared<AudioMixerGroup>(std::move(name), nullptr));
+}
 
-std::shared_ptr<AudioMixerGroup> AudioMixer::addGroup(const std::string& name, std::shared_ptr<AudioMixerGroup> parent) {
+std::shared_ptr<AudioMixerGroup> AudioMixer::addGroup(const std::string& name,
+                                                      std::shared_ptr<AudioMixerGroup> parent) {
     auto g = std::make_shared<AudioMixerGroup>(name, parent ? std::move(parent) : master());
     groups_.push_back(g);
     return g;

@@ -9,8 +9,9 @@ namespace engine::audio {
 // A bus of the mixer: its volume in decibels applies to every source routed to it and to its
 // child groups.
 class AudioMixerGroup {
-public:
-    AudioMixerGroup(std::string n, std::shared_ptr<AudioMixerGroup> p) : name(std::move(n)), parent(std::move(p)) {}
+  public:
+    AudioMixerGroup(std::string n, std::shared_ptr<AudioMixerGroup> p)
+        : name(std::move(n)), parent(std::move(p)) {}
     std::string name;
     std::shared_ptr<AudioMixerGroup> parent;
     float volumeDb = 0.0f;
@@ -23,14 +24,15 @@ public:
 // Groups under a master group, with named "exposed" parameters that set a group's volume in
 // decibels. Volumes are kept in -80..+20 dB; -80 dB and below is silence.
 class AudioMixer {
-public:
+  public:
     static constexpr float MinDb = -80.0f;
     static constexpr float MaxDb = 20.0f;
 
     explicit AudioMixer(std::string name = "Master");
 
     std::shared_ptr<AudioMixerGroup> master() const { return groups_.front(); }
-    std::shared_ptr<AudioMixerGroup> addGroup(const std::string& name, std::shared_ptr<AudioMixerGroup> parent = nullptr);
+    std::shared_ptr<AudioMixerGroup> addGroup(const std::string& name,
+                                              std::shared_ptr<AudioMixerGroup> parent = nullptr);
     std::shared_ptr<AudioMixerGroup> findGroup(const std::string& name) const;
     const std::vector<std::shared_ptr<AudioMixerGroup>>& groups() const { return groups_; }
 
@@ -46,7 +48,7 @@ public:
 
     static float decibelToGain(float db);
 
-private:
+  private:
     std::vector<std::shared_ptr<AudioMixerGroup>> groups_;
     std::map<std::string, std::shared_ptr<AudioMixerGroup>> exposed_;
 };

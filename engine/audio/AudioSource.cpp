@@ -13,9 +13,18 @@ void registerSource(AudioSource* s);
 void unregisterSource(AudioSource* s);
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Component(o), clip(o.clip), outputAudioMixerGroup(o.outputAudioMixerGroup), volume(o.volume), pitch(o.pitch),
-      loop(o.loop), playOnAwake(o.playOnAwake), mute(o.mute), ignoreListenerPause(o.ignoreListenerPause),
-      spatialBlend(o.spatialBlend), minDistance(o.minDistance), maxDistance(o.maxDistance) {}
+    : Component(o),
+      clip(o.clip),
+      outputAudioMixerGroup(o.outputAudioMixerGroup),
+      volume(o.volume),
+      pitch(o.pitch),
+      loop(o.loop),
+      playOnAwake(o.playOnAwake),
+      mute(o.mute),
+      ignoreListenerPause(o.ignoreListenerPause),
+      spatialBlend(o.spatialBlend),
+      minDistance(o.minDistance),
+      maxDistance(o.maxDistance) {}
 
 AudioSource::~AudioSource() {
     releaseVoice();
@@ -109,7 +118,8 @@ void AudioSource::syncVoice(bool restart) {
     if (!held && voicePaused_) device::resume(voice_);
     voicePaused_ = held;
     vec3 pos = spatialBlend > 0 ? transform().position() : vec3(0);
-    device::set(voice_, effectiveGain(), std::max(0.01f, pitch), spatialBlend > 0, pos, minDistance, maxDistance);
+    device::set(voice_, effectiveGain(), std::max(0.01f, pitch), spatialBlend > 0, pos, minDistance,
+                maxDistance);
 }
 
 void AudioSource::advance(float dt) {

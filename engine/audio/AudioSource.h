@@ -10,7 +10,7 @@ namespace engine::audio {
 // Plays a clip, in 2D (spatialBlend 0) or at its object's position (spatialBlend > 0). Its play
 // state runs on its own clock, so it behaves the same with a sound device, a silent one or none.
 class AudioSource : public Component {
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
     std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;
     float volume = 1.0f;
@@ -46,7 +46,7 @@ public:
     // The audio system's frame step: advances the clock, ends finished clips, feeds the device.
     void advance(float dt);
 
-private:
+  private:
     enum class PlayState { Stopped, Playing, Paused };
     void releaseVoice();
     void syncVoice(bool restart);

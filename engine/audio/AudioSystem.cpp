@@ -34,7 +34,9 @@ void registerSource(AudioSource* s) {
     if (std::find(v.begin(), v.end(), s) == v.end()) v.push_back(s);
 }
 
-void unregisterSource(AudioSource* s) { std::erase(st().sources, s); }
+void unregisterSource(AudioSource* s) {
+    std::erase(st().sources, s);
+}
 
 void stopSourcesPlaying(const AudioClip* clip) {
     auto list = st().sources;
@@ -42,12 +44,22 @@ void stopSourcesPlaying(const AudioClip* clip) {
         if (s->clip.get() == clip && (s->isPlaying() || s->isPaused())) s->stop();
 }
 
-bool AudioListener::pause() { return st().listenerPaused; }
-void AudioListener::setPause(bool p) { st().listenerPaused = p; }
-float AudioListener::volume() { return st().listenerVolume; }
-void AudioListener::setVolume(float v) { st().listenerVolume = std::clamp(v, 0.0f, 1.0f); }
+bool AudioListener::pause() {
+    return st().listenerPaused;
+}
+void AudioListener::setPause(bool p) {
+    st().listenerPaused = p;
+}
+float AudioListener::volume() {
+    return st().listenerVolume;
+}
+void AudioListener::setVolume(float v) {
+    st().listenerVolume = std::clamp(v, 0.0f, 1.0f);
+}
 
-void AudioSystem::setDeviceAllowed(bool allowed) { st().allowed = allowed; }
+void AudioSystem::setDeviceAllowed(bool allowed) {
+    st().allowed = allowed;
+}
 
 bool AudioSystem::openDevice() {
     auto& s = st();
@@ -57,8 +69,12 @@ bool AudioSystem::openDevice() {
     return device::open();
 }
 
-bool AudioSystem::hasDevice() { return device::isOpen() || openDevice(); }
-std::string AudioSystem::deviceName() { return device::name(); }
+bool AudioSystem::hasDevice() {
+    return device::isOpen() || openDevice();
+}
+std::string AudioSystem::deviceName() {
+    return device::name();
+}
 
 void AudioSystem::closeDevice() {
     for (AudioSource* s : st().sources) s->stop();
@@ -78,11 +94,13 @@ void AudioSystem::update(float dt) {
     }
 }
 
-const bool defined = Engine::defineSubsystem(SubsystemId::Audio, {&AudioSystem::install, &AudioSystem::reset});
+const bool defined =
+    Engine::defineSubsystem(SubsystemId::Audio, {&AudioSystem::install, &AudioSystem::reset});
 
 void AudioSystem::install() {
     // sounds play on in real time while the game is paused (the listener pause holds them)
-    Engine::addHook(Engine::Phase::Render, [] { AudioSystem::update(Time::unscaledDeltaTime()); }, -100);
+    Engine::addHook(
+        Engine::Phase::Render, [] { AudioSystem::update(Time::unscaledDeltaTime()); }, -100);
 }
 
 void AudioSystem::reset() {

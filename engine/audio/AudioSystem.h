@@ -7,7 +7,7 @@ namespace engine::audio {
 // sounds follow the frame's final positions). Headless runs and machines without a sound card
 // play silently: sources keep their clocks and states, nothing reaches a device.
 class AudioSystem {
-public:
+  public:
     // Whether to try a real device at all (false for --headless); default true. Takes effect on
     // the next open.
     static void setDeviceAllowed(bool allowed);

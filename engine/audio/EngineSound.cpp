@@ -40,9 +40,13 @@ std::shared_ptr<AudioClip> EngineSound::synthesise(float rpm, int cylinders, flo
     return AudioClip::fromFloats("engine", rate, out);
 }
 
-AudioSource* EngineSound::source() const { return getComponent<AudioSource>(); }
+AudioSource* EngineSound::source() const {
+    return getComponent<AudioSource>();
+}
 
-float EngineSound::pitch() const { return std::clamp(rpm, idleRpm * 0.5f, maxRpm * 1.1f) / clipRpm_; }
+float EngineSound::pitch() const {
+    return std::clamp(rpm, idleRpm * 0.5f, maxRpm * 1.1f) / clipRpm_;
+}
 
 float EngineSound::targetVolume() const {
     float revs = math::inverseLerp(idleRpm, maxRpm, rpm);

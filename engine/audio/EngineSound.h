@@ -13,9 +13,9 @@ class AudioSource;
 // at clipRpm, played back at pitch rpm / clipRpm, louder with throttle and revs. Needs an
 // AudioSource on the same object (added when missing).
 class EngineSound : public Component {
-public:
-    float rpm = 800.0f;       // set by the vehicle every frame
-    float throttle = 0.0f;    // 0..1
+  public:
+    float rpm = 800.0f;     // set by the vehicle every frame
+    float throttle = 0.0f;  // 0..1
     float idleRpm = 800.0f;
     float maxRpm = 7000.0f;
     int cylinders = 4;
@@ -28,12 +28,13 @@ public:
     float clipRpm() const { return clipRpm_; }
 
     // The loop: `periods` firing cycles at about `rpm`; returns the exact rpm it was made for.
-    static std::shared_ptr<AudioClip> synthesise(float rpm, int cylinders, float& exactRpm, int sampleRate = 22050);
+    static std::shared_ptr<AudioClip> synthesise(float rpm, int cylinders, float& exactRpm,
+                                                 int sampleRate = 22050);
 
     void start() override;
     void lateUpdate() override;
 
-private:
+  private:
     float clipRpm_ = 2000.0f;
 };
 

@@ -23,11 +23,16 @@ struct Track {
     static float wave(AudioClip::Wave w, float ph) {
         ph -= std::floor(ph);
         switch (w) {
-        case AudioClip::Wave::Sine: return std::sin(TwoPi * ph);
-        case AudioClip::Wave::Square: return ph < 0.5f ? 0.6f : -0.6f;
-        case AudioClip::Wave::Saw: return (2 * ph - 1) * 0.7f;
-        case AudioClip::Wave::Triangle: return 1 - 4 * std::abs(ph - 0.5f);
-        case AudioClip::Wave::Noise: return 0;
+            case AudioClip::Wave::Sine:
+                return std::sin(TwoPi * ph);
+            case AudioClip::Wave::Square:
+                return ph < 0.5f ? 0.6f : -0.6f;
+            case AudioClip::Wave::Saw:
+                return (2 * ph - 1) * 0.7f;
+            case AudioClip::Wave::Triangle:
+                return 1 - 4 * std::abs(ph - 0.5f);
+            case AudioClip::Wave::Noise:
+                return 0;
         }
         return 0;
     }
@@ -71,10 +76,13 @@ struct Track {
 
 using W = AudioClip::Wave;
 
-float midi(int n) { return 440.0f * std::pow(2.0f, (n - 69) / 12.0f); }
+float midi(int n) {
+    return 440.0f * std::pow(2.0f, (n - 69) / 12.0f);
+}
 
 // Four bars a chord each, bass, chord pad, arpeggio and drums; loops seamlessly.
-std::shared_ptr<AudioClip> music(const std::string& name, int root, float bpm, const int (&prog)[4], int seed) {
+std::shared_ptr<AudioClip> music(const std::string& name, int root, float bpm, const int (&prog)[4],
+                                 int seed) {
     const float beat = 60.0f / bpm;
     const float bar = 4 * beat;
     Track t(bar * 8);
@@ -92,7 +100,7 @@ std::shared_ptr<AudioClip> music(const std::string& name, int root, float bpm, c
             t.note(t0 + k * beat / 4, beat / 4, midi(chord + 12 + arp[step]), W::Square, 0.06f, 10);
         }
         for (int k = 0; k < 4; ++k) {
-            t.note(t0 + k * beat, 0.25f, 110, W::Sine, 0.5f, 14, 40);  // kick
+            t.note(t0 + k * beat, 0.25f, 110, W::Sine, 0.5f, 14, 40);            // kick
             t.noise(t0 + k * beat + beat / 2, 0.06f, 0.12f, 0.9f, 0.9f, false);  // hat
         }
     }
@@ -101,64 +109,139 @@ std::shared_ptr<AudioClip> music(const std::string& name, int root, float bpm, c
 
 const std::map<std::string, std::function<std::shared_ptr<AudioClip>()>>& recipes() {
     static const std::map<std::string, std::function<std::shared_ptr<AudioClip>()>> r = {
-        {"click", [] { Track t(0.06f); t.note(0, 0.06f, 1800, W::Sine, 0.6f, 60); return t.clip("click"); }},
-        {"tuneItem", [] { Track t(0.12f); t.note(0, 0.12f, 1200, W::Triangle, 0.5f, 25, 1600); return t.clip("tuneItem"); }},
-        {"gate", [] {
+        {"click",
+         [] {
+             Track t(0.06f);
+             t.note(0, 0.06f, 1800, W::Sine, 0.6f, 60);
+             return t.clip("click");
+         }},
+        {"tuneItem",
+         [] {
+             Track t(0.12f);
+             t.note(0, 0.12f, 1200, W::Triangle, 0.5f, 25, 1600);
+             return t.clip("tuneItem");
+         }},
+        {"gate",
+         [] {
              Track t(0.45f);
              t.note(0, 0.2f, 880, W::Sine, 0.5f, 8);
              t.note(0.1f, 0.35f, 1320, W::Sine, 0.5f, 6);
              return t.clip("gate");
          }},
-        {"star1", [] { Track t(0.7f); t.note(0, 0.7f, 660, W::Sine, 0.5f, 5); t.note(0, 0.7f, 1320, W::Sine, 0.15f, 7); return t.clip("star1"); }},
-        {"star2", [] { Track t(0.7f); t.note(0, 0.7f, 830, W::Sine, 0.5f, 5); t.note(0, 0.7f, 1660, W::Sine, 0.15f, 7); return t.clip("star2"); }},
-        {"star3", [] { Track t(0.9f); t.note(0, 0.9f, 990, W::Sine, 0.5f, 4); t.note(0, 0.9f, 1980, W::Sine, 0.15f, 6); return t.clip("star3"); }},
-        {"whoosh", [] { Track t(0.7f); t.noise(0, 0.7f, 0.8f, 0.05f, 0.5f, true); return t.clip("whoosh"); }},
-        {"swoosh", [] { Track t(0.4f); t.noise(0, 0.4f, 0.8f, 0.4f, 0.08f, true); return t.clip("swoosh"); }},
-        {"levelUp", [] {
+        {"star1",
+         [] {
+             Track t(0.7f);
+             t.note(0, 0.7f, 660, W::Sine, 0.5f, 5);
+             t.note(0, 0.7f, 1320, W::Sine, 0.15f, 7);
+             return t.clip("star1");
+         }},
+        {"star2",
+         [] {
+             Track t(0.7f);
+             t.note(0, 0.7f, 830, W::Sine, 0.5f, 5);
+             t.note(0, 0.7f, 1660, W::Sine, 0.15f, 7);
+             return t.clip("star2");
+         }},
+        {"star3",
+         [] {
+             Track t(0.9f);
+             t.note(0, 0.9f, 990, W::Sine, 0.5f, 4);
+             t.note(0, 0.9f, 1980, W::Sine, 0.15f, 6);
+             return t.clip("star3");
+         }},
+        {"whoosh",
+         [] {
+             Track t(0.7f);
+             t.noise(0, 0.7f, 0.8f, 0.05f, 0.5f, true);
+             return t.clip("whoosh");
+         }},
+        {"swoosh",
+         [] {
+             Track t(0.4f);
+             t.noise(0, 0.4f, 0.8f, 0.4f, 0.08f, true);
+             return t.clip("swoosh");
+         }},
+        {"levelUp",
+         [] {
              Track t(0.8f);
              int notes[4] = {72, 76, 79, 84};
-             for (int i = 0; i < 4; ++i) t.note(i * 0.12f, i == 3 ? 0.44f : 0.14f, midi(notes[i]), W::Square, 0.35f, 4);
+             for (int i = 0; i < 4; ++i)
+                 t.note(i * 0.12f, i == 3 ? 0.44f : 0.14f, midi(notes[i]), W::Square, 0.35f, 4);
              return t.clip("levelUp");
          }},
-        {"buy", [] {
+        {"buy",
+         [] {
              Track t(0.35f);
              t.note(0, 0.08f, 988, W::Square, 0.4f, 10);
              t.note(0.08f, 0.27f, 1319, W::Square, 0.4f, 8);
              return t.clip("buy");
          }},
-        {"unlock", [] {
+        {"unlock",
+         [] {
              Track t(0.9f);
              for (int i = 0; i < 6; ++i) t.note(i * 0.08f, 0.4f, midi(67 + i * 3), W::Triangle, 0.35f, 6);
              t.noise(0.3f, 0.6f, 0.15f, 0.9f, 0.9f, true);
              return t.clip("unlock");
          }},
-        {"newUnlock", [] {
+        {"newUnlock",
+         [] {
              Track t(0.6f);
              for (int i = 0; i < 4; ++i) t.note(i * 0.06f, 0.3f, midi(84 + i * 4), W::Sine, 0.35f, 8);
              return t.clip("newUnlock");
          }},
-        {"paint", [] { Track t(0.6f); t.noise(0, 0.6f, 0.6f, 0.7f, 0.9f, true); return t.clip("paint"); }},
-        {"decal", [] { Track t(0.2f); t.note(0, 0.2f, 180, W::Sine, 0.7f, 20, 90); t.noise(0, 0.05f, 0.3f, 0.6f, 0.6f, false); return t.clip("decal"); }},
-        {"wheelChange", [] {
+        {"paint",
+         [] {
+             Track t(0.6f);
+             t.noise(0, 0.6f, 0.6f, 0.7f, 0.9f, true);
+             return t.clip("paint");
+         }},
+        {"decal",
+         [] {
+             Track t(0.2f);
+             t.note(0, 0.2f, 180, W::Sine, 0.7f, 20, 90);
+             t.noise(0, 0.05f, 0.3f, 0.6f, 0.6f, false);
+             return t.clip("decal");
+         }},
+        {"wheelChange",
+         [] {
              Track t(0.5f);
              for (int i = 0; i < 6; ++i) t.noise(i * 0.07f, 0.04f, 0.7f, 0.8f, 0.8f, false);
              return t.clip("wheelChange");
          }},
-        {"raceStart01", [] { Track t(0.3f); t.note(0, 0.3f, 440, W::Square, 0.45f, 2); return t.clip("raceStart01"); }},
-        {"raceStart02", [] { Track t(0.7f); t.note(0, 0.7f, 880, W::Square, 0.45f, 1.5f); return t.clip("raceStart02"); }},
-        {"digitalLoading", [] {
+        {"raceStart01",
+         [] {
+             Track t(0.3f);
+             t.note(0, 0.3f, 440, W::Square, 0.45f, 2);
+             return t.clip("raceStart01");
+         }},
+        {"raceStart02",
+         [] {
+             Track t(0.7f);
+             t.note(0, 0.7f, 880, W::Square, 0.45f, 1.5f);
+             return t.clip("raceStart02");
+         }},
+        {"digitalLoading",
+         [] {
              Track t(1.0f);
-             for (int i = 0; i < 10; ++i) t.note(i * 0.1f, 0.05f, 1000.0f + 200 * (i % 3), W::Square, 0.25f, 30);
+             for (int i = 0; i < 10; ++i)
+                 t.note(i * 0.1f, 0.05f, 1000.0f + 200 * (i % 3), W::Square, 0.25f, 30);
              return t.clip("digitalLoading");
          }},
-        {"bonusCounter", [] {
+        {"bonusCounter",
+         [] {
              Track t(0.4f);
              for (int i = 0; i < 8; ++i) t.note(i * 0.05f, 0.03f, 2000, W::Sine, 0.35f, 60);
              return t.clip("bonusCounter");
          }},
-        {"charge", [] { Track t(1.0f); t.note(0, 1.0f, 200, W::Saw, 0.4f, 0.5f, 1200); return t.clip("charge"); }},
+        {"charge",
+         [] {
+             Track t(1.0f);
+             t.note(0, 1.0f, 200, W::Saw, 0.4f, 0.5f, 1200);
+             return t.clip("charge");
+         }},
         // car sounds: a tyre squeal and a nitro hiss that loop, and a crash
-        {"tyreSqueal", [] {
+        {"tyreSqueal",
+         [] {
              Track t(1.0f);
              // a screech wavering around 1.1 kHz over hissing noise; whole cycles loop cleanly
              float ph = 0;
@@ -172,14 +255,17 @@ const std::map<std::string, std::function<std::shared_ptr<AudioClip>()>>& recipe
              for (float& v : t.s) v += 0.3f * (y += 0.6f * (u(t.rng) - y));
              return t.clip("tyreSqueal");
          }},
-        {"crash", [] {
+        {"crash",
+         [] {
              Track t(0.8f);
-             t.note(0, 0.35f, 90, W::Sine, 0.9f, 9, 40);             // the thump
-             t.noise(0, 0.5f, 0.9f, 0.9f, 0.2f, false);             // crunch
-             for (int i = 0; i < 5; ++i) t.note(0.05f + i * 0.07f, 0.2f, 2400.0f + 700 * i, W::Triangle, 0.12f, 18);  // bits
+             t.note(0, 0.35f, 90, W::Sine, 0.9f, 9, 40);  // the thump
+             t.noise(0, 0.5f, 0.9f, 0.9f, 0.2f, false);   // crunch
+             for (int i = 0; i < 5; ++i)
+                 t.note(0.05f + i * 0.07f, 0.2f, 2400.0f + 700 * i, W::Triangle, 0.12f, 18);  // bits
              return t.clip("crash");
          }},
-        {"nitro", [] {
+        {"nitro",
+         [] {
              Track t(1.0f);
              std::uniform_real_distribution<float> u(-1.0f, 1.0f);
              float lo = 0, hi = 0;
@@ -191,10 +277,22 @@ const std::map<std::string, std::function<std::shared_ptr<AudioClip>()>>& recipe
              }
              return t.clip("nitro");
          }},
-        {"menuMusic", [] { return music("menuMusic", 57, 100, {0, 7, 9, 5}, 1); }},
-        {"raceMusic1", [] { return music("raceMusic1", 52, 140, {0, 5, 7, 5}, 2); }},
-        {"raceMusic2", [] { return music("raceMusic2", 55, 150, {9, 5, 0, 7}, 3); }},
-        {"raceMusic3", [] { return music("raceMusic3", 50, 132, {0, 10, 5, 7}, 4); }},
+        {"menuMusic",
+         [] {
+             return music("menuMusic", 57, 100, {0, 7, 9, 5}, 1);
+         }},
+        {"raceMusic1",
+         [] {
+             return music("raceMusic1", 52, 140, {0, 5, 7, 5}, 2);
+         }},
+        {"raceMusic2",
+         [] {
+             return music("raceMusic2", 55, 150, {9, 5, 0, 7}, 3);
+         }},
+        {"raceMusic3",
+         [] {
+             return music("raceMusic3", 50, 132, {0, 10, 5, 7}, 4);
+         }},
     };
     return r;
 }

@@ -23,25 +23,51 @@ AppState& st() {
 }
 }  // namespace
 
-const std::string& Application::version() { return st().version; }
-void Application::setVersion(std::string v) { st().version = std::move(v); }
-int Application::targetFrameRate() { return st().targetFrameRate; }
-void Application::setTargetFrameRate(int fps) { st().targetFrameRate = fps; }
-void Application::quit() { st().quit = true; }
-bool Application::quitRequested() { return st().quit; }
+const std::string& Application::version() {
+    return st().version;
+}
+void Application::setVersion(std::string v) {
+    st().version = std::move(v);
+}
+int Application::targetFrameRate() {
+    return st().targetFrameRate;
+}
+void Application::setTargetFrameRate(int fps) {
+    st().targetFrameRate = fps;
+}
+void Application::quit() {
+    st().quit = true;
+}
+bool Application::quitRequested() {
+    return st().quit;
+}
 void Application::openURL(std::string_view url) {
     if (st().openUrl)
         st().openUrl(url);
     else
         Log::info(std::string("open URL: ") + std::string(url));
 }
-void Application::setOpenURLHandler(std::function<void(std::string_view)> h) { st().openUrl = std::move(h); }
-const std::string& Application::contentPath() { return st().content; }
-void Application::setContentPath(std::string p) { st().content = std::move(p); }
-const std::string& Application::persistentDataPath() { return st().data; }
-void Application::setPersistentDataPath(std::string p) { st().data = std::move(p); }
-bool Application::isHeadless() { return st().headless; }
-void Application::setHeadless(bool h) { st().headless = h; }
+void Application::setOpenURLHandler(std::function<void(std::string_view)> h) {
+    st().openUrl = std::move(h);
+}
+const std::string& Application::contentPath() {
+    return st().content;
+}
+void Application::setContentPath(std::string p) {
+    st().content = std::move(p);
+}
+const std::string& Application::persistentDataPath() {
+    return st().data;
+}
+void Application::setPersistentDataPath(std::string p) {
+    st().data = std::move(p);
+}
+bool Application::isHeadless() {
+    return st().headless;
+}
+void Application::setHeadless(bool h) {
+    st().headless = h;
+}
 void Application::reset() {
     auto content = st().content;
     st() = AppState{};

@@ -7,7 +7,7 @@ namespace engine {
 
 // What the running program tells the game about itself.
 class Application {
-public:
+  public:
     static const std::string& version();
     static void setVersion(std::string v);
 

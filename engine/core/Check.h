@@ -6,10 +6,11 @@
 #include <string_view>
 
 namespace engine::detail {
-[[noreturn]] void checkFailed(std::string_view condition, std::string_view message, const char* file, int line);
+[[noreturn]] void checkFailed(std::string_view condition, std::string_view message, const char* file,
+                              int line);
 }  // namespace engine::detail
 
-#define ENGINE_CHECK(cond, msg)                                                      \
-    do {                                                                             \
+#define ENGINE_CHECK(cond, msg)                                                       \
+    do {                                                                              \
         if (!(cond)) ::engine::detail::checkFailed(#cond, (msg), __FILE__, __LINE__); \
     } while (false)

@@ -6,12 +6,22 @@
 
 namespace engine {
 
-Component::~Component() { life_->alive = false; }
+Component::~Component() {
+    life_->alive = false;
+}
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name; }
-const std::string& Component::tag() const { return owner_->tag; }
-bool Component::compareTag(std::string_view t) const { return owner_->tag == t; }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::name() const {
+    return owner_->name;
+}
+const std::string& Component::tag() const {
+    return owner_->tag;
+}
+bool Component::compareTag(std::string_view t) const {
+    return owner_->tag == t;
+}
 
 std::unique_ptr<Component> Component::cloneForInstantiate() const {
     if (!cloner_) return nullptr;
@@ -30,13 +40,19 @@ void Component::setEnabled(bool e) {
         Runtime::get().doDisable(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabledCalled_; }
+bool Component::isActiveAndEnabled() const {
+    return enabledCalled_;
+}
 
-RoutineId Component::startRoutine(Routine routine) { return Runtime::get().startRoutine(this, std::move(routine)); }
+RoutineId Component::startRoutine(Routine routine) {
+    return Runtime::get().startRoutine(this, std::move(routine));
+}
 void Component::stopRoutine(RoutineId id) {
     if (id) Runtime::get().cancelRoutine(id.value);
 }
-void Component::stopAllRoutines() { Runtime::get().cancelRoutines(this); }
+void Component::stopAllRoutines() {
+    Runtime::get().cancelRoutines(this);
+}
 
 namespace {
 Routine delayed(std::function<void()> fn, float delay) {

@@ -18,7 +18,7 @@ struct Collision;
 // Maps objects of an Instantiate source tree to their copies, so copied components can re-point
 // references that lead into their own tree.
 class CloneMap {
-public:
+  public:
     GameObject* map(GameObject* original) const;
     Component* map(Component* original) const;
     template <class T>
@@ -48,7 +48,7 @@ public:
 //   onDestroy()    once, when destroyed (deferred to the end of the frame)
 // A component created during a frame gets awake/onEnable at once and start on the next frame.
 class Component {
-public:
+  public:
     Component() = default;
     // Copies carry design-time fields only; identity and lifecycle state start fresh.
     Component(const Component& other) : ticks_(other.ticks_), enabled_(other.enabled_) {}
@@ -102,7 +102,7 @@ public:
     // After Instantiate copied this component: re-point references into the copied tree.
     virtual void onCloned(const CloneMap& map) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     GameObject* owner_ = nullptr;
@@ -114,7 +114,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
     bool destroyed_ = false;
-    bool updating_ = false;       // registered in the runtime's update list
+    bool updating_ = false;  // registered in the runtime's update list
 };
 
 }  // namespace engine

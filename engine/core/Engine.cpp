@@ -64,7 +64,9 @@ void Engine::step(float unscaledDt) {
     rt.inFrame = false;
 }
 
-bool Engine::inFrame() { return Runtime::get().inFrame; }
+bool Engine::inFrame() {
+    return Runtime::get().inFrame;
+}
 
 Engine::HookId Engine::addHook(Phase phase, std::function<void()> fn, int order) {
     auto& rt = Runtime::get();
@@ -124,7 +126,9 @@ std::vector<SubsystemId> Engine::installedSubsystems() {
     return out;
 }
 
-void Engine::addResetFunction(std::function<void()> fn) { Runtime::get().resetFunctions.push_back(std::move(fn)); }
+void Engine::addResetFunction(std::function<void()> fn) {
+    Runtime::get().resetFunctions.push_back(std::move(fn));
+}
 
 void Engine::shutdown() {
     Runtime::get().runHooks(Phase::Shutdown);

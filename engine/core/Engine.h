@@ -13,7 +13,7 @@ namespace engine {
 //   routines -> LateUpdate -> end-of-frame routines -> deferred destroys -> scene loads -> render
 // Backends (physics, render, input, audio) plug into the phases through hooks.
 class Engine {
-public:
+  public:
     enum class Phase { Input, BeforeFixedStep, PhysicsStep, AfterPhysicsStep, AfterUpdate, Render, Shutdown };
     using HookId = std::uint64_t;
 

@@ -42,7 +42,9 @@ GameObject* GameObject::createTemplate(std::string n) {
     return go;
 }
 
-bool GameObject::isTemplate() const { return scene_ && scene_ == Runtime::get().templates.get(); }
+bool GameObject::isTemplate() const {
+    return scene_ && scene_ == Runtime::get().templates.get();
+}
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
@@ -149,7 +151,8 @@ GameObject* cloneTree(const GameObject& src, Transform* parent, CloneMap& map,
         made.push_back({c.get(), raw});
         dst->adopt(std::move(copy));
     }
-    for (Transform* child : src.transform().children()) cloneTree(child->gameObject(), &dst->transform(), map, made);
+    for (Transform* child : src.transform().children())
+        cloneTree(child->gameObject(), &dst->transform(), map, made);
     return dst;
 }
 }  // namespace
@@ -167,7 +170,8 @@ GameObject* instantiate(const GameObject& original, Transform* parent) {
     return root;
 }
 
-GameObject* instantiate(const GameObject& original, const vec3& position, const quat& rotation, Transform* parent) {
+GameObject* instantiate(const GameObject& original, const vec3& position, const quat& rotation,
+                        Transform* parent) {
     GameObject* root;
     {
         BuildScope scope;
@@ -183,14 +187,18 @@ GameObject* instantiate(const GameObject& original, const vec3& position, const 
 
 void destroy(GameObject* object, float delay) {
     if (!object) return;
-    Runtime::get().destroyQueue.push_back({Time::timeAsDouble() + delay, WeakRef<GameObject>(object), nullptr});
-    if (!Runtime::get().inFrame && Runtime::get().dispatchDepth == 0 && delay <= 0) Runtime::get().processDestroys();
+    Runtime::get().destroyQueue.push_back(
+        {Time::timeAsDouble() + delay, WeakRef<GameObject>(object), nullptr});
+    if (!Runtime::get().inFrame && Runtime::get().dispatchDepth == 0 && delay <= 0)
+        Runtime::get().processDestroys();
 }
 
 void destroy(Component* component, float delay) {
     if (!component) return;
-    Runtime::get().destroyQueue.push_back({Time::timeAsDouble() + delay, nullptr, WeakRef<Component>(component)});
-    if (!Runtime::get().inFrame && Runtime::get().dispatchDepth == 0 && delay <= 0) Runtime::get().processDestroys();
+    Runtime::get().destroyQueue.push_back(
+        {Time::timeAsDouble() + delay, nullptr, WeakRef<Component>(component)});
+    if (!Runtime::get().inFrame && Runtime::get().dispatchDepth == 0 && delay <= 0)
+        Runtime::get().processDestroys();
 }
 
 void dontDestroyOnLoad(GameObject* object) {

@@ -23,13 +23,12 @@ struct TreeWalk {
 };
 }  // namespace detail
 
-
 class Scene;
 
 // A named node of a scene: tag, layer, active flag, one Transform and its components.
 // Objects are owned by their scene; create them with GameObject::create.
 class GameObject {
-public:
+  public:
     static constexpr int IgnoreRaycastLayer = 2;
 
     // In the active scene (or under parent's scene). Components added while a scene builds or an
@@ -161,7 +160,7 @@ public:
         return true;
     }
 
-private:
+  private:
     friend class Scene;
     friend class Runtime;
     friend class Transform;

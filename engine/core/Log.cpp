@@ -14,16 +14,25 @@ LogLevel& minLevel() {
 }
 const char* prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return "Warning: ";
-        case LogLevel::Error: return "Error: ";
-        default: return "";
+        case LogLevel::Warning:
+            return "Warning: ";
+        case LogLevel::Error:
+            return "Error: ";
+        default:
+            return "";
     }
 }
 }  // namespace
 
-void Log::info(std::string_view m) { write(LogLevel::Info, m); }
-void Log::warning(std::string_view m) { write(LogLevel::Warning, m); }
-void Log::error(std::string_view m) { write(LogLevel::Error, m); }
+void Log::info(std::string_view m) {
+    write(LogLevel::Info, m);
+}
+void Log::warning(std::string_view m) {
+    write(LogLevel::Warning, m);
+}
+void Log::error(std::string_view m) {
+    write(LogLevel::Error, m);
+}
 
 void Log::write(LogLevel level, std::string_view message) {
     if (level < minLevel()) return;
@@ -34,9 +43,17 @@ void Log::write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(message.size()), message.data());
 }
 
-void Log::setMinimumLevel(LogLevel level) { minLevel() = level; }
-LogLevel Log::minimumLevel() { return minLevel(); }
-void Log::setSink(Sink s) { sink() = std::move(s); }
-void Log::resetSink() { sink() = nullptr; }
+void Log::setMinimumLevel(LogLevel level) {
+    minLevel() = level;
+}
+LogLevel Log::minimumLevel() {
+    return minLevel();
+}
+void Log::setSink(Sink s) {
+    sink() = std::move(s);
+}
+void Log::resetSink() {
+    sink() = nullptr;
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
 // The engine log. Lines go to stderr unless a sink is installed (tests capture them that way).
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void info(std::string_view message);

@@ -24,22 +24,34 @@ inline const vec3 up{0, 1, 0};
 inline const vec3 forward{0, 0, 1};
 inline const vec3 right{1, 0, 0};
 
-inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float inverseLerp(float a, float b, float v) { return a == b ? 0.0f : clamp01((v - a) / (b - a)); }
+inline float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float inverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : clamp01((v - a) / (b - a));
+}
 inline float moveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
-inline vec3 lerp(const vec3& a, const vec3& b, float t) { return a + (b - a) * clamp01(t); }
+inline vec3 lerp(const vec3& a, const vec3& b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
 // Rotation applied z, then x, then y (roll, pitch, yaw), the order the game's design data uses.
 inline quat euler(float xDeg, float yDeg, float zDeg) {
     return glm::angleAxis(yDeg * Deg2Rad, up) * glm::angleAxis(xDeg * Deg2Rad, right) *
            glm::angleAxis(zDeg * Deg2Rad, forward);
 }
-inline quat euler(const vec3& e) { return euler(e.x, e.y, e.z); }
+inline quat euler(const vec3& e) {
+    return euler(e.x, e.y, e.z);
+}
 // Inverse of euler(); each angle in [0, 360).
 vec3 toEuler(const quat& q);
 inline quat lookRotation(const vec3& fwd, const vec3& upDir = up) {

@@ -11,7 +11,7 @@ struct LifeToken {
 // A reference that reads as null once its object is gone (destroyed objects compare null).
 template <class T>
 class WeakRef {
-public:
+  public:
     WeakRef() = default;
     WeakRef(std::nullptr_t) {}
     WeakRef(T* p) : ptr_(p) {
@@ -24,7 +24,7 @@ public:
     bool operator==(const WeakRef& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<LifeToken> token_;
 };

@@ -13,11 +13,21 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
     if (kind == Routine::Wait::Until) p.predicate = std::move(predicate);
 }
 
-detail::WaitAwaiter seconds(float s) { return {Routine::Wait::Seconds, s, {}}; }
-detail::WaitAwaiter secondsRealtime(float s) { return {Routine::Wait::SecondsRealtime, s, {}}; }
-detail::WaitAwaiter nextFrame() { return {Routine::Wait::NextFrame, 0, {}}; }
-detail::WaitAwaiter endOfFrame() { return {Routine::Wait::EndOfFrame, 0, {}}; }
-detail::WaitAwaiter until(std::function<bool()> predicate) { return {Routine::Wait::Until, 0, std::move(predicate)}; }
+detail::WaitAwaiter seconds(float s) {
+    return {Routine::Wait::Seconds, s, {}};
+}
+detail::WaitAwaiter secondsRealtime(float s) {
+    return {Routine::Wait::SecondsRealtime, s, {}};
+}
+detail::WaitAwaiter nextFrame() {
+    return {Routine::Wait::NextFrame, 0, {}};
+}
+detail::WaitAwaiter endOfFrame() {
+    return {Routine::Wait::EndOfFrame, 0, {}};
+}
+detail::WaitAwaiter until(std::function<bool()> predicate) {
+    return {Routine::Wait::Until, 0, std::move(predicate)};
+}
 detail::WaitAwaiter whileTrue(std::function<bool()> predicate) {
     return {Routine::Wait::Until, 0, [p = std::move(predicate)] { return !p(); }};
 }

@@ -19,7 +19,7 @@ class Component;
 // another Routine runs it to completion first. A routine stops when its owner's object is
 // deactivated or the owner is destroyed; its frame is freed at a safe point, never mid-run.
 class Routine {
-public:
+  public:
     enum class Wait { None, Seconds, SecondsRealtime, NextFrame, EndOfFrame, Until, Child };
 
     struct promise_type {
@@ -85,7 +85,7 @@ public:
         if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
     }
 
-private:
+  private:
     Handle h_;
 };
 

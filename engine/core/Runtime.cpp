@@ -272,14 +272,20 @@ constexpr double kTimeEpsilon = 1e-6;
 bool ready(const Routine::promise_type& p, bool endOfFrame) {
     const int frame = Time::frameCount();
     switch (p.wait) {
-        case Routine::Wait::EndOfFrame: return endOfFrame;
-        case Routine::Wait::NextFrame: return !endOfFrame && frame > p.suspendedFrame;
+        case Routine::Wait::EndOfFrame:
+            return endOfFrame;
+        case Routine::Wait::NextFrame:
+            return !endOfFrame && frame > p.suspendedFrame;
         case Routine::Wait::Seconds:
-            return !endOfFrame && frame > p.suspendedFrame && Time::timeAsDouble() + kTimeEpsilon >= p.resumeAt;
+            return !endOfFrame && frame > p.suspendedFrame &&
+                   Time::timeAsDouble() + kTimeEpsilon >= p.resumeAt;
         case Routine::Wait::SecondsRealtime:
-            return !endOfFrame && frame > p.suspendedFrame && Time::state().unscaledTime + kTimeEpsilon >= p.resumeAt;
-        case Routine::Wait::Until: return !endOfFrame && frame > p.suspendedFrame && p.predicate();
-        default: return false;
+            return !endOfFrame && frame > p.suspendedFrame &&
+                   Time::state().unscaledTime + kTimeEpsilon >= p.resumeAt;
+        case Routine::Wait::Until:
+            return !endOfFrame && frame > p.suspendedFrame && p.predicate();
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -336,7 +342,8 @@ void Runtime::runHooks(Engine::Phase phase) {
 // ---- scene manager ----
 
 void Runtime::loadNow(const std::string& name) {
-    auto it = std::find_if(registry.begin(), registry.end(), [&](const Registered& r) { return r.name == name; });
+    auto it =
+        std::find_if(registry.begin(), registry.end(), [&](const Registered& r) { return r.name == name; });
     if (it == registry.end()) {
         Log::error("Scene '" + name + "' is not registered");
         return;

@@ -17,7 +17,7 @@
 namespace engine {
 
 class Runtime {
-public:
+  public:
     static Runtime& get();
 
     // scenes

@@ -19,7 +19,9 @@ std::vector<GameObject*> Scene::rootGameObjects() const {
     return out;
 }
 
-BuildScope::BuildScope() { ++Runtime::get().buildDepth; }
+BuildScope::BuildScope() {
+    ++Runtime::get().buildDepth;
+}
 BuildScope::~BuildScope() noexcept(false) {
     auto& rt = Runtime::get();
     if (--rt.buildDepth == 0) rt.flushPendingAwake();
@@ -50,7 +52,9 @@ std::string SceneManager::registeredBy(std::string_view name) {
     return {};
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Runtime::get().registry.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(Runtime::get().registry.size());
+}
 
 void SceneManager::loadScene(std::string_view name) {
     auto& rt = Runtime::get();
@@ -88,8 +92,12 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view na
     return op;
 }
 
-Scene& SceneManager::activeScene() { return Runtime::get().active(); }
-Signal<Scene&>& SceneManager::sceneLoaded() { return Runtime::get().sceneLoaded; }
+Scene& SceneManager::activeScene() {
+    return Runtime::get().active();
+}
+Signal<Scene&>& SceneManager::sceneLoaded() {
+    return Runtime::get().sceneLoaded;
+}
 
 // Loading is simulated over a few frames: 0.3, 0.6, then 0.9 where it waits for activation.
 void SceneManager::advanceAsyncLoads() {

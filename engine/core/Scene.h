@@ -12,7 +12,7 @@ namespace engine {
 
 // A set of objects loaded together. The active scene receives new objects.
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -24,7 +24,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::size_t objectCount() const { return objects_.size(); }
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     friend class SceneManager;
@@ -35,12 +35,12 @@ private:
 
 // The engine's answer to a background load; progress stays at 0.9 until activation is allowed.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneManager;
     std::string sceneName;
     float progress_ = 0.0f;
@@ -49,7 +49,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     // Scenes get build indices in registration order ("Startup" first). One builder per name: a
@@ -84,7 +84,7 @@ namespace engine {
 // While one is alive, components added to objects get their awake()/onEnable() only when the last
 // scope closes, so code that assembles objects can set their fields first (scene builders do this).
 class BuildScope {
-public:
+  public:
     BuildScope();
     ~BuildScope() noexcept(false);  // a StopError from an awake() it runs passes on
     BuildScope(const BuildScope&) = delete;

@@ -11,13 +11,23 @@ S& s() {
     return v;
 }
 }  // namespace
-int Screen::width() { return s().w; }
-int Screen::height() { return s().h; }
-float Screen::dpi() { return s().dpi; }
+int Screen::width() {
+    return s().w;
+}
+int Screen::height() {
+    return s().h;
+}
+float Screen::dpi() {
+    return s().dpi;
+}
 void Screen::setSize(int w, int h) {
     s().w = w > 0 ? w : 1;
     s().h = h > 0 ? h : 1;
 }
-void Screen::setDpi(float d) { s().dpi = d; }
-void Screen::reset() { s() = S{}; }
+void Screen::setDpi(float d) {
+    s().dpi = d;
+}
+void Screen::reset() {
+    s() = S{};
+}
 }  // namespace engine

@@ -5,7 +5,7 @@ namespace engine {
 // Size of the drawing surface in pixels; the window backend keeps it current, headless runs
 // keep the default phone-like 1280x720.
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static float dpi();

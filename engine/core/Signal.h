@@ -20,9 +20,9 @@ class Signal {
         std::uint64_t next = 1;
     };
 
-public:
+  public:
     class Subscription {
-    public:
+      public:
         Subscription() = default;
         Subscription(std::weak_ptr<State> s, std::uint64_t id) : state_(std::move(s)), id_(id) {}
         Subscription(const Subscription&) = delete;
@@ -49,7 +49,7 @@ public:
         }
         bool active() const { return id_ != 0 && !state_.expired(); }
 
-    private:
+      private:
         std::weak_ptr<State> state_;
         std::uint64_t id_ = 0;
     };
@@ -70,7 +70,7 @@ public:
     std::size_t size() const { return state_->slots->size(); }
     void clear() { state_->slots = std::make_shared<const std::vector<Slot>>(); }
 
-private:
+  private:
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

@@ -11,15 +11,15 @@ namespace engine {
 // subsystem has none of it. A new subsystem, or a new game folder with static holders, adds its
 // name here, in the place its dependencies ask for.
 enum class SubsystemId {
-    Input,    // keys, touches, tilt, driving controls
-    Render,   // renderer hooks, textures, screen drawing, quality settings
-    Ui,       // pointer dispatch, the overlay source (draws through Render)
-    Anim,     // tweens, animators
-    Physics,  // the physics world (made by the scenes that need one)
-    Vehicle,  // vehicle controllers, player car input
-    Audio,    // sources, mixer, device use
-    Prefs,    // the preference stores (flushed and closed)
-    Net,      // HTTP jobs (running ones end with an error)
+    Input,     // keys, touches, tilt, driving controls
+    Render,    // renderer hooks, textures, screen drawing, quality settings
+    Ui,        // pointer dispatch, the overlay source (draws through Render)
+    Anim,      // tweens, animators
+    Physics,   // the physics world (made by the scenes that need one)
+    Vehicle,   // vehicle controllers, player car input
+    Audio,     // sources, mixer, device use
+    Prefs,     // the preference stores (flushed and closed)
+    Net,       // HTTP jobs (running ones end with an error), the advertising provider
     GameCore,  // the game's event hubs, developer switches, debug log
     GameData,  // SaveManager, GameProgress and their readers
     Progression,

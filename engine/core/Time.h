@@ -5,7 +5,7 @@ namespace engine {
 // Frame and physics-step time. The main loop (Engine::step) advances it; game code only reads it.
 // Pausing sets the scale to 0.00001, which all but stops scaled time and every scaled wait.
 class Time {
-public:
+  public:
     // Inside FixedUpdate this is the fixed step, as physics code expects.
     static float deltaTime();
     static float unscaledDeltaTime();
@@ -13,7 +13,7 @@ public:
     static void setFixedDeltaTime(float seconds);
     static float timeScale();
     static void setTimeScale(float scale);
-    static float time();             // scaled seconds since start
+    static float time();  // scaled seconds since start
     static double timeAsDouble();
     static float unscaledTime();
     static float fixedTime();

@@ -54,7 +54,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     markDirty();
     GameObject& go = *owner_;
     // a child lives in its parent's scene
-    if (parent && parent->owner_->scene_ != go.scene_) Runtime::get().moveToScene(go, *parent->owner_->scene_);
+    if (parent && parent->owner_->scene_ != go.scene_)
+        Runtime::get().moveToScene(go, *parent->owner_->scene_);
     go.updateActiveInHierarchy(parent ? parent->owner_->activeInHierarchy_ : true);
 }
 
@@ -81,8 +82,12 @@ void Transform::setSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + index, this);
 }
-void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
-void Transform::setAsFirstSibling() { setSiblingIndex(0); }
+void Transform::setAsLastSibling() {
+    setSiblingIndex(1 << 30);
+}
+void Transform::setAsFirstSibling() {
+    setSiblingIndex(0);
+}
 
 Transform* Transform::root() {
     Transform* t = this;
@@ -130,7 +135,9 @@ void Transform::markDirty() {
     for (Transform* c : children_) c->markDirty();
 }
 
-unsigned Transform::version() const { return version_; }
+unsigned Transform::version() const {
+    return version_;
+}
 
 void Transform::setLocalPosition(const vec3& p) {
     localPosition_ = p;
@@ -155,7 +162,9 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-vec3 Transform::position() const { return vec3(localToWorldMatrix()[3]); }
+vec3 Transform::position() const {
+    return vec3(localToWorldMatrix()[3]);
+}
 quat Transform::rotation() const {
     return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }

@@ -13,7 +13,7 @@ enum class Space { Self, World };
 
 // Position, rotation and scale of a GameObject within its parent; every object has exactly one.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -75,7 +75,7 @@ public:
     // Bumped on every change of this transform or an ancestor; lets backends skip unchanged objects.
     unsigned version() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     friend class Scene;

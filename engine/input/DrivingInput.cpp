@@ -20,11 +20,21 @@ State& st() {
 const bool defined = Engine::defineSubsystem(SubsystemId::Input, {nullptr, &DrivingControls::reset});
 }  // namespace
 
-void DrivingControls::setButton(Button b, bool held) { st().buttons[static_cast<int>(b)] = held; }
-bool DrivingControls::button(Button b) { return st().buttons[static_cast<int>(b)]; }
-void DrivingControls::releaseAll() { st().buttons.fill(false); }
-float DrivingControls::tiltSensitivity() { return st().tiltSensitivity; }
-void DrivingControls::setTiltSensitivity(float s) { st().tiltSensitivity = s; }
+void DrivingControls::setButton(Button b, bool held) {
+    st().buttons[static_cast<int>(b)] = held;
+}
+bool DrivingControls::button(Button b) {
+    return st().buttons[static_cast<int>(b)];
+}
+void DrivingControls::releaseAll() {
+    st().buttons.fill(false);
+}
+float DrivingControls::tiltSensitivity() {
+    return st().tiltSensitivity;
+}
+void DrivingControls::setTiltSensitivity(float s) {
+    st().tiltSensitivity = s;
+}
 
 DrivingInput DrivingControls::read(bool useTilt) {
     DrivingInput in;

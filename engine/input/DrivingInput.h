@@ -14,7 +14,7 @@ struct DrivingInput {
 // The player's driving controls gathered from the on-screen buttons (gas, brake, left, right,
 // boost), the keyboard (arrows/WASD, Space handbrake, Shift or N boost) and, when asked for, tilt.
 class DrivingControls {
-public:
+  public:
     enum class Button { Gas, Brake, Left, Right, Boost, Handbrake };
 
     // On-screen buttons report being held (engine/ui DrivingButton does this).

@@ -48,7 +48,8 @@ const bool defined = Engine::defineSubsystem(SubsystemId::Input, {&Input::instal
 void Input::install() {
     auto& s = st();
     // first in the frame: everything after reads this frame's state
-    s.hook = Engine::addHook(Engine::Phase::Input, [] { Input::update(); }, -1000);
+    s.hook = Engine::addHook(
+        Engine::Phase::Input, [] { Input::update(); }, -1000);
 }
 
 void Input::feedKey(int keycode, bool down) {
@@ -93,56 +94,56 @@ void Input::update() {
         Event e = s.queue.front();
         s.queue.pop_front();
         switch (e.kind) {
-        case Event::BackEv:
-            s.back = true;
-            break;
-        case Event::KeyEv: {
-            if (keyChanged.count(e.code)) {
-                later.push_back(e);
+            case Event::BackEv:
+                s.back = true;
                 break;
-            }
-            bool isHeld = s.held.count(e.code) > 0;
-            if (e.down && !isHeld) {
-                s.held.insert(e.code);
-                s.downNow.insert(e.code);
-                keyChanged.insert(e.code);
-            } else if (!e.down && isHeld) {
-                s.held.erase(e.code);
-                s.upNow.insert(e.code);
-                keyChanged.insert(e.code);
-            }  // repeats and stray ups change nothing
-            break;
-        }
-        case Event::PointerEv: {
-            if (pointerChanged.count(e.code)) {
-                later.push_back(e);
-                break;
-            }
-            Touch* t = findTouch(e.code);
-            if (e.phase == PointerPhase::Began) {
-                if (t) {  // a lost "ended": the old touch ends here, the new one next frame
-                    t->phase = TouchPhase::Ended;
+            case Event::KeyEv: {
+                if (keyChanged.count(e.code)) {
                     later.push_back(e);
-                } else {
-                    Touch n;
-                    n.fingerId = e.code;
-                    n.position = n.startPosition = e.pos;
-                    n.phase = TouchPhase::Began;
-                    s.touches.push_back(n);
+                    break;
                 }
-                pointerChanged.insert(e.code);
-            } else if (t) {
-                t->deltaPosition += e.pos - t->position;
-                t->position = e.pos;
-                if (e.phase == PointerPhase::Moved) {
-                    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-                } else {
-                    t->phase = e.phase == PointerPhase::Ended ? TouchPhase::Ended : TouchPhase::Cancelled;
-                    pointerChanged.insert(e.code);
-                }
+                bool isHeld = s.held.count(e.code) > 0;
+                if (e.down && !isHeld) {
+                    s.held.insert(e.code);
+                    s.downNow.insert(e.code);
+                    keyChanged.insert(e.code);
+                } else if (!e.down && isHeld) {
+                    s.held.erase(e.code);
+                    s.upNow.insert(e.code);
+                    keyChanged.insert(e.code);
+                }  // repeats and stray ups change nothing
+                break;
             }
-            break;
-        }
+            case Event::PointerEv: {
+                if (pointerChanged.count(e.code)) {
+                    later.push_back(e);
+                    break;
+                }
+                Touch* t = findTouch(e.code);
+                if (e.phase == PointerPhase::Began) {
+                    if (t) {  // a lost "ended": the old touch ends here, the new one next frame
+                        t->phase = TouchPhase::Ended;
+                        later.push_back(e);
+                    } else {
+                        Touch n;
+                        n.fingerId = e.code;
+                        n.position = n.startPosition = e.pos;
+                        n.phase = TouchPhase::Began;
+                        s.touches.push_back(n);
+                    }
+                    pointerChanged.insert(e.code);
+                } else if (t) {
+                    t->deltaPosition += e.pos - t->position;
+                    t->position = e.pos;
+                    if (e.phase == PointerPhase::Moved) {
+                        if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+                    } else {
+                        t->phase = e.phase == PointerPhase::Ended ? TouchPhase::Ended : TouchPhase::Cancelled;
+                        pointerChanged.insert(e.code);
+                    }
+                }
+                break;
+            }
         }
     }
     s.queue = std::move(later);
@@ -183,7 +184,9 @@ vec3 Input::acceleration() {
     return {x, 0, -1};
 }
 
-bool Input::tiltAvailable() { return st().tiltFed; }
+bool Input::tiltAvailable() {
+    return st().tiltFed;
+}
 
 bool Input::backPressed() {
     return st().back || getKeyDown(Key::Escape) || getKeyDown(Key::AcBack);

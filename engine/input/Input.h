@@ -24,7 +24,9 @@ inline constexpr int Up = 82 | (1 << 30);
 inline constexpr int LeftCtrl = 224 | (1 << 30);
 inline constexpr int LeftShift = 225 | (1 << 30);
 inline constexpr int AcBack = 270 | (1 << 30);  // Android's back key as SDL reports it
-inline constexpr int letter(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+inline constexpr int letter(char c) {
+    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
 }  // namespace Key
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
@@ -38,19 +40,19 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // Feeding (window backend / tests). Key codes are SDL keycodes.
     static void feedKey(int keycode, bool down);
     static void feedPointer(int id, float x, float y, PointerPhase phase);  // pixels, origin top-left
-    static void feedTilt(const vec3& acceleration);                          // in g, device axes
-    static void feedBack();                                                  // the back key
+    static void feedTilt(const vec3& acceleration);                         // in g, device axes
+    static void feedBack();                                                 // the back key
 
     // Reading (after this frame's Phase::Input).
     static bool getKey(int keycode);      // held
     static bool getKeyDown(int keycode);  // went down this frame
     static bool getKeyUp(int keycode);    // went up this frame
-    static bool anyKey();      // some key held
-    static bool anyKeyDown();  // some key went down this frame
+    static bool anyKey();                 // some key held
+    static bool anyKeyDown();             // some key went down this frame
 
     // Touches, mouse included: the window backend feeds a held mouse button as pointer MouseId,
     // and cancels pointers that are down when the window loses focus.

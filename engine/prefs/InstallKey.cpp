@@ -113,8 +113,9 @@ InstallKey::Result InstallKey::load(const std::string& path, bool canWrite, std:
             problem = "the install key " + path + " is damaged and cannot be kept aside (" + why + ")";
             return Result::Refused;
         }
-        Log::error("preference store: the install key " + path + " is damaged (" + std::to_string(st.st_size) +
-                   " bytes); kept as " + *aside + " and a new key is made (values sealed under the old key will not open)");
+        Log::error("preference store: the install key " + path + " is damaged (" +
+                   std::to_string(st.st_size) + " bytes); kept as " + *aside +
+                   " and a new key is made (values sealed under the old key will not open)");
         if (!writeNew(path, why)) {
             problem = "cannot write the install key " + path + " (" + why + ")";
             sodium_memzero(key_.data(), key_.size());
@@ -129,7 +130,8 @@ InstallKey::Result InstallKey::load(const std::string& path, bool canWrite, std:
         return Result::Refused;
     }
     struct stat fst {};
-    bool ok = ::fstat(fd, &fst) == 0 && S_ISREG(fst.st_mode) && fst.st_size == static_cast<off_t>(key_.size()) &&
+    bool ok = ::fstat(fd, &fst) == 0 && S_ISREG(fst.st_mode) &&
+              fst.st_size == static_cast<off_t>(key_.size()) &&
               ::read(fd, key_.data(), key_.size()) == static_cast<ssize_t>(key_.size());
     if (ok && (fst.st_mode & 077)) {
         // Someone widened it: the key is only ours to read.

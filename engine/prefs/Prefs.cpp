@@ -1,11 +1,11 @@
 #include "engine/prefs/Prefs.h"
-#include "engine/prefs/InstallKey.h"
 #include "engine/prefs/AsideFile.h"
+#include "engine/prefs/InstallKey.h"
 #include "engine/prefs/WalCheck.h"
 
+#include <fcntl.h>
 #include <sodium.h>
 #include <sqlite3.h>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,9 +145,7 @@ class PrefsDatabase {
         return true;
     }
     // Undoes a failed transaction without hiding why it failed.
-    void rollback() {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    void rollback() { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); }
 
     void notSaving(const std::string& why) {
         state = State::NotSaving;
@@ -221,19 +219,20 @@ class PrefsDatabase {
         std::string err;
         auto aside = copyAside(walPath(), err);
         if (!aside) {
-            unavailable("the write-ahead log " + walPath() + " is damaged (" + why + ") and cannot be kept aside (" +
-                        err + ")");
+            unavailable("the write-ahead log " + walPath() + " is damaged (" + why +
+                        ") and cannot be kept aside (" + err + ")");
             return false;
         }
-        Log::error("preference store: the write-ahead log " + walPath() + " is damaged (" + why + "); kept as " +
-                   *aside + "; the saves before the damage are kept, later ones are lost");
+        Log::error("preference store: the write-ahead log " + walPath() + " is damaged (" + why +
+                   "); kept as " + *aside + "; the saves before the damage are kept, later ones are lost");
         return true;
     }
 
     // An empty database beside an install key once held this player's data: say so, keep it.
     bool checkEmpty() {
         std::error_code ec;
-        if (!fs::exists(dbPath(), ec) || fs::file_size(dbPath(), ec) != 0 || !fs::exists(fs::symlink_status(keyPath(), ec)))
+        if (!fs::exists(dbPath(), ec) || fs::file_size(dbPath(), ec) != 0 ||
+            !fs::exists(fs::symlink_status(keyPath(), ec)))
             return true;
         lastError = "the file is empty";
         return keepDamagedDatabase();
@@ -321,9 +320,11 @@ class PrefsDatabase {
             return false;
         }
         auto tryOpen = [&](const std::string& uri) {
-            if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                SQLITE_OK) {
                 sqlite3_busy_timeout(db, 2000);
-                if (exec("SELECT count(*) FROM plain") && exec("SELECT count(*) FROM sealed") && checkIntegrity())
+                if (exec("SELECT count(*) FROM plain") && exec("SELECT count(*) FROM sealed") &&
+                    checkIntegrity())
                     return true;
             } else {
                 lastError = db ? sqlite3_errmsg(db) : "out of memory";
@@ -356,7 +357,8 @@ class PrefsDatabase {
     }
 
     // False when the value could not be kept: then nothing may be written over it.
-    bool keepAside(const char* store, const std::string& k, const void* blob, int n, const std::string& reason) {
+    bool keepAside(const char* store, const std::string& k, const void* blob, int n,
+                   const std::string& reason) {
         if (!db || state != State::Saving) return false;
         Stmt has(db, "SELECT 1 FROM unreadable WHERE store=?1 AND key=?2 AND value IS ?3");
         Stmt ins(db, "INSERT INTO unreadable(store,key,value,reason,at) VALUES(?1,?2,?3,?4,?5)");
@@ -380,7 +382,8 @@ class PrefsDatabase {
 
     // A value that failed to load: kept aside in the database, or, when that fails, the store
     // stops saving so the stored bytes are never written over.
-    void unreadableValue(PrefStore& store, const std::string& k, const void* blob, int n, const std::string& why) {
+    void unreadableValue(PrefStore& store, const std::string& k, const void* blob, int n,
+                         const std::string& why) {
         const char* name = store.encrypted_ ? "encrypted" : "plain";
         const std::string what = store.encrypted_ ? "the encrypted value of \"" + k + "\" " + why
                                                   : "the value of \"" + k + "\" in the plain store " + why;
@@ -420,14 +423,16 @@ class PrefsDatabase {
                 }
                 case SQLITE_TEXT:
                     if (const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1))) {
-                        plain.values_[k] = std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(q.s, 1)));
+                        plain.values_[k] =
+                            std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(q.s, 1)));
                         continue;
                     }
                     break;
                 default:
                     break;
             }
-            unreadableValue(plain, k, sqlite3_column_blob(q.s, 1), sqlite3_column_bytes(q.s, 1), "has an unknown form");
+            unreadableValue(plain, k, sqlite3_column_blob(q.s, 1), sqlite3_column_bytes(q.s, 1),
+                            "has an unknown form");
         }
     }
 
@@ -466,10 +471,12 @@ class PrefsDatabase {
     // Moves the log into the main file, so the profile lives there and not in a file a crash
     // could leave damaged.
     void checkpoint() {
-        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK &&
+        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+                SQLITE_OK &&
             !std::exchange(toldCheckpoint, true))
-            Log::warning(std::string("preference store: the saved changes stay in the write-ahead log for now (") +
-                         sqlite3_errmsg(db) + ")");
+            Log::warning(
+                std::string("preference store: the saved changes stay in the write-ahead log for now (") +
+                sqlite3_errmsg(db) + ")");
     }
     bool toldCheckpoint = false;
 

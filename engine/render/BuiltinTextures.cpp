@@ -17,7 +17,8 @@ std::string ensure(const char* name, int size, F&& pixel) {
             for (int x = 0; x < size; ++x) {
                 vec4 c = pixel((x + 0.5f) / size * 2 - 1, (y + 0.5f) / size * 2 - 1);
                 for (int k = 0; k < 4; ++k)
-                    img->rgba[(y * size + x) * 4 + k] = static_cast<std::uint8_t>(std::lround(math::clamp01(c[k]) * 255));
+                    img->rgba[(y * size + x) * 4 + k] =
+                        static_cast<std::uint8_t>(std::lround(math::clamp01(c[k]) * 255));
             }
         TextureStore::put(name, img);
     }

@@ -15,8 +15,12 @@ Camera* Camera::main() {
     return cams.empty() ? nullptr : cams.front();
 }
 
-void Camera::onEnable() { RenderRegistry::enabled(this); }
-void Camera::onDisable() { RenderRegistry::disabled(this); }
+void Camera::onEnable() {
+    RenderRegistry::enabled(this);
+}
+void Camera::onDisable() {
+    RenderRegistry::disabled(this);
+}
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cams = RenderRegistry::cameras();
@@ -55,7 +59,8 @@ vec3 Camera::worldToScreenPoint(const vec3& world) const {
 Ray Camera::screenPointToRay(const vec2& screen) const {
     float sw = Screen::width() * rect.z, sh = Screen::height() * rect.w;
     float yUp = Screen::height() - screen.y;
-    vec2 ndc(((screen.x - Screen::width() * rect.x) / sw) * 2 - 1, ((yUp - Screen::height() * rect.y) / sh) * 2 - 1);
+    vec2 ndc(((screen.x - Screen::width() * rect.x) / sw) * 2 - 1,
+             ((yUp - Screen::height() * rect.y) / sh) * 2 - 1);
     float tanHalf = std::tan(fieldOfView * 0.5f * math::Deg2Rad);
     vec3 local(ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1.0f);
     const auto& t = transform();

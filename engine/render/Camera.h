@@ -15,7 +15,7 @@ struct Ray {
 // A view into the scene. Cameras draw in order of `depth` (lowest first); a later camera with
 // clearFlags Depth draws over the earlier ones.
 class Camera : public Component {
-public:
+  public:
     enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
     float fieldOfView = 60.0f;  // vertical, degrees

@@ -6,7 +6,7 @@ namespace engine {
 
 // A light source. The sun is a Directional light shining along its transform's forward (+Z).
 class Light : public Component {
-public:
+  public:
     enum class Type { Directional, Point, Spot };
     enum class Shadows { None, Hard, Soft };
 

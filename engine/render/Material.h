@@ -22,14 +22,14 @@ inline constexpr const char* CarBody = "CarBody";
 // A material with named properties, as the game's code addresses them ("_Color", "_MainTex",
 // "_DecalTex", "_Glossiness", ...). The render backend maps them onto its shaders.
 class Material {
-public:
+  public:
     explicit Material(std::string n = "Material", std::string shaderName = "Standard")
         : name(std::move(n)), shader(std::move(shaderName)) {}
 
     std::string name;
     std::string shader;
-    vec4 color{1, 1, 1, 1};      // main colour ("_Color")
-    std::string mainTexture;     // texture name ("_MainTex")
+    vec4 color{1, 1, 1, 1};   // main colour ("_Color")
+    std::string mainTexture;  // texture name ("_MainTex")
     std::map<std::string, float> floats;
     std::map<std::string, vec4> colors;
     std::map<std::string, std::string> textures;
@@ -45,7 +45,10 @@ public:
     bool doubleSided = false;
 
     void setColor(const std::string& prop, const vec4& c) {
-        if (prop == "_Color") color = c; else colors[prop] = c;
+        if (prop == "_Color")
+            color = c;
+        else
+            colors[prop] = c;
         ++version;
     }
     vec4 getColor(const std::string& prop) const {
@@ -53,13 +56,19 @@ public:
         auto it = colors.find(prop);
         return it == colors.end() ? vec4(0) : it->second;
     }
-    void setFloat(const std::string& prop, float v) { floats[prop] = v; ++version; }
+    void setFloat(const std::string& prop, float v) {
+        floats[prop] = v;
+        ++version;
+    }
     float getFloat(const std::string& prop) const {
         auto it = floats.find(prop);
         return it == floats.end() ? 0.0f : it->second;
     }
     void setTexture(const std::string& prop, std::string tex) {
-        if (prop == "_MainTex") mainTexture = std::move(tex); else textures[prop] = std::move(tex);
+        if (prop == "_MainTex")
+            mainTexture = std::move(tex);
+        else
+            textures[prop] = std::move(tex);
         ++version;
     }
     std::string getTexture(const std::string& prop) const {
@@ -71,8 +80,14 @@ public:
         return prop == "_Color" || prop == "_MainTex" || floats.count(prop) || colors.count(prop) ||
                textures.count(prop);
     }
-    void setTextureScale(const std::string& prop, vec2 s) { textureScales[prop] = s; ++version; }
-    void setTextureOffset(const std::string& prop, vec2 o) { textureOffsets[prop] = o; ++version; }
+    void setTextureScale(const std::string& prop, vec2 s) {
+        textureScales[prop] = s;
+        ++version;
+    }
+    void setTextureOffset(const std::string& prop, vec2 o) {
+        textureOffsets[prop] = o;
+        ++version;
+    }
     vec2 getTextureScale(const std::string& prop) const {
         auto it = textureScales.find(prop);
         return it == textureScales.end() ? vec2(1) : it->second;

@@ -10,7 +10,7 @@ namespace engine {
 
 // Draws a mesh with one material per sub-mesh at its object's transform.
 class MeshRenderer : public Component {
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
     bool castShadows = true;

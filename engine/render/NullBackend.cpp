@@ -4,7 +4,7 @@
 namespace engine {
 namespace {
 class NullBackend final : public RenderBackend {
-public:
+  public:
     const char* name() const override { return "null"; }
     bool init(const WindowOptions&, std::string&) override { return true; }
     void pumpEvents() override {}
@@ -25,7 +25,9 @@ public:
 };
 }  // namespace
 
-std::unique_ptr<RenderBackend> createNullBackend() { return std::make_unique<NullBackend>(); }
+std::unique_ptr<RenderBackend> createNullBackend() {
+    return std::make_unique<NullBackend>();
+}
 
 namespace {
 WindowBackendFactory& windowFactory() {
@@ -34,7 +36,11 @@ WindowBackendFactory& windowFactory() {
 }
 }  // namespace
 
-void setWindowBackend(WindowBackendFactory factory) { windowFactory() = factory; }
-WindowBackendFactory windowBackend() { return windowFactory(); }
+void setWindowBackend(WindowBackendFactory factory) {
+    windowFactory() = factory;
+}
+WindowBackendFactory windowBackend() {
+    return windowFactory();
+}
 
 }  // namespace engine

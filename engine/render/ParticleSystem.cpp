@@ -11,9 +11,13 @@ void ParticleSystem::awake() {
     if (playOnAwake) play();
 }
 
-void ParticleSystem::update() { simulate(Time::deltaTime()); }
+void ParticleSystem::update() {
+    simulate(Time::deltaTime());
+}
 
-void ParticleSystem::onEnable() { RenderRegistry::enabled(this); }
+void ParticleSystem::onEnable() {
+    RenderRegistry::enabled(this);
+}
 
 void ParticleSystem::onDisable() {
     RenderRegistry::disabled(this);
@@ -30,9 +34,13 @@ void ParticleSystem::play() {
     }
 }
 
-void ParticleSystem::stop() { playing_ = false; }
+void ParticleSystem::stop() {
+    playing_ = false;
+}
 
-void ParticleSystem::clear() { particles_.clear(); }
+void ParticleSystem::clear() {
+    particles_.clear();
+}
 
 bool ParticleSystem::isEmitting() const {
     if (!playing_ || sincePlay_ < startDelay) return false;
@@ -59,7 +67,7 @@ void ParticleSystem::spawn() {
     float off = coneAngle * std::sqrt(random01());
     // the cone opens around +Z: tilt forward by `off`, then spin the tilt about the forward axis
     vec3 local = glm::angleAxis(yaw * math::Deg2Rad, math::forward) *
-            (glm::angleAxis(off * math::Deg2Rad, math::right) * math::forward);
+                 (glm::angleAxis(off * math::Deg2Rad, math::right) * math::forward);
     float speed = startSpeed * (1.0f + speedVariation * (random01() * 2 - 1));
     p.lifetime = startLifetime * (0.8f + 0.4f * random01());
     p.size = startSize;

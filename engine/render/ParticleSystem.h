@@ -12,7 +12,7 @@ namespace engine {
 // the backend as camera-facing quads. Particles leave along the object's forward axis inside a
 // cone; colour and size blend from start to end over each particle's life.
 class ParticleSystem : public Component {
-public:
+  public:
     enum class Blend { Additive, Alpha };
     enum class Space { World, Local };
 
@@ -28,9 +28,9 @@ public:
     // Design-time fields
     bool playOnAwake = false;
     bool looping = true;
-    float duration = 5.0f;      // seconds of emission for a non-looping system
-    float startDelay = 0.0f;    // seconds between play() and the first particle
-    float emissionRate = 30.0f; // particles per second while emitting
+    float duration = 5.0f;       // seconds of emission for a non-looping system
+    float startDelay = 0.0f;     // seconds between play() and the first particle
+    float emissionRate = 30.0f;  // particles per second while emitting
     float startLifetime = 0.6f;
     float startSpeed = 4.0f;
     float speedVariation = 0.2f;  // +- fraction
@@ -38,9 +38,9 @@ public:
     float endSize = 0.8f;
     vec4 startColor{1, 1, 1, 1};
     vec4 endColor{1, 1, 1, 0};
-    float coneAngle = 10.0f;     // degrees off the forward axis
+    float coneAngle = 10.0f;  // degrees off the forward axis
     float gravityModifier = 0.0f;
-    float drag = 0.0f;           // per second
+    float drag = 0.0f;  // per second
     int maxParticles = 200;
     Blend blend = Blend::Alpha;
     Space simulationSpace = Space::World;
@@ -70,7 +70,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     std::vector<Particle> particles_;
     bool playing_ = false;
     float sincePlay_ = 0;

@@ -10,7 +10,11 @@ bool ReflectionProbe::anyActive() {
     return false;
 }
 
-void ReflectionProbe::onEnable() { RenderRegistry::enabled(this); }
-void ReflectionProbe::onDisable() { RenderRegistry::disabled(this); }
+void ReflectionProbe::onEnable() {
+    RenderRegistry::enabled(this);
+}
+void ReflectionProbe::onDisable() {
+    RenderRegistry::disabled(this);
+}
 
 }  // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 // Marks a scene as having reflections: glossy car paint mirrors the sky while an enabled probe
 // with a mode other than Off is active and the quality level allows reflections.
 class ReflectionProbe : public Component {
-public:
+  public:
     enum class Mode { Off, Blend, Simple };
     Mode mode = Mode::Blend;
     float intensity = 1.0f;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     virtual const char* name() const = 0;
     virtual bool init(const WindowOptions& options, std::string& error) = 0;

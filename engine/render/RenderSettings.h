@@ -6,11 +6,11 @@ namespace engine {
 // Scene-wide look: sky, fog and ambient light. Scene builders set these; the backend reads them
 // every frame, so changes show at once.
 class RenderSettings {
-public:
+  public:
     enum class FogMode { Linear, Exponential, ExponentialSquared };
 
     struct State {
-        vec4 skyColor{0.45f, 0.66f, 0.9f, 1};         // top of the sky
+        vec4 skyColor{0.45f, 0.66f, 0.9f, 1};          // top of the sky
         vec4 skyHorizonColor{0.78f, 0.86f, 0.94f, 1};  // towards the horizon
         vec4 ambientLight{0.42f, 0.44f, 0.48f, 1};
         bool fog = false;
@@ -28,15 +28,15 @@ public:
 // even levels draw no real-time shadows, odd levels do; 6-7 no anti-aliasing, 8-9 2x, 10-11 4x.
 // Levels below 6 are the cheapest look (no shadows, no anti-aliasing, no reflections).
 class QualitySettings {
-public:
+  public:
     struct Level {
         const char* name;
         bool shadows;
-        int shadowResolution;   // texels per side of the sun's shadow map
-        float shadowDistance;   // metres from the camera that get shadows
-        int antiAliasing;       // multisample count, 0 off
-        bool reflections;       // reflection probes and body gloss reflections
-        bool softParticles;     // particles fade where they meet geometry (cheap stand-in)
+        int shadowResolution;  // texels per side of the sun's shadow map
+        float shadowDistance;  // metres from the camera that get shadows
+        int antiAliasing;      // multisample count, 0 off
+        bool reflections;      // reflection probes and body gloss reflections
+        bool softParticles;    // particles fade where they meet geometry (cheap stand-in)
     };
     static constexpr int MinLevel = 0;
     static constexpr int MaxLevel = 11;

@@ -12,8 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSettings.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 // Ends the program when one backend step hangs (a lost X server, a stuck GL driver): a test run
 // must fail, not wait forever.
 class StepGuard {
-public:
+  public:
     ~StepGuard() { stop(); }
     void start(float seconds) {
         stop();
@@ -45,7 +45,7 @@ public:
     }
     void leave() { since_.store(0); }
 
-private:
+  private:
     static double now() {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
@@ -55,7 +55,8 @@ private:
             cv_.wait_for(l, std::chrono::milliseconds(250));
             double s = since_.load();
             if (s > 0 && now() - s > limit_) {
-                std::fprintf(stderr, "renderer: %s took longer than %.0f s; giving up\n", what_.load(), limit_);
+                std::fprintf(stderr, "renderer: %s took longer than %.0f s; giving up\n", what_.load(),
+                             limit_);
                 std::fflush(stderr);
                 std::_Exit(3);
             }
@@ -94,11 +95,15 @@ void installHooks() {
     auto& s = st();
     if (!s.backend) return;
     // input first among the input-phase hooks, so events fed this frame are seen this frame
-    s.inputHook = Engine::addHook(Engine::Phase::Input, [] {
-        Step g("reading window events");
-        st().backend->pumpEvents();
-    }, -100);
-    s.renderHook = Engine::addHook(Engine::Phase::Render, [] { Renderer::renderNow(); }, 100);
+    s.inputHook = Engine::addHook(
+        Engine::Phase::Input,
+        [] {
+            Step g("reading window events");
+            st().backend->pumpEvents();
+        },
+        -100);
+    s.renderHook = Engine::addHook(
+        Engine::Phase::Render, [] { Renderer::renderNow(); }, 100);
 }
 
 // an engine reset drops every hook and object: forget scene state, keep the window (its hooks
@@ -162,7 +167,9 @@ void reopenForAntiAliasing(int samples) {
         auto b = windowBackend()();
         if (b->init(o, err)) {
             s.backend = std::move(b);
-            if (attempt != samples) Log::warning("renderer: anti-aliasing x" + std::to_string(samples) + " is not available here");
+            if (attempt != samples)
+                Log::warning("renderer: anti-aliasing x" + std::to_string(samples) +
+                             " is not available here");
             return;
         }
     }
@@ -184,8 +191,12 @@ void Renderer::stop() {
     s.guard.stop();
 }
 
-bool Renderer::running() { return st().backend != nullptr; }
-const char* Renderer::backendName() { return st().backend ? st().backend->name() : "none"; }
+bool Renderer::running() {
+    return st().backend != nullptr;
+}
+const char* Renderer::backendName() {
+    return st().backend ? st().backend->name() : "none";
+}
 
 void Renderer::renderNow() {
     auto& s = st();
@@ -197,7 +208,8 @@ void Renderer::renderNow() {
         reopenForAntiAliasing(wanted);
     auto t0 = std::chrono::steady_clock::now();
     s.backend->renderFrame(s.stats);
-    s.stats.lastFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    s.stats.lastFrameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     s.stats.totalFrameMs += s.stats.lastFrameMs;
     ++s.stats.frames;
 }
@@ -230,8 +242,12 @@ void Renderer::setWindowSize(int width, int height) {
     if (st().backend) st().backend->setWindowSize(width, height);
 }
 
-const Renderer::Stats& Renderer::stats() { return st().stats; }
+const Renderer::Stats& Renderer::stats() {
+    return st().stats;
+}
 
-int Renderer::antiAliasing() { return st().backend ? st().backend->antiAliasing() : -1; }
+int Renderer::antiAliasing() {
+    return st().backend ? st().backend->antiAliasing() : -1;
+}
 
 }  // namespace engine

@@ -21,7 +21,7 @@ struct WindowOptions {
 // null backend when the application is headless; every engine frame then ends with a render.
 // The renderer outlives engine resets: scene objects are re-read every frame.
 class Renderer {
-public:
+  public:
     static bool start(const WindowOptions& options = {}, std::string* error = nullptr);
     static void stop();
     static bool running();
@@ -44,9 +44,9 @@ public:
         int drawnParticles = 0;
         int overlayBatches = 0;
         int overlayTriangles = 0;
-        double lastFrameMs = 0;    // wall time of the last render (scene sync and drawing)
-        double totalFrameMs = 0;   // summed over every render since start/reset
-        double totalSyncMs = 0;    // of which reading the scene into the backend
+        double lastFrameMs = 0;   // wall time of the last render (scene sync and drawing)
+        double totalFrameMs = 0;  // summed over every render since start/reset
+        double totalSyncMs = 0;   // of which reading the scene into the backend
     };
     static const Stats& stats();
 };

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-void addScreenQuad(ui::DrawList& list, float x, float y, float w, float h, const vec4& color, const std::string& texture,
-                   vec2 uv0, vec2 uv1) {
+void addScreenQuad(ui::DrawList& list, float x, float y, float w, float h, const vec4& color,
+                   const std::string& texture, vec2 uv0, vec2 uv1) {
     auto base = static_cast<std::uint32_t>(list.vertices.size());
     list.vertices.push_back({{x, y}, {uv0.x, uv0.y}, color});
     list.vertices.push_back({{x + w, y}, {uv1.x, uv0.y}, color});
@@ -70,7 +70,9 @@ std::uint64_t ScreenDraw::addSource(Source source, int order) {
 void ScreenDraw::removeSource(std::uint64_t id) {
     std::erase_if(st().sources, [id](const SourceEntry& e) { return e.id == id; });
 }
-bool ScreenDraw::hasSources() { return !st().sources.empty(); }
+bool ScreenDraw::hasSources() {
+    return !st().sources.empty();
+}
 void ScreenDraw::collect(ui::DrawList& out) {
     out.clear();
     out.screenWidth = Screen::width();
@@ -90,18 +92,26 @@ void ScreenDraw::collect(ui::DrawList& out) {
         }
     }
 }
-bool ScreenDraw::enabled() { return st().enabled; }
-void ScreenDraw::setEnabled(bool on) { st().enabled = on; }
-void ScreenDraw::reset() { st() = State{}; }
+bool ScreenDraw::enabled() {
+    return st().enabled;
+}
+void ScreenDraw::setEnabled(bool on) {
+    st().enabled = on;
+}
+void ScreenDraw::reset() {
+    st() = State{};
+}
 
 std::vector<ScreenBatch> buildScreenBatches(const ui::DrawList& list) {
     std::vector<ScreenBatch> batches;
     const auto nv = static_cast<std::uint32_t>(list.vertices.size());
     for (const auto& cmd : list.commands) {
         if (cmd.indexCount == 0) continue;
-        if (batches.empty() || batches.back().texture != cmd.texture) batches.push_back({cmd.texture, {}, {}});
+        if (batches.empty() || batches.back().texture != cmd.texture)
+            batches.push_back({cmd.texture, {}, {}});
         ScreenBatch& b = batches.back();
-        const std::uint32_t end = std::min<std::uint64_t>(std::uint64_t(cmd.firstIndex) + cmd.indexCount, list.indices.size());
+        const std::uint32_t end =
+            std::min<std::uint64_t>(std::uint64_t(cmd.firstIndex) + cmd.indexCount, list.indices.size());
         if (cmd.clipped && (cmd.clip.width <= 0 || cmd.clip.height <= 0)) continue;  // clipped away
         for (std::uint32_t i = cmd.firstIndex; i + 3 <= end; i += 3) {
             std::uint32_t ia = list.indices[i], ib = list.indices[i + 1], ic = list.indices[i + 2];
@@ -132,7 +142,8 @@ std::vector<ScreenBatch> buildScreenBatches(const ui::DrawList& list) {
             if (poly.size() < 3) continue;
             auto base = static_cast<std::uint32_t>(b.vertices.size());
             b.vertices.insert(b.vertices.end(), poly.begin(), poly.end());
-            for (std::uint32_t k = 1; k + 1 < poly.size(); ++k) b.indices.insert(b.indices.end(), {base, base + k, base + k + 1});
+            for (std::uint32_t k = 1; k + 1 < poly.size(); ++k)
+                b.indices.insert(b.indices.end(), {base, base + k, base + k + 1});
         }
     }
     std::erase_if(batches, [](const ScreenBatch& b) { return b.indices.empty(); });

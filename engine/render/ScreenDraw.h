@@ -11,7 +11,7 @@ namespace engine {
 // The 2D overlay drawn over every camera: the UI layer's draw lists (and any tool's) in screen
 // pixels. Sources run once per frame in order of `order`, lowest first.
 class ScreenDraw {
-public:
+  public:
     using Source = std::function<void(ui::DrawList&)>;
     static std::uint64_t addSource(Source source, int order = 0);
     static void removeSource(std::uint64_t id);

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void SkidMarks::awake() { ensureMesh(); }
+void SkidMarks::awake() {
+    ensureMesh();
+}
 
 void SkidMarks::ensureMesh() {
     if (mesh_) return;
@@ -48,7 +50,8 @@ int SkidMarks::addSkidMark(const vec3& position, const vec3& normal, float inten
     ensureMesh();
     intensity = math::clamp01(intensity);
     if (lastIndex >= maxMarks) lastIndex = -1;
-    if (lastIndex >= 0 && glm::length(position - sections_[lastIndex].position) < minDistance) return lastIndex;
+    if (lastIndex >= 0 && glm::length(position - sections_[lastIndex].position) < minDistance)
+        return lastIndex;
 
     const int index = next_;
     next_ = (next_ + 1) % maxMarks;

@@ -12,7 +12,7 @@ namespace engine {
 // each step while it slides, passing back the index it got last time so the marks join up; -1
 // starts a new strip. Drawn through a MeshRenderer on the same object (added when missing).
 class SkidMarks : public Component {
-public:
+  public:
     int maxMarks = 1024;
     float markWidth = 0.3f;
     float groundOffset = 0.02f;  // lifts the marks off the road to avoid flicker
@@ -27,7 +27,7 @@ public:
 
     void awake() override;
 
-private:
+  private:
     struct Section {
         vec3 position{0}, normal{0, 1, 0}, posLeft{0}, posRight{0};
         float intensity = 0;
@@ -45,10 +45,10 @@ private:
 // A soft dark disc under a car where real-time shadows are off; its object is switched on and
 // off by the settings. Drawn through a MeshRenderer on the same object (added when missing).
 class BlobShadow : public Component {
-public:
+  public:
     vec2 size{2.0f, 4.2f};  // metres across x and z
     float opacity = 0.55f;
-    float height = 0.03f;   // above the object's origin
+    float height = 0.03f;  // above the object's origin
 
     void awake() override;
 };

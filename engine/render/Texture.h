@@ -18,7 +18,7 @@ struct Image {
 
 // Named textures that materials and UI sprites refer to; the render backend uploads them.
 class TextureStore {
-public:
+  public:
     static void put(const std::string& name, std::shared_ptr<Image> image);
     static std::shared_ptr<Image> get(const std::string& name);
     static const std::map<std::string, std::shared_ptr<Image>>& all();

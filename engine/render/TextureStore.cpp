@@ -18,7 +18,11 @@ std::shared_ptr<Image> TextureStore::get(const std::string& name) {
     auto it = store().find(name);
     return it == store().end() ? nullptr : it->second;
 }
-const std::map<std::string, std::shared_ptr<Image>>& TextureStore::all() { return store(); }
-void TextureStore::clear() { store().clear(); }
+const std::map<std::string, std::shared_ptr<Image>>& TextureStore::all() {
+    return store();
+}
+void TextureStore::clear() {
+    store().clear();
+}
 
 }  // namespace engine

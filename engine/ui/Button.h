@@ -5,7 +5,7 @@
 namespace engine::ui {
 
 class Button : public Selectable, public PointerClickHandler {
-public:
+  public:
     UiEvent<> onClick;
 
     void onPointerClick(PointerEventData& e) override;

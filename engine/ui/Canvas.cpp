@@ -68,10 +68,16 @@ void Canvas::onEnable() {
     if (std::find(registry().begin(), registry().end(), this) == registry().end()) registry().push_back(this);
 }
 
-void Canvas::onDisable() { std::erase(registry(), this); }
+void Canvas::onDisable() {
+    std::erase(registry(), this);
+}
 
-Canvas::~Canvas() { std::erase(registry(), this); }
+Canvas::~Canvas() {
+    std::erase(registry(), this);
+}
 
-const std::vector<Canvas*>& Canvas::enabledCanvases() { return registry(); }
+const std::vector<Canvas*>& Canvas::enabledCanvases() {
+    return registry();
+}
 
 }  // namespace engine::ui

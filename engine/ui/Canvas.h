@@ -10,7 +10,7 @@ namespace engine::ui {
 // Root of a UI tree drawn over the 3D frame. The canvas covers the whole screen; its size in canvas
 // units is the screen size divided by the scale factor (from a CanvasScaler on the same object).
 class Canvas : public Component {
-public:
+  public:
     int sortingOrder = 0;  // higher draws on top and is hit first
 
     float scaleFactor() const;

@@ -10,7 +10,7 @@ namespace engine::ui {
 // Fades and locks a whole subtree: alpha multiplies down the tree, a non-interactable group
 // makes every widget below it non-interactable, and without blocksRaycasts nothing below is hit.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

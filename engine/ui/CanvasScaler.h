@@ -6,7 +6,7 @@ namespace engine::ui {
 
 // Scales a canvas so a layout designed for one resolution fits any phone screen.
 class CanvasScaler : public Component {
-public:
+  public:
     enum class Mode { ConstantPixelSize, ScaleWithScreenSize };
     Mode mode = Mode::ScaleWithScreenSize;
     vec2 referenceResolution{1280, 720};

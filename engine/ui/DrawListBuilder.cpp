@@ -26,7 +26,8 @@ DrawCommand& DrawListBuilder::command(const std::string& texture) {
     return cmds.back();
 }
 
-void DrawListBuilder::addQuad(const std::string& texture, const vec2 p[4], const vec2 uv[4], const vec4& color) {
+void DrawListBuilder::addQuad(const std::string& texture, const vec2 p[4], const vec2 uv[4],
+                              const vec4& color) {
     if (color.a <= 0.0f) return;
     bool plain = texture.empty() && !white_.empty();
     DrawCommand& c = command(plain ? white_ : texture);
@@ -36,7 +37,8 @@ void DrawListBuilder::addQuad(const std::string& texture, const vec2 p[4], const
     c.indexCount += 6;
 }
 
-void DrawListBuilder::addTriangle(const std::string& texture, const vec2 p[3], const vec2 uv[3], const vec4& color) {
+void DrawListBuilder::addTriangle(const std::string& texture, const vec2 p[3], const vec2 uv[3],
+                                  const vec4& color) {
     if (color.a <= 0.0f) return;
     bool plain = texture.empty() && !white_.empty();
     DrawCommand& c = command(plain ? white_ : texture);
@@ -52,13 +54,15 @@ std::vector<Canvas*> rootCanvasesInDrawOrder() {
     std::vector<Canvas*> out;
     for (Canvas* c : Canvas::enabledCanvases())
         if (c->isActiveAndEnabled() && !c->gameObject().isTemplate() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
 namespace {
 ClipRect boundsOf(const Affine& m, const Rect& r) {
-    vec2 p[4] = {apply(m, r.min()), apply(m, {r.x, r.y + r.height}), apply(m, r.max()), apply(m, {r.x + r.width, r.y})};
+    vec2 p[4] = {apply(m, r.min()), apply(m, {r.x, r.y + r.height}), apply(m, r.max()),
+                 apply(m, {r.x + r.width, r.y})};
     vec2 lo = p[0], hi = p[0];
     for (auto& q : p) lo = glm::min(lo, q), hi = glm::max(hi, q);
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};

@@ -16,7 +16,7 @@ class Canvas;
 
 // Appends triangles to a DrawList, starting a new command only when the texture or clip changes.
 class DrawListBuilder {
-public:
+  public:
     explicit DrawListBuilder(DrawList& list) : list_(list) {}
     // Plain shapes (no texture) drawn from `texture` at `uv` instead, so they batch with text.
     void setWhiteTexel(std::string texture, vec2 uv) {
@@ -31,7 +31,7 @@ public:
     void addQuad(const std::string& texture, const vec2 p[4], const vec2 uv[4], const vec4& color);
     void addTriangle(const std::string& texture, const vec2 p[3], const vec2 uv[3], const vec4& color);
 
-private:
+  private:
     DrawCommand& command(const std::string& texture);
     DrawList& list_;
     std::string white_;

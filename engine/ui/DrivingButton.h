@@ -8,7 +8,7 @@ namespace engine::ui {
 // An on-screen driving control (gas, brake, left, right, boost): held while a finger is on it,
 // reported to engine::DrivingControls. Hiding or disabling it releases it.
 class DrivingButton : public Selectable {
-public:
+  public:
     DrivingControls::Button button = DrivingControls::Button::Gas;
 
     bool held() const { return pointers_ > 0; }
@@ -18,7 +18,7 @@ public:
     DrivingButton() = default;
     DrivingButton(const DrivingButton& o) : Selectable(o), button(o.button) {}
 
-private:
+  private:
     int pointers_ = 0;
 };
 

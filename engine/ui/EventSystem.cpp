@@ -59,7 +59,8 @@ std::vector<Graphic*> EventSystem::hitTestAll(vec2 screen) {
         if (!ctx.blocksRaycasts) return false;
         if (ctx.clipped) {
             const ClipRect& c = ctx.clip;
-            if (screen.x < c.x || screen.y < c.y || screen.x > c.x + c.width || screen.y > c.y + c.height) return true;
+            if (screen.x < c.x || screen.y < c.y || screen.x > c.x + c.width || screen.y > c.y + c.height)
+                return true;
         }
         bool anyTarget = false;
         for (auto* g : go.getComponents<Graphic>())
@@ -81,8 +82,12 @@ Graphic* EventSystem::hitTest(vec2 screen) {
     return all.empty() ? nullptr : all.front();
 }
 
-float EventSystem::dragThreshold() { return st().dragThreshold; }
-void EventSystem::setDragThreshold(float px) { st().dragThreshold = px; }
+float EventSystem::dragThreshold() {
+    return st().dragThreshold;
+}
+void EventSystem::setDragThreshold(float px) {
+    st().dragThreshold = px;
+}
 
 void EventSystem::process() {
     auto& s = st();
@@ -97,7 +102,8 @@ void EventSystem::process() {
             p.click = handlerObject<PointerClickHandler>(hitObj);
             p.drag = handlerObject<DragHandler>(hitObj);
             auto& slot = s.pointers[t.fingerId] = std::move(p);
-            send<PointerDownHandler>(slot.down.get(), [&](PointerDownHandler& h) { h.onPointerDown(slot.data); });
+            send<PointerDownHandler>(slot.down.get(),
+                                     [&](PointerDownHandler& h) { h.onPointerDown(slot.data); });
             continue;
         }
         auto it = s.pointers.find(t.fingerId);
@@ -106,7 +112,8 @@ void EventSystem::process() {
         p.data.delta = t.position - p.data.position;
         p.data.position = t.position;
         if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Ended) {
-            if (p.drag && !p.data.dragging && glm::length(t.position - p.data.pressPosition) >= s.dragThreshold) {
+            if (p.drag && !p.data.dragging &&
+                glm::length(t.position - p.data.pressPosition) >= s.dragThreshold) {
                 p.data.dragging = true;
                 send<BeginDragHandler>(p.drag.get(), [&](BeginDragHandler& h) { h.onBeginDrag(p.data); });
             }
@@ -122,7 +129,8 @@ void EventSystem::process() {
                 Graphic* over = hitTest(t.position);
                 GameObject* target = handlerObject<PointerClickHandler>(over ? &over->gameObject() : nullptr);
                 if (target == p.click.get())
-                    send<PointerClickHandler>(target, [&](PointerClickHandler& h) { h.onPointerClick(p.data); });
+                    send<PointerClickHandler>(target,
+                                              [&](PointerClickHandler& h) { h.onPointerClick(p.data); });
             }
             s.pointers.erase(t.fingerId);
         }
@@ -131,7 +139,8 @@ void EventSystem::process() {
 
 void EventSystem::install() {
     // right after Input's own update (order -1000)
-    Engine::addHook(Engine::Phase::Input, [] { EventSystem::process(); }, -900);
+    Engine::addHook(
+        Engine::Phase::Input, [] { EventSystem::process(); }, -900);
 }
 
 void EventSystem::reset() {

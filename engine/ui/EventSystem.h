@@ -16,7 +16,7 @@ class Graphic;
 // and release over the same widget without a drag; a drag starts once a pointer has moved
 // dragThreshold pixels with a drag handler under its press point.
 class EventSystem {
-public:
+  public:
     // The top-most raycast target under a screen pixel (origin top-left), or null.
     static Graphic* hitTest(vec2 screen);
     // Every raycast target under the pixel, top-most first.

@@ -59,16 +59,23 @@ std::u32string decodeUtf8(std::string_view s) {
         auto b = static_cast<unsigned char>(s[i]);
         std::size_t len;
         char32_t cp;
-        if (b < 0x80) len = 1, cp = b;
-        else if ((b >> 5) == 6) len = 2, cp = b & 0x1F;
-        else if ((b >> 4) == 14) len = 3, cp = b & 0x0F;
-        else if ((b >> 3) == 30) len = 4, cp = b & 0x07;
-        else len = 0, cp = 0;
+        if (b < 0x80)
+            len = 1, cp = b;
+        else if ((b >> 5) == 6)
+            len = 2, cp = b & 0x1F;
+        else if ((b >> 4) == 14)
+            len = 3, cp = b & 0x0F;
+        else if ((b >> 3) == 30)
+            len = 4, cp = b & 0x07;
+        else
+            len = 0, cp = 0;
         bool ok = len > 0 && i + len <= s.size();
         for (std::size_t k = 1; ok && k < len; ++k) {
             auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c >> 6) != 2) ok = false;
-            else cp = (cp << 6) | (c & 0x3F);
+            if ((c >> 6) != 2)
+                ok = false;
+            else
+                cp = (cp << 6) | (c & 0x3F);
         }
         if (!ok) {
             out.push_back(0xFFFD);

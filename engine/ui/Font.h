@@ -13,7 +13,7 @@ namespace engine::ui {
 // with FreeType on demand into one glyph atlas kept in engine::TextureStore as AtlasTexture.
 // The atlas is white with coverage in alpha, so the vertex colour tints it.
 class Font {
-public:
+  public:
     static constexpr const char* AtlasTexture = "ui/font";
 
     struct Glyph {

@@ -10,7 +10,7 @@ class DrawListBuilder;
 
 // Anything that draws into a canvas and can be hit by a pointer.
 class Graphic : public Component {
-public:
+  public:
     vec4 color{1, 1, 1, 1};
     bool raycastTarget = true;
 
@@ -26,7 +26,7 @@ public:
     // Content size for layouts (text extent, sprite size); negative = none.
     virtual vec2 contentSize() const { return {-1, -1}; }
 
-protected:
+  protected:
     vec4 drawColor(float alpha) const {
         vec4 c = color * tint;
         c.a *= alpha;

@@ -60,10 +60,18 @@ std::vector<Image::Tri> Image::fillTriangles(const Rect& r) const {
     float hw = r.width * 0.5f, hh = r.height * 0.5f;
     float start = 0;
     switch (fillOrigin) {
-    case Origin::Bottom: start = -Pi / 2; break;
-    case Origin::Right: start = 0; break;
-    case Origin::Top: start = Pi / 2; break;
-    case Origin::Left: start = Pi; break;
+        case Origin::Bottom:
+            start = -Pi / 2;
+            break;
+        case Origin::Right:
+            start = 0;
+            break;
+        case Origin::Top:
+            start = Pi / 2;
+            break;
+        case Origin::Left:
+            start = Pi;
+            break;
     }
     float dir = fillClockwise ? -1.0f : 1.0f;
     float sweep = f * 2 * Pi;
@@ -99,8 +107,8 @@ void Image::populate(DrawListBuilder& out, const Affine& toScreen, const Rect& r
         if (auto img = TextureStore::get(sprite); img && img->height > 0)
             r = fitAspect(rect, static_cast<float>(img->width) / img->height);
     if (type == Type::Simple || fillAmount >= 1.0f) {
-        vec2 p[4] = {apply(toScreen, r.min()), apply(toScreen, {r.x, r.y + r.height}), apply(toScreen, r.max()),
-                     apply(toScreen, {r.x + r.width, r.y})};
+        vec2 p[4] = {apply(toScreen, r.min()), apply(toScreen, {r.x, r.y + r.height}),
+                     apply(toScreen, r.max()), apply(toScreen, {r.x + r.width, r.y})};
         vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
         if (r.width > 0 && r.height > 0) out.addQuad(sprite, p, uv, col);
         return;

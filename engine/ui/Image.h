@@ -10,7 +10,7 @@ namespace engine::ui {
 // Filled images show only `fillAmount` of the picture: a bar (horizontal/vertical) or a wedge
 // swept about the centre (radial), as rings and tank gauges need.
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     // Horizontal: Left/Right; Vertical: Bottom/Top; Radial360: where the sweep starts.

@@ -5,7 +5,7 @@ namespace engine::ui {
 
 // Overrides the preferred size a layout gives this element; negative = not set.
 class LayoutElement : public Component {
-public:
+  public:
     float preferredWidth = -1;
     float preferredHeight = -1;
     bool ignoreLayout = false;

@@ -33,7 +33,8 @@ void LayoutGroup::layout() {
     }
     if (fitContent) {
         cursor += vertical ? padding.w : padding.y;
-        own->setSizeWithCurrentAnchors(vertical ? RectTransform::Axis::Vertical : RectTransform::Axis::Horizontal, cursor);
+        own->setSizeWithCurrentAnchors(
+            vertical ? RectTransform::Axis::Vertical : RectTransform::Axis::Horizontal, cursor);
     }
 }
 

@@ -7,11 +7,11 @@ namespace engine::ui {
 // Stacks the active children in a row or a column at their preferred sizes, starting at the top
 // (column) or the left (row), and can size its own rect to fit them (for scrolling lists).
 class LayoutGroup : public Component {
-public:
+  public:
     enum class Direction { Vertical, Horizontal };
     Direction direction = Direction::Vertical;
     float spacing = 0;
-    vec4 padding{0};  // left, right, top, bottom
+    vec4 padding{0};                      // left, right, top, bottom
     bool childForceExpandWidth = false;   // vertical: children take the full width
     bool childForceExpandHeight = false;  // horizontal: children take the full height
     bool fitContent = false;              // resize own rect along the stacking axis

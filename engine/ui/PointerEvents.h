@@ -11,8 +11,8 @@ class Graphic;
 
 struct PointerEventData {
     int pointerId = 0;
-    vec2 position{0};       // screen pixels, origin top-left
-    vec2 delta{0};          // since the previous event of this pointer
+    vec2 position{0};  // screen pixels, origin top-left
+    vec2 delta{0};     // since the previous event of this pointer
     vec2 pressPosition{0};
     Graphic* hit = nullptr;  // top-most graphic under the pointer when the event was made
     bool dragging = false;

@@ -62,17 +62,27 @@ Affine layoutMatrix(const RectTransform* rt, const Rect& parent, const Transform
     return m;
 }
 
-Rect RectTransform::rect() const { return ownRect(gameObject()); }
-Rect RectTransform::parentRect() const { return parentOwnRect(gameObject()); }
+Rect RectTransform::rect() const {
+    return ownRect(gameObject());
+}
+Rect RectTransform::parentRect() const {
+    return parentOwnRect(gameObject());
+}
 
 float RectTransform::rotation() const {
     vec3 x = transform().localRotation() * vec3(1, 0, 0);
     float d = std::atan2(x.y, x.x) * math::Rad2Deg;
     return d < 0 ? d + 360.0f : d;
 }
-void RectTransform::setRotation(float degrees) { transform().setLocalRotation(math::euler(0, 0, degrees)); }
-vec2 RectTransform::scale() const { return vec2(transform().localScale()); }
-void RectTransform::setScale(vec2 s) { transform().setLocalScale(vec3(s, transform().localScale().z)); }
+void RectTransform::setRotation(float degrees) {
+    transform().setLocalRotation(math::euler(0, 0, degrees));
+}
+vec2 RectTransform::scale() const {
+    return vec2(transform().localScale());
+}
+void RectTransform::setScale(vec2 s) {
+    transform().setLocalScale(vec3(s, transform().localScale().z));
+}
 
 void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size) {
     int i = axis == Axis::Horizontal ? 0 : 1;
@@ -87,8 +97,12 @@ void RectTransform::stretchToParent() {
     sizeDelta = vec2(0);
 }
 
-Affine RectTransform::localMatrix() const { return layoutMatrix(this, parentRect(), transform()); }
-Affine RectTransform::toScreen() const { return ownToScreen(gameObject()); }
+Affine RectTransform::localMatrix() const {
+    return layoutMatrix(this, parentRect(), transform());
+}
+Affine RectTransform::toScreen() const {
+    return ownToScreen(gameObject());
+}
 
 std::array<vec2, 4> RectTransform::screenCorners() const {
     Rect r = rect();

@@ -20,14 +20,16 @@ struct Rect {
 
 // 2D affine map (glm::mat3, translation in the third column).
 using Affine = glm::mat3;
-inline vec2 apply(const Affine& m, vec2 p) { return vec2(m * vec3(p, 1.0f)); }
+inline vec2 apply(const Affine& m, vec2 p) {
+    return vec2(m * vec3(p, 1.0f));
+}
 
 // The layout box of a UI element. Canvas units, y up, as layouts are usually designed: anchors
 // (0,0) are the parent's lower-left corner, (1,1) its upper-right. Rotation about the screen axis
 // and scale live on the object's Transform (local Euler z, local scale x/y), so code that turns or
 // scales the transform turns or scales the widget.
 class RectTransform : public Component {
-public:
+  public:
     enum class Axis { Horizontal, Vertical };
 
     vec2 anchorMin{0.5f, 0.5f};

@@ -33,13 +33,19 @@ vec2 ScrollRect::overshoot() const {
     if (!bounds(view, box)) return vec2(0);
     vec2 shift(0);
     // horizontal: smaller content sticks to the left edge
-    if (box.width <= view.width) shift.x = view.x - box.x;
-    else if (box.x > view.x) shift.x = view.x - box.x;
-    else if (box.x + box.width < view.x + view.width) shift.x = view.x + view.width - (box.x + box.width);
+    if (box.width <= view.width)
+        shift.x = view.x - box.x;
+    else if (box.x > view.x)
+        shift.x = view.x - box.x;
+    else if (box.x + box.width < view.x + view.width)
+        shift.x = view.x + view.width - (box.x + box.width);
     // vertical: smaller content sticks to the top edge
-    if (box.height <= view.height) shift.y = view.y + view.height - (box.y + box.height);
-    else if (box.y > view.y) shift.y = view.y - box.y;
-    else if (box.y + box.height < view.y + view.height) shift.y = view.y + view.height - (box.y + box.height);
+    if (box.height <= view.height)
+        shift.y = view.y + view.height - (box.y + box.height);
+    else if (box.y > view.y)
+        shift.y = view.y - box.y;
+    else if (box.y + box.height < view.y + view.height)
+        shift.y = view.y + view.height - (box.y + box.height);
     if (!horizontal) shift.x = 0;
     if (!vertical) shift.y = 0;
     return shift;
@@ -65,8 +71,10 @@ vec2 ScrollRect::normalizedPosition() const {
     if (!bounds(view, box)) return vec2(0);
     vec2 n(0);
     if (box.width > view.width) n.x = math::clamp01((view.x - box.x) / (box.width - view.width));
-    if (box.height > view.height) n.y = math::clamp01((view.y - box.y) / (box.height - view.height));
-    else n.y = 1;  // everything shown counts as the top
+    if (box.height > view.height)
+        n.y = math::clamp01((view.y - box.y) / (box.height - view.height));
+    else
+        n.y = 1;  // everything shown counts as the top
     return n;
 }
 
@@ -76,7 +84,8 @@ void ScrollRect::setNormalizedPosition(vec2 p) {
     if (!c || !bounds(view, box)) return;
     vec2 delta(0);
     if (box.width > view.width) delta.x = (view.x - math::clamp01(p.x) * (box.width - view.width)) - box.x;
-    if (box.height > view.height) delta.y = (view.y - math::clamp01(p.y) * (box.height - view.height)) - box.y;
+    if (box.height > view.height)
+        delta.y = (view.y - math::clamp01(p.y) * (box.height - view.height)) - box.y;
     moveContent(delta);
 }
 
@@ -97,7 +106,9 @@ void ScrollRect::onDrag(PointerEventData& e) {
     lastLocal_ = local;
 }
 
-void ScrollRect::onEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::onEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::syncScrollbars() {
     Rect view, box;

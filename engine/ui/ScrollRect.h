@@ -12,7 +12,7 @@ namespace engine::ui {
 // The content is expected to be a child of the viewport. Content smaller than the view sticks
 // to the view's top-left.
 class ScrollRect : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
-public:
+  public:
     WeakRef<RectTransform> content;
     WeakRef<RectTransform> viewport;
     // Kept in step with the view every frame; moving a bar scrolls the view.
@@ -40,7 +40,7 @@ public:
     void lateUpdate() override;
     void onCloned(const CloneMap& map) override;
 
-private:
+  private:
     RectTransform* viewRect() const;
     // View and content boxes in the view's own space; false without content.
     bool bounds(Rect& view, Rect& contentBox) const;

@@ -4,8 +4,12 @@
 
 namespace engine::ui {
 
-void Scrollbar::setValue(float v) { set(v, true); }
-void Scrollbar::setValueWithoutNotify(float v) { set(v, false); }
+void Scrollbar::setValue(float v) {
+    set(v, true);
+}
+void Scrollbar::setValueWithoutNotify(float v) {
+    set(v, false);
+}
 
 void Scrollbar::setSize(float s) {
     size_ = math::clamp01(s);

@@ -9,7 +9,7 @@ namespace engine::ui {
 // A scroll view's bar: the handle's length shows how much of the content is visible (size) and
 // its place where the view is (value, 0..1). Dragging the handle or pressing the track moves it.
 class Scrollbar : public Selectable, public DragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, BottomToTop };
 
     WeakRef<RectTransform> handleRect;
@@ -26,7 +26,7 @@ public:
     void onDrag(PointerEventData& e) override;
     void onCloned(const CloneMap& map) override;
 
-private:
+  private:
     void set(float v, bool notify);
     void updateVisuals();
     void setFromPointer(vec2 screen);

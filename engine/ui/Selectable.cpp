@@ -7,12 +7,16 @@
 
 namespace engine::ui {
 
-bool Selectable::isInteractable() const { return interactable && groupStateOf(gameObject()).interactable; }
+bool Selectable::isInteractable() const {
+    return interactable && groupStateOf(gameObject()).interactable;
+}
 
 void Selectable::onPointerDown(PointerEventData&) {
     if (isInteractable()) pressed_ = true;
 }
-void Selectable::onPointerUp(PointerEventData&) { pressed_ = false; }
+void Selectable::onPointerUp(PointerEventData&) {
+    pressed_ = false;
+}
 
 void Selectable::lateUpdate() {
     Graphic* g = targetGraphic.get();
@@ -25,9 +29,13 @@ void Selectable::onDisable() {
     if (Graphic* g = targetGraphic.get()) g->tint = normalColor;
 }
 
-void Selectable::onCloned(const CloneMap& map) { targetGraphic = map.mapAs(targetGraphic.get()); }
+void Selectable::onCloned(const CloneMap& map) {
+    targetGraphic = map.mapAs(targetGraphic.get());
+}
 
-void Button::onPointerClick(PointerEventData&) { click(); }
+void Button::onPointerClick(PointerEventData&) {
+    click();
+}
 
 void Button::click() {
     if (isActiveAndEnabled() && isInteractable()) onClick.invoke();

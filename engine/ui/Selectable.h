@@ -10,7 +10,7 @@ namespace engine::ui {
 // Base of the widgets a player presses: interactable flag (cascading with canvas groups) and a
 // colour tint of the target graphic for normal, pressed and disabled.
 class Selectable : public Component, public PointerDownHandler, public PointerUpHandler {
-public:
+  public:
     bool interactable = true;
     WeakRef<Graphic> targetGraphic;
     vec4 normalColor{1, 1, 1, 1};
@@ -27,7 +27,7 @@ public:
     void onDisable() override;
     void onCloned(const CloneMap& map) override;
 
-protected:
+  protected:
     bool pressed_ = false;
 };
 

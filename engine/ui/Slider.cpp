@@ -11,9 +11,15 @@ float Slider::normalizedValue() const {
     return math::inverseLerp(minValue, maxValue, value_);
 }
 
-void Slider::setNormalizedValue(float n) { setValue(math::lerp(minValue, maxValue, n)); }
-void Slider::setValue(float v) { set(v, true); }
-void Slider::setValueWithoutNotify(float v) { set(v, false); }
+void Slider::setNormalizedValue(float n) {
+    setValue(math::lerp(minValue, maxValue, n));
+}
+void Slider::setValue(float v) {
+    set(v, true);
+}
+void Slider::setValueWithoutNotify(float v) {
+    set(v, false);
+}
 
 void Slider::set(float v, bool notify) {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
@@ -25,7 +31,9 @@ void Slider::set(float v, bool notify) {
     if (changed && notify) onValueChanged.invoke(v);
 }
 
-void Slider::awake() { set(value_, false); }
+void Slider::awake() {
+    set(value_, false);
+}
 
 void Slider::updateVisuals() {
     float n = normalizedValue();

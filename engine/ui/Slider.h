@@ -9,7 +9,7 @@ namespace engine::ui {
 // A value between minValue and maxValue shown by a fill rectangle (its anchors follow the value)
 // and an optional handle; pressing or dragging on it sets the value from the pointer.
 class Slider : public Selectable, public DragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     WeakRef<RectTransform> fillRect;
@@ -31,7 +31,7 @@ public:
     void awake() override;
     void onCloned(const CloneMap& map) override;
 
-private:
+  private:
     void set(float v, bool notify);
     void updateVisuals();
     void setFromPointer(vec2 screen);

@@ -6,7 +6,9 @@
 namespace engine::ui {
 
 namespace {
-float edge(vec2 a, vec2 b, vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float edge(vec2 a, vec2 b, vec2 p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 vec4 sample(const engine::Image* tex, vec2 uv) {
     if (!tex || tex->width <= 0 || tex->height <= 0) return vec4(1);
@@ -21,7 +23,8 @@ void rasterize(const DrawList& list, engine::Image& target) {
     if (target.rgba.size() != static_cast<std::size_t>(target.width) * target.height * 4) return;
     for (const DrawCommand& cmd : list.commands) {
         std::shared_ptr<engine::Image> tex = cmd.texture.empty() ? nullptr : TextureStore::get(cmd.texture);
-        float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(target.width), cy1 = static_cast<float>(target.height);
+        float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(target.width),
+              cy1 = static_cast<float>(target.height);
         if (cmd.clipped) {
             cx0 = std::max(cx0, cmd.clip.x);
             cy0 = std::max(cy0, cmd.clip.y);
@@ -49,8 +52,10 @@ void rasterize(const DrawList& list, engine::Image& target) {
                     vec4 col = (a.color * w0 + b.color * w1 + c.color * w2) * sample(tex.get(), uv);
                     std::uint8_t* d = &target.rgba[(static_cast<std::size_t>(y) * target.width + x) * 4];
                     for (int k = 0; k < 3; ++k)
-                        d[k] = static_cast<std::uint8_t>(std::lround(d[k] * (1 - col.a) + col[k] * 255 * col.a));
-                    d[3] = static_cast<std::uint8_t>(std::lround(std::min(255.0f, d[3] + col.a * (255 - d[3]))));
+                        d[k] =
+                            static_cast<std::uint8_t>(std::lround(d[k] * (1 - col.a) + col[k] * 255 * col.a));
+                    d[3] =
+                        static_cast<std::uint8_t>(std::lround(std::min(255.0f, d[3] + col.a * (255 - d[3]))));
                 }
         }
     }

@@ -101,8 +101,10 @@ Sizer sizerFor(int fontSize, float scale) {
     int px = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 1, 512);
     // big sizes share rasterisations (a step of 4 or 8 pixels is invisible there), so texts of
     // many sizes do not crowd the atlas
-    if (px >= 96) px = (px + 4) / 8 * 8;
-    else if (px >= 40) px = (px + 2) / 4 * 4;
+    if (px >= 96)
+        px = (px + 4) / 8 * 8;
+    else if (px >= 40)
+        px = (px + 2) / 4 * 4;
     return {Font::get(), px, static_cast<float>(fontSize) / px};
 }
 
@@ -139,8 +141,9 @@ void Text::populate(DrawListBuilder& out, const Affine& toScreen, const Rect& re
     Sizer z = sizerFor(fontSize, scale);
     Layout& L = layout_;
     bool same = L.generation == font->generation() && L.px == z.px && L.fontSize == fontSize &&
-                L.alignment == alignment && L.wrap == wrap && L.lineSpacing == lineSpacing && L.rect.x == rect.x &&
-                L.rect.y == rect.y && L.rect.width == rect.width && L.rect.height == rect.height && L.text == text;
+                L.alignment == alignment && L.wrap == wrap && L.lineSpacing == lineSpacing &&
+                L.rect.x == rect.x && L.rect.y == rect.y && L.rect.width == rect.width &&
+                L.rect.height == rect.height && L.text == text;
     if (!same) {
         L.quads.clear();
         auto lines = layoutLines(prepared(text), z, wrap ? rect.width : 0);
@@ -160,7 +163,8 @@ void Text::populate(DrawListBuilder& out, const Affine& toScreen, const Rect& re
                 const Font::Glyph* g = font->glyph(c, z.px);
                 if (g && g->size.x > 0 && g->size.y > 0) {
                     float l = x + g->bearing.x * z.inv, t = baseline + g->bearing.y * z.inv;
-                    L.quads.push_back({{l, t - g->size.y * z.inv}, {l + g->size.x * z.inv, t}, g->uv0, g->uv1});
+                    L.quads.push_back(
+                        {{l, t - g->size.y * z.inv}, {l + g->size.x * z.inv, t}, g->uv0, g->uv1});
                 }
                 if (g) x += g->advance * z.inv;
                 prev = c;

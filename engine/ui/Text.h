@@ -10,14 +10,23 @@ namespace engine::ui {
 
 // A text widget drawn with the UI font (UTF-8). Game code sets `text` directly.
 class Text : public Graphic {
-public:
-    enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+  public:
+    enum class Anchor {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
 
     std::string text;
-    int fontSize = 14;             // canvas units
+    int fontSize = 14;  // canvas units
     Anchor alignment = Anchor::UpperLeft;
-    bool wrap = true;              // break lines at the rect's width (words first)
+    bool wrap = true;  // break lines at the rect's width (words first)
     float lineSpacing = 1.0f;
 
     Text() { color = {1, 1, 1, 1}; }
@@ -29,7 +38,7 @@ public:
     void populate(DrawListBuilder& out, const Affine& toScreen, const Rect& rect, float alpha) override;
     vec2 contentSize() const override { return {preferredWidth(), preferredHeight()}; }
 
-private:
+  private:
     // The last layout, reused while nothing that shapes it changes (most texts, most frames).
     struct GlyphQuad {
         vec2 lo, hi;    // own space

@@ -7,8 +7,12 @@
 
 namespace engine::ui {
 
-void Toggle::setIsOn(bool on) { set(on, true); }
-void Toggle::setIsOnWithoutNotify(bool on) { set(on, false); }
+void Toggle::setIsOn(bool on) {
+    set(on, true);
+}
+void Toggle::setIsOnWithoutNotify(bool on) {
+    set(on, false);
+}
 
 void Toggle::set(bool on, bool notify) {
     ToggleGroup* g = group_.get();
@@ -76,7 +80,9 @@ void ToggleGroup::registerToggle(Toggle* t) {
     if (std::find(toggles_.begin(), toggles_.end(), t) == toggles_.end()) toggles_.push_back(t);
 }
 
-void ToggleGroup::unregisterToggle(Toggle* t) { std::erase(toggles_, t); }
+void ToggleGroup::unregisterToggle(Toggle* t) {
+    std::erase(toggles_, t);
+}
 
 void ToggleGroup::notifyToggleOn(Toggle* on, bool sendCallback) {
     auto list = toggles_;

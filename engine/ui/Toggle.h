@@ -9,7 +9,7 @@ class ToggleGroup;
 
 // An on/off switch; its `graphic` (a check mark) shows while on. In a group, at most one is on.
 class Toggle : public Selectable, public PointerClickHandler {
-public:
+  public:
     WeakRef<Graphic> graphic;
     UiEvent<bool> onValueChanged;
 
@@ -27,7 +27,7 @@ public:
     void onDestroy() override;
     void onCloned(const CloneMap& map) override;
 
-private:
+  private:
     friend class ToggleGroup;
     void set(bool on, bool notify);
     void showGraphic();

@@ -10,7 +10,7 @@ class Toggle;
 // Keeps at most one of its toggles on; with allowSwitchOff false, the on toggle cannot be turned
 // off by tapping it again.
 class ToggleGroup : public Component {
-public:
+  public:
     bool allowSwitchOff = false;
 
     ToggleGroup() = default;
@@ -28,7 +28,7 @@ public:
 
     void onDestroy() override;
 
-private:
+  private:
     std::vector<Toggle*> toggles_;
 };
 

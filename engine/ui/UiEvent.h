@@ -11,7 +11,7 @@ namespace engine::ui {
 // is why code that wires a copied button removes the old listeners first.
 template <class... Args>
 class UiEvent {
-public:
+  public:
     using ListenerId = std::uint64_t;
 
     ListenerId addListener(std::function<void(Args...)> fn) {
@@ -31,7 +31,7 @@ public:
         for (auto& e : snapshot) e.fn(args...);
     }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         std::function<void(Args...)> fn;

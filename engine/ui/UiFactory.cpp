@@ -29,7 +29,8 @@ RectTransform* makeStretched(GameObject* parent, const std::string& name, float 
     return rt;
 }
 
-Image* makeImage(GameObject* parent, const std::string& name, vec2 pos, vec2 size, vec4 color, const std::string& sprite) {
+Image* makeImage(GameObject* parent, const std::string& name, vec2 pos, vec2 size, vec4 color,
+                 const std::string& sprite) {
     auto* img = makeRect(parent, name, pos, size)->gameObject().addComponent<Image>();
     img->color = color;
     img->sprite = sprite;

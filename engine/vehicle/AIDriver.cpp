@@ -94,7 +94,7 @@ AIDriver::Traffic AIDriver::readTraffic(const vec3& pos, float v, float myLatera
     if (glm::dot(fwd, fwd) < 1e-6f) return t;
     fwd = glm::normalize(fwd);
     const vec3 right = glm::normalize(glm::cross(math::up, fwd));
-    const float laneHalf = 1.25f;   // half a car's width and a little air
+    const float laneHalf = 1.25f;  // half a car's width and a little air
     const float carLength = 4.6f;
     const float room = halfWidth - 1.4f;  // furthest a car's centre goes from the line
     float wishLeft = 0, wishRight = 0;
@@ -111,7 +111,8 @@ AIDriver::Traffic AIDriver::readTraffic(const vec3& pos, float v, float myLatera
             if (v > vo - 0.5f || gap < 3.0f) {
                 // slow enough to come down to its speed before the gap is gone
                 float usable = std::max(0.0f, gap - 2.5f);
-                float safe = std::sqrt(std::max(0.0f, vo) * std::max(0.0f, vo) + 2.0f * brakeDecel * 0.7f * usable);
+                float safe =
+                    std::sqrt(std::max(0.0f, vo) * std::max(0.0f, vo) + 2.0f * brakeDecel * 0.7f * usable);
                 if (gap < 1.5f) safe = std::min(safe, std::max(0.0f, vo - 1.0f));
                 t.followSpeed = std::min(t.followSpeed, safe);
                 t.blocked = true;
@@ -126,16 +127,20 @@ AIDriver::Traffic AIDriver::readTraffic(const vec3& pos, float v, float myLatera
                 if (passSide_ != 0) {
                     float targetLat = otherLat + passSide_ * 2.9f;
                     float want = std::clamp(targetLat, -room, room) - myLateral;
-                    if (passSide_ > 0) wishRight = std::max(wishRight, want);
-                    else wishLeft = std::min(wishLeft, want);
+                    if (passSide_ > 0)
+                        wishRight = std::max(wishRight, want);
+                    else
+                        wishLeft = std::min(wishLeft, want);
                 }
             }
         }
         // alongside: keep a car's width between the two
         if (std::abs(z) < carLength + 1.0f && std::abs(x) < 3.0f) {
             float push = (3.0f - std::abs(x)) * (x > 0 ? -1.0f : 1.0f);
-            if (push > 0) wishRight = std::max(wishRight, push);
-            else wishLeft = std::min(wishLeft, push);
+            if (push > 0)
+                wishRight = std::max(wishRight, push);
+            else
+                wishLeft = std::min(wishLeft, push);
         }
     }
     t.lateralWish = wishRight + wishLeft;
@@ -178,9 +183,10 @@ void AIDriver::fixedUpdate() {
         packOffset_ += std::clamp(goal - packOffset_, -rate, rate);
     }
     const float room = std::max(0.0f, line->halfWidthAt(dAhead) - 1.4f);
-    float offset = std::clamp(std::clamp(lateralOffset, -line->halfWidthAt(dAhead) * 0.5f,
-                                         line->halfWidthAt(dAhead) * 0.5f) + packOffset_,
-                              -room, room);
+    float offset = std::clamp(
+        std::clamp(lateralOffset, -line->halfWidthAt(dAhead) * 0.5f, line->halfWidthAt(dAhead) * 0.5f) +
+            packOffset_,
+        -room, room);
     vec3 target = line->positionAt(dAhead) + right * offset;
     vec3 local = transform().inverseTransformPoint(target);
     float angle = std::atan2(local.x, local.z) * math::Rad2Deg;

@@ -14,7 +14,8 @@ std::function<DrivingInput(const VehicleController&)>& PlayerCarInput::source() 
 }
 
 namespace {
-const bool defined = Engine::defineSubsystem(SubsystemId::Vehicle, {nullptr, [] { PlayerCarInput::source() = nullptr; }});
+const bool defined =
+    Engine::defineSubsystem(SubsystemId::Vehicle, {nullptr, [] { PlayerCarInput::source() = nullptr; }});
 }  // namespace
 
 void PlayerCarInput::fixedUpdate() {

@@ -51,7 +51,8 @@ float AICarCreator::SlotMultiplier(int slot, int p, int minLevel, int maxLevel) 
     const auto& l10 = GameConstants::aiCarPerformanceMultipliers_LEVEL10;
     auto i = static_cast<std::size_t>(std::clamp(slot, 0, 3));
     if (p > 10) return l10[i];
-    return l10[i] + (l1[i] - l10[i]) * static_cast<float>(maxLevel - p) / static_cast<float>(maxLevel - minLevel);
+    return l10[i] +
+           (l1[i] - l10[i]) * static_cast<float>(maxLevel - p) / static_cast<float>(maxLevel - minLevel);
 }
 
 void AICarCreator::CreateAICars(Difficulty d) {
@@ -86,7 +87,8 @@ float AICarCreator::AfterMaxLevelChallengingAddition() const {
     const int over = DebugModeControl::GetPilotLevel() + GameConstants::challengingPilotLevelDiff -
                      GameConstants::maxLevel;
     if (over > 0 && difficulty == Difficulty::Challenging)
-        return static_cast<float>(over) * GameConstants::challengingPilotLevelOverMaxLevelAiPerformanceMultiplier;
+        return static_cast<float>(over) *
+               GameConstants::challengingPilotLevelOverMaxLevelAiPerformanceMultiplier;
     return 0.0f;
 }
 

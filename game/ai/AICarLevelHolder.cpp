@@ -22,7 +22,7 @@ void AICarLevelHolder::CheckIfPerformanceTypesAreCorrect() const {
             for (std::size_t j = 0; j < values.size() && j < reference.size(); ++j)
                 if (values[j].performanceType != reference[j])
                     TDebug::LogError(std::string(name) + std::to_string(i) +
-                                       " elemanında performance type'larda sıkıntı var. Drop down'dan düzelt");
+                                     " elemanında performance type'larda sıkıntı var. Drop down'dan düzelt");
         }
     };
     check(aiCarPerformances_NORMAL, "aiCarPerformances_NORMAL");

@@ -24,7 +24,8 @@ std::vector<AICarLevelPerformances> readLevels(const JsonReader& r, const std::s
         bool control = false;
         for (auto& p : e.array("AICarPerformances", true)) {
             auto type = parseEnum<tuneTypeEnum>(p.text("performanceType"));
-            if (!type) p.fail("performanceType", "is not a tuning type (Engine, Transmision, Brake, Control)");
+            if (!type)
+                p.fail("performanceType", "is not a tuning type (Engine, Transmision, Brake, Control)");
             AICarPerformance perf{*type, p.positive("value")};
             control = control || perf.performanceType == tuneTypeEnum::Control;
             level.AICarPerformances.push_back(perf);
@@ -52,7 +53,8 @@ AITrackTables AITrackTables::parse(const std::string& text, const std::string& t
     t.track = r.ownName(track);
     const auto shipped = content::CarDesign::shippedCars();
     auto cars = r.array("aiCars", true);
-    if (cars.size() > 4) r.fail("aiCars", "names " + std::to_string(cars.size()) + " cars, the grid has 4 slots");
+    if (cars.size() > 4)
+        r.fail("aiCars", "names " + std::to_string(cars.size()) + " cars, the grid has 4 slots");
     const auto& list = r.json().at("aiCars");
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (!list[i].is_string()) r.fail("aiCars", "expects car names");
@@ -71,8 +73,10 @@ AITrackTables AITrackTables::parse(const std::string& text, const std::string& t
         const auto& a = table.normal.front().AICarPerformances;
         const auto& b = table.hard.front().AICarPerformances;
         bool same = a.size() == b.size();
-        for (std::size_t j = 0; same && j < a.size(); ++j) same = a[j].performanceType == b[j].performanceType;
-        if (!same) tables.fail("aiCarPerformances_HARD", "does not list the Normal table's types in its order");
+        for (std::size_t j = 0; same && j < a.size(); ++j)
+            same = a[j].performanceType == b[j].performanceType;
+        if (!same)
+            tables.fail("aiCarPerformances_HARD", "does not list the Normal table's types in its order");
         t.gameTypes[g] = std::move(table);
     }
     return t;

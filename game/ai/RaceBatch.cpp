@@ -29,8 +29,8 @@ std::vector<BatchRace> batchRaces(int n, const std::vector<std::string>& tracks,
         for (const auto& band : starBands())
             for (int level : {1, 10, 20})
                 for (int s = 1; s <= n; ++s)
-                    out.push_back({tracks[static_cast<std::size_t>(s - 1) % tracks.size()], g, band.difficulty, level,
-                                   static_cast<std::uint32_t>(s)});
+                    out.push_back({tracks[static_cast<std::size_t>(s - 1) % tracks.size()], g,
+                                   band.difficulty, level, static_cast<std::uint32_t>(s)});
     return out;
 }
 
@@ -93,15 +93,17 @@ std::string BatchRaceResult::toJson() const {
                   "\"result\":\"%s\",\"stars\":%d,\"rank\":%d,\"cars\":%d,\"longestStuck\":%.2f,"
                   "\"checkpointsSkipped\":%d,\"contacts\":[%s],\"simulated\":%.1f,\"wall\":%.3f}",
                   race.track.c_str(), std::string(enumName(race.gameType)).c_str(),
-                  std::string(enumName(race.difficulty)).c_str(), race.pilotLevel, race.seed, outcome.c_str(), stars,
-                  rank, cars, longestStuck, checkpointsSkipped, c.c_str(), simulated, wall);
+                  std::string(enumName(race.difficulty)).c_str(), race.pilotLevel, race.seed, outcome.c_str(),
+                  stars, rank, cars, longestStuck, checkpointsSkipped, c.c_str(), simulated, wall);
     return buf;
 }
 
 std::string batchTable(const std::vector<BatchRaceResult>& results, bool& allPass) {
     struct Count {
         int starred = 0, total = 0;
-        float share() const { return total ? 100.0f * static_cast<float>(starred) / static_cast<float>(total) : 0; }
+        float share() const {
+            return total ? 100.0f * static_cast<float>(starred) / static_cast<float>(total) : 0;
+        }
     };
     std::map<std::tuple<int, int, int>, Count> cells;  // game type, difficulty, level (0 = all)
     std::map<int, Count> bandTotals;
@@ -117,7 +119,9 @@ std::string batchTable(const std::vector<BatchRaceResult>& results, bool& allPas
         bandTotals[d].total++;
         bandTotals[d].starred += r.stars > 0 ? 1 : 0;
     }
-    auto within = [](const StarBand& b, float share) { return share >= b.low - 1e-3f && share <= b.high + 1e-3f; };
+    auto within = [](const StarBand& b, float share) {
+        return share >= b.low - 1e-3f && share <= b.high + 1e-3f;
+    };
     std::string out = "game type      difficulty   band        level 1   level 10  level 20  all\n";
     allPass = true;
     char line[256];
@@ -125,7 +129,8 @@ std::string batchTable(const std::vector<BatchRaceResult>& results, bool& allPas
         for (const auto& b : starBands()) {
             int d = toInt(b.difficulty);
             if (!cells.count({g, d, 0})) continue;
-            std::snprintf(line, sizeof line, "%-14s %-12s %3.0f-%-3.0f %%  ", std::string(enumName(static_cast<GameTypes>(g))).c_str(),
+            std::snprintf(line, sizeof line, "%-14s %-12s %3.0f-%-3.0f %%  ",
+                          std::string(enumName(static_cast<GameTypes>(g))).c_str(),
                           std::string(enumName(b.difficulty)).c_str(), b.low, b.high);
             out += line;
             for (int level : {1, 10, 20, 0}) {
@@ -156,14 +161,15 @@ std::string batchTable(const std::vector<BatchRaceResult>& results, bool& allPas
     }
     for (auto& [track, c] : contacts) {
         std::sort(c.begin(), c.end());
-        double median = c.empty() ? 0.0
+        double median = c.empty()      ? 0.0
                         : c.size() % 2 ? c[c.size() / 2]
                                        : 0.5 * (c[c.size() / 2 - 1] + c[c.size() / 2]);
-        std::snprintf(line, sizeof line,
-                      "%-12s %d races: car-to-car contacts per car median %.1f, max %d; longest stuck %.1f s; "
-                      "checkpoints skipped %d; not ended %d\n",
-                      track.c_str(), races[track], median, c.empty() ? 0 : c.back(), stuck[track], skipped[track],
-                      unfinished[track]);
+        std::snprintf(
+            line, sizeof line,
+            "%-12s %d races: car-to-car contacts per car median %.1f, max %d; longest stuck %.1f s; "
+            "checkpoints skipped %d; not ended %d\n",
+            track.c_str(), races[track], median, c.empty() ? 0 : c.back(), stuck[track], skipped[track],
+            unfinished[track]);
         out += line;
     }
     for (const auto& b : starBands()) {
@@ -171,7 +177,8 @@ std::string batchTable(const std::vector<BatchRaceResult>& results, bool& allPas
         if (it == bandTotals.end()) continue;
         bool pass = within(b, it->second.share());
         allPass = allPass && pass;
-        std::snprintf(line, sizeof line, "band %-12s %3.0f-%-3.0f %%: %d of %d races with a star = %.0f %%  %s\n",
+        std::snprintf(line, sizeof line,
+                      "band %-12s %3.0f-%-3.0f %%: %d of %d races with a star = %.0f %%  %s\n",
                       std::string(enumName(b.difficulty)).c_str(), b.low, b.high, it->second.starred,
                       it->second.total, it->second.share(), pass ? "PASS" : "FAIL");
         out += line;

@@ -21,14 +21,15 @@ namespace game {
 namespace {
 
 // Opponents wear their own paint, so the player's car stands out on the grid.
-const engine::vec4 slotPaint[4] = {{0.15f, 0.45f, 0.9f, 1}, {0.1f, 0.65f, 0.3f, 1}, {0.85f, 0.85f, 0.88f, 1},
-                                   {0.55f, 0.15f, 0.7f, 1}};
+const engine::vec4 slotPaint[4] = {
+    {0.15f, 0.45f, 0.9f, 1}, {0.1f, 0.65f, 0.3f, 1}, {0.85f, 0.85f, 0.88f, 1}, {0.55f, 0.15f, 0.7f, 1}};
 
 engine::GameObject* buildAITemplate(const std::string& car, int slot) {
     auto* t = content::buildCarTemplate(car, content::CarRole::AI);
     t->name = car;
     if (auto* body = t->transform().find("Chassis/Body"))
-        if (auto* mr = body->gameObject().getComponent<engine::MeshRenderer>(); mr && !mr->materials.empty()) {
+        if (auto* mr = body->gameObject().getComponent<engine::MeshRenderer>();
+            mr && !mr->materials.empty()) {
             auto paint = std::make_shared<engine::Material>(*mr->materials[0]);
             paint->name += "_ai" + std::to_string(slot);
             paint->color = slotPaint[slot % 4];

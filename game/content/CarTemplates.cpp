@@ -11,9 +11,9 @@
 #include "engine/vehicle/PlayerCarInput.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
-#include "game/core/DesignData.h"
 #include "game/content/ProceduralMesh.h"
 #include "game/content/VehicleEventBinding.h"
+#include "game/core/DesignData.h"
 
 namespace game::content {
 

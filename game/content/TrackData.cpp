@@ -27,7 +27,8 @@ TrackData TrackData::load(const std::string& name) {
     t.width = r.positive("width");
     if (t.width > kMaxWidth) r.fail("width", "must be at most " + std::to_string(int(kMaxWidth)) + " m");
     t.shoulder = r.number("shoulder", 3.0f);
-    if (t.shoulder < 0 || t.shoulder > kMaxWidth) r.fail("shoulder", "must be from 0 to " + std::to_string(int(kMaxWidth)) + " m");
+    if (t.shoulder < 0 || t.shoulder > kMaxWidth)
+        r.fail("shoulder", "must be from 0 to " + std::to_string(int(kMaxWidth)) + " m");
     t.wallHeight = r.positive("wallHeight", 1.2f);
     if (t.wallHeight > 20) r.fail("wallHeight", "must be at most 20 m");
     t.sampleSpacing = r.positive("sampleSpacing", 3.0f);
@@ -36,18 +37,21 @@ TrackData TrackData::load(const std::string& name) {
     auto cps = r.array("centerLine", true);
     if (cps.size() < 4) r.fail("centerLine", "needs at least 4 points for a closed loop");
     if (cps.size() > kMaxControlPoints)
-        r.fail("centerLine", "has " + std::to_string(cps.size()) + " points; at most " + std::to_string(kMaxControlPoints));
+        r.fail("centerLine",
+               "has " + std::to_string(cps.size()) + " points; at most " + std::to_string(kMaxControlPoints));
     for (auto& p : cps) {
         ControlPoint c;
         c.position = vec3(p.number("x"), p.number("y", 0.0f), p.number("z"));
         for (const char* axis : {"x", "z"})
             if (std::abs(p.number(axis, 0.0f)) > kMaxCoordinate)
                 p.fail(axis, "must lie within " + std::to_string(int(kMaxCoordinate)) + " m of the origin");
-        if (std::abs(c.position.y) > kMaxHeight) p.fail("y", "must lie within " + std::to_string(int(kMaxHeight)) + " m");
+        if (std::abs(c.position.y) > kMaxHeight)
+            p.fail("y", "must lie within " + std::to_string(int(kMaxHeight)) + " m");
         c.bank = p.number("bank", 0.0f);
         if (std::abs(c.bank) > 30) p.fail("bank", "must be within -30 and 30 degrees");
         c.width = p.number("width", 0.0f);
-        if (c.width < 0 || c.width > kMaxWidth) p.fail("width", "must be from 0 to " + std::to_string(int(kMaxWidth)) + " m");
+        if (c.width < 0 || c.width > kMaxWidth)
+            p.fail("width", "must be from 0 to " + std::to_string(int(kMaxWidth)) + " m");
         t.centerLine.push_back(c);
     }
     for (std::size_t i = 0; i < t.centerLine.size(); ++i) {
@@ -59,12 +63,14 @@ TrackData TrackData::load(const std::string& name) {
     // the loop's length decides how many samples, meshes and colliders it gets: bound it before sampling
     float polygon = 0;
     for (std::size_t i = 0; i < t.centerLine.size(); ++i)
-        polygon += glm::length(t.centerLine[(i + 1) % t.centerLine.size()].position - t.centerLine[i].position);
+        polygon +=
+            glm::length(t.centerLine[(i + 1) % t.centerLine.size()].position - t.centerLine[i].position);
     if (polygon > kMaxLength)
         r.fail("centerLine", "makes a loop of " + std::to_string(int(polygon)) + " m; at most " +
                                  std::to_string(int(kMaxLength)) + " m");
 
-    if (r.array("jumps", false).size() > kMaxMarks) r.fail("jumps", "at most " + std::to_string(kMaxMarks) + " jumps");
+    if (r.array("jumps", false).size() > kMaxMarks)
+        r.fail("jumps", "at most " + std::to_string(kMaxMarks) + " jumps");
     for (auto& jr : r.array("jumps", false)) {
         Jump jp;
         jp.at = jr.number("at");
@@ -72,14 +78,16 @@ TrackData TrackData::load(const std::string& name) {
         jp.height = jr.positive("height");
         jp.landingLength = jr.positive("landingLength", 50.0f);
         if (jp.height > 6) jr.fail("height", "must be at most 6 m");
-        if (jp.rampLength > 500 || jp.landingLength > 500) jr.fail("rampLength", "ramp and landing must be at most 500 m");
+        if (jp.rampLength > 500 || jp.landingLength > 500)
+            jr.fail("rampLength", "ramp and landing must be at most 500 m");
         t.jumps.push_back(jp);
     }
 
     t.checkpoints = r.numbers("checkpoints", true);
     if (t.checkpoints.size() < 2) r.fail("checkpoints", "needs at least two (the last is the finish)");
     auto increasing = [&](const std::vector<float>& v, const char* key) {
-        if (v.size() > kMaxMarks) r.fail(key, "has " + std::to_string(v.size()) + " entries; at most " + std::to_string(kMaxMarks));
+        if (v.size() > kMaxMarks)
+            r.fail(key, "has " + std::to_string(v.size()) + " entries; at most " + std::to_string(kMaxMarks));
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (v[i] < 0) r.fail(std::string(key) + "[" + std::to_string(i) + "]", "must not be negative");
             if (i && v[i] <= v[i - 1])
@@ -96,7 +104,8 @@ TrackData TrackData::load(const std::string& name) {
     auto grid = r.array("grid", true);
     if (grid.size() != 5) r.fail("grid", "needs 5 slots: the player's, then 4 AI cars");
     for (auto& g : grid) t.grid.push_back({g.number("at"), g.number("offset", 0.0f)});
-    if (r.array("props", false).size() > kMaxProps) r.fail("props", "at most " + std::to_string(kMaxProps) + " props");
+    if (r.array("props", false).size() > kMaxProps)
+        r.fail("props", "at most " + std::to_string(kMaxProps) + " props");
     for (auto& p : r.array("props", false)) {
         Prop pr{p.text("type"), p.number("at"), p.number("offset", 0.0f)};
         if (pr.type != "cone" && pr.type != "barrel" && pr.type != "crate")

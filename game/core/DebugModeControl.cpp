@@ -14,7 +14,8 @@ std::function<int()>& profileLevelReader() {
     return reader;
 }
 
-const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore, {nullptr, &DebugModeControl::ResetStatics});
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore,
+                                                     {nullptr, &DebugModeControl::ResetStatics});
 }  // namespace
 
 DebugModeControl::~DebugModeControl() {

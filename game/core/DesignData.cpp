@@ -80,7 +80,8 @@ float JsonReader::toFloat(const nlohmann::json& v, const std::string& key) const
     const double d = v.get<double>();
     if (!std::isfinite(d)) fail(key, "must be finite");
     if (std::abs(d) > kMaxMagnitude)
-        fail(key, "must lie between -" + std::to_string(int(kMaxMagnitude)) + " and " + std::to_string(int(kMaxMagnitude)));
+        fail(key, "must lie between -" + std::to_string(int(kMaxMagnitude)) + " and " +
+                      std::to_string(int(kMaxMagnitude)));
     return static_cast<float>(d);
 }
 

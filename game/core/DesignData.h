@@ -37,7 +37,8 @@ enum class FieldNames { Quoted, Bare };
 // Typed reads of one JSON value; `path` is its place in the file, e.g. "worlds[0].tracks[1]".
 class JsonReader {
   public:
-    JsonReader(std::string file, const nlohmann::json& j, std::string path = "", FieldNames names = FieldNames::Quoted)
+    JsonReader(std::string file, const nlohmann::json& j, std::string path = "",
+               FieldNames names = FieldNames::Quoted)
         : file_(std::move(file)), j_(j), path_(std::move(path)), names_(names) {}
 
     [[noreturn]] void fail(const std::string& key, const std::string& problem) const;

@@ -127,7 +127,8 @@ void EventManager::CompleteAQuest_Quest() {
 }
 
 namespace {
-const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore, {nullptr, &EventManager::ResetAllForTests});
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore,
+                                                     {nullptr, &EventManager::ResetAllForTests});
 }  // namespace
 
 void EventManager::ResetAllForTests() {

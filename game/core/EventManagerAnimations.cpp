@@ -27,7 +27,8 @@ void EventManagerAnimations::SkipGameOverXPAndGoldAnimations() {
 }
 
 namespace {
-const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore, {nullptr, &EventManagerAnimations::ResetAllForTests});
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore,
+                                                     {nullptr, &EventManagerAnimations::ResetAllForTests});
 }  // namespace
 
 void EventManagerAnimations::ResetAllForTests() {

@@ -26,7 +26,8 @@ float SpeedEquationSolver::GetRealSpeed(float y) {
 }
 
 namespace {
-const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore, {nullptr, &SpeedEquationSolver::resetToDefaults});
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore,
+                                                     {nullptr, &SpeedEquationSolver::resetToDefaults});
 }  // namespace
 
 void SpeedEquationSolver::resetToDefaults() {

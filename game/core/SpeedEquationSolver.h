@@ -7,9 +7,9 @@ namespace game {
 class SpeedEquationSolver {
   public:
     // defined in the .cpp, so whoever changes them also links their reset
-    static float a;  // 0.002
-    static float b;  // 0.643
-    static float c;  // -y of the last GetRealSpeed call
+    static float a;   // 0.002
+    static float b;   // 0.643
+    static float c;   // -y of the last GetRealSpeed call
     static bool pos;  // take the + root
 
     static float GetSpeedToShow(float speed);

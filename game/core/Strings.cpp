@@ -13,8 +13,8 @@ std::function<int()>& kmOrMphReader() {
     static std::function<int()> reader;
     return reader;
 }
-const bool defined =
-    engine::Engine::defineSubsystem(engine::SubsystemId::GameCore, {nullptr, [] { kmOrMphReader() = nullptr; }});
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore,
+                                                     {nullptr, [] { kmOrMphReader() = nullptr; }});
 
 [[noreturn]] void bad(std::string_view what, std::string_view format) {
     throw std::invalid_argument(std::string(what) + " in format \"" + std::string(format) + "\"");
@@ -215,7 +215,8 @@ std::string Strings::FormatList(std::string_view format, const std::vector<Forma
         std::string_view item = format.substr(i + 1, close - i - 1);
         auto colon = item.find(':');
         std::string_view indexText = item.substr(0, colon);
-        std::string_view pattern = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
+        std::string_view pattern =
+            colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
         std::size_t index = 0;
         auto r = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
         if (indexText.empty() || r.ec != std::errc() || r.ptr != indexText.data() + indexText.size())

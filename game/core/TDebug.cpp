@@ -13,7 +13,8 @@ engine::WeakRef<engine::ui::Text> TDebug::messageTxt;
 TDebug* TDebug::instance = nullptr;
 
 namespace {
-const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameCore, {nullptr, &TDebug::ResetStatics});
+const bool defined =
+    engine::Engine::defineSubsystem(engine::SubsystemId::GameCore, {nullptr, &TDebug::ResetStatics});
 
 void write(engine::LogLevel level, std::string_view prefix, std::string_view message) {
     if (!TDebug::isEnabled) return;

@@ -93,8 +93,9 @@ std::string GameProgress::keepUnreadable(const std::string& label, const std::st
     if (enc.flush())
         Log::error(label + " could not be read (" + reason + "); the stored text is kept as \"" + key + "\"");
     else
-        Log::error(label + " could not be read (" + reason + "); the stored text stays where it is and is copied to \"" +
-                   key + "\" with the next save that reaches the device");
+        Log::error(label + " could not be read (" + reason +
+                   "); the stored text stays where it is and is copied to \"" + key +
+                   "\" with the next save that reaches the device");
     return key;
 }
 

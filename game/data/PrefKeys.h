@@ -1,8 +1,8 @@
 #pragma once
 // Every preference key SaveManager stores, in one table: the names are part of the stored format
 // (a renamed key loses the player's value), so they are written here once and used by name.
-// Per-level keys are the level's name followed by a suffix (LevelNameSuffix, LevelBestScoreSuffix); the profile's own key
-// is GameProgress::kKey.
+// Per-level keys are the level's name followed by a suffix (LevelNameSuffix, LevelBestScoreSuffix); the
+// profile's own key is GameProgress::kKey.
 
 namespace game {
 
@@ -35,9 +35,9 @@ inline constexpr const char* TotalStars = "TotalStars";
 inline constexpr const char* TotalStarsWithChallenging = "TotalStarsWithChallenging";
 inline constexpr const char* UnseenMaps = "UnseenMaps";
 inline constexpr const char* unclickedItems = "unclickedItems";
-inline constexpr const char* firstTimeCh = "firstTimeCh";  // first race of the game type
+inline constexpr const char* firstTimeCh = "firstTimeCh";        // first race of the game type
 inline constexpr const char* firstSpeedTrap = "firstSpeedTrap";  // first race of the game type
-inline constexpr const char* firstSprint = "firstSprint";  // first race of the game type
+inline constexpr const char* firstSprint = "firstSprint";        // first race of the game type
 inline constexpr const char* LevelNameSuffix = "Name";
 inline constexpr const char* LevelBestScoreSuffix = "BestScore";
 }  // namespace PrefKeys

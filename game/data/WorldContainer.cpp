@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/core/GameConstants.h"
 #include "game/core/DesignData.h"
+#include "game/core/GameConstants.h"
 
 namespace game {
 
@@ -48,7 +48,8 @@ std::vector<World> read(const design::json& root, const std::string& label) {
                 const std::string kind = g.text("gameType");
                 const std::string diff = g.text("difficulty");
                 auto kv = parseEnum<GameTypes>(kind);
-                if (!kv) g.fail("gameType", "expected TimeChallange, SpeedTrap or AIRace, not \"" + kind + "\"");
+                if (!kv)
+                    g.fail("gameType", "expected TimeChallange, SpeedTrap or AIRace, not \"" + kind + "\"");
                 auto dv = parseEnum<Difficulty>(diff);
                 if (!dv) g.fail("difficulty", "expected Normal, Hard or Challenging, not \"" + diff + "\"");
                 gt.gameType = *kv;

@@ -11,8 +11,8 @@ std::function<std::string()>& _helperXP::signedInUserName() {
 }
 
 namespace {
-const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::GameData,
-                                                     {nullptr, [] { _helperXP::signedInUserName() = nullptr; }});
+const bool defined = engine::Engine::defineSubsystem(
+    engine::SubsystemId::GameData, {nullptr, [] { _helperXP::signedInUserName() = nullptr; }});
 }  // namespace
 
 void _helperXP::update() {

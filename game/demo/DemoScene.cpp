@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/BuiltinTextures.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -15,7 +16,6 @@
 #include "engine/render/ScreenDraw.h"
 #include "engine/render/SkidMarks.h"
 #include "engine/render/Texture.h"
-#include "engine/render/BuiltinTextures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/vehicle/AIDriver.h"
@@ -52,9 +52,15 @@ void makeDecalTextures() {
             bool disc = dx * dx + dy * dy < 18 * 18;
             bool ring = disc && dx * dx + dy * dy > 14 * 14;
             if (disc) {
-                p[0] = ring ? 20 : 250; p[1] = ring ? 20 : 250; p[2] = ring ? 20 : 250; p[3] = 255;
+                p[0] = ring ? 20 : 250;
+                p[1] = ring ? 20 : 250;
+                p[2] = ring ? 20 : 250;
+                p[3] = 255;
             } else if (band) {
-                p[0] = 250; p[1] = 250; p[2] = 250; p[3] = 255;
+                p[0] = 250;
+                p[1] = 250;
+                p[2] = 250;
+                p[3] = 255;
             }
         }
     TextureStore::put("Demo/Decal", stripe);
@@ -64,14 +70,19 @@ void makeDecalTextures() {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             std::uint8_t* p = &badge->rgba[(y * 64 + x) * 4];
-            if (std::abs(x - 32) < 6) { p[0] = 255; p[1] = 210; p[2] = 0; p[3] = 255; }
+            if (std::abs(x - 32) < 6) {
+                p[0] = 255;
+                p[1] = 210;
+                p[2] = 0;
+                p[3] = 255;
+            }
         }
     TextureStore::put("Demo/Badge", badge);
 }
 
 // Lights the nitro flames while the car boosts.
 class DemoNitro : public Component {
-public:
+  public:
     VehicleController* vehicle = nullptr;
     std::vector<ParticleSystem*> flames;
     void update() override {
@@ -83,7 +94,7 @@ public:
 // Tyre marks and smoke where a wheel slides (the race's own cars will do this from their
 // controller; the demo shows the renderer's side of it).
 class DemoSkids : public Component {
-public:
+  public:
     VehicleController* vehicle = nullptr;
     SkidMarks* marks = nullptr;
     ParticleSystem* smoke = nullptr;
@@ -107,7 +118,7 @@ public:
 
 // Third-person view behind the player's car.
 class DemoCamera : public Component {
-public:
+  public:
     Transform* target = nullptr;
     float distance = 8.5f, height = 3.4f;
     vec3 smoothed{0};
@@ -128,7 +139,7 @@ public:
 
 // The race HUD on a UI canvas: the clock panel, the speed ring (a radial fill) and the nitro button.
 class DemoHud : public Component {
-public:
+  public:
     VehicleController* player = nullptr;
     ui::Text* clock = nullptr;
     ui::Text* speed = nullptr;
@@ -177,11 +188,13 @@ void buildHud(VehicleController* player, const std::shared_ptr<Image>& miniMap) 
     ui::makeText(&panel->gameObject(), "Label", "TIME", vec2(-100, 0), vec2(90, 40), 22);
     hud->clock = ui::makeText(&panel->gameObject(), "Clock", "00:00:00", vec2(45, 0), vec2(190, 60), 38);
     // speed ring, bottom right
-    auto* ringBack = ui::makeImage(canvas, "Speed Ring", vec2(0), vec2(220, 220), vec4(0, 0, 0, 0.5f), ringSprite());
+    auto* ringBack =
+        ui::makeImage(canvas, "Speed Ring", vec2(0), vec2(220, 220), vec4(0, 0, 0, 0.5f), ringSprite());
     auto* rr = ringBack->getComponent<ui::RectTransform>();
     rr->setAnchors(vec2(1, 0), vec2(1, 0));
     rr->anchoredPosition = vec2(-150, 150);
-    hud->ring = ui::makeImage(&ringBack->gameObject(), "Fill", vec2(0), vec2(220, 220), vec4(0, 0.92f, 1, 1), ringSprite());
+    hud->ring = ui::makeImage(&ringBack->gameObject(), "Fill", vec2(0), vec2(220, 220), vec4(0, 0.92f, 1, 1),
+                              ringSprite());
     hud->ring->type = ui::Image::Type::Filled;
     hud->ring->fillMethod = ui::Image::FillMethod::Radial360;
     hud->speed = ui::makeText(&ringBack->gameObject(), "Speed", "0", vec2(0, 10), vec2(180, 70), 56);
@@ -189,7 +202,8 @@ void buildHud(VehicleController* player, const std::shared_ptr<Image>& miniMap) 
     // the track's mini-map picture, top right
     if (miniMap && miniMap->width > 0) {
         TextureStore::put("Demo/MiniMap", miniMap);
-        auto* map = ui::makeImage(canvas, "MiniMap Mother", vec2(0), vec2(200, 200), vec4(1, 1, 1, 0.85f), "Demo/MiniMap");
+        auto* map = ui::makeImage(canvas, "MiniMap Mother", vec2(0), vec2(200, 200), vec4(1, 1, 1, 0.85f),
+                                  "Demo/MiniMap");
         map->preserveAspect = true;
         auto* mr = map->getComponent<ui::RectTransform>();
         mr->setAnchors(vec2(1, 1), vec2(1, 1));
@@ -197,7 +211,8 @@ void buildHud(VehicleController* player, const std::shared_ptr<Image>& miniMap) 
         mr->anchoredPosition = vec2(-20, -20);
     }
     // nitro button, bottom left
-    auto* nitro = ui::makeButton(canvas, "Nitro Button", "NITRO", vec2(0), vec2(200, 96), vec4(1, 0.45f, 0.05f, 0.95f));
+    auto* nitro =
+        ui::makeButton(canvas, "Nitro Button", "NITRO", vec2(0), vec2(200, 96), vec4(1, 0.45f, 0.05f, 0.95f));
     auto* nr = nitro->getComponent<ui::RectTransform>();
     nr->setAnchors(vec2(0, 0), vec2(0, 0));
     nr->anchoredPosition = vec2(140, 90);
@@ -267,10 +282,14 @@ void buildScene(int cars) {
     game::content::BuiltTrack track = game::content::buildTrack("RacePark_1");
     auto* marks = GameObject::create("SkidmarksManager")->addComponent<SkidMarks>();
 
-    const vec4 colours[] = {{0.85f, 0.08f, 0.06f, 1}, {0.1f, 0.3f, 0.85f, 1}, {0.95f, 0.75f, 0.1f, 1},
-                            {0.1f, 0.65f, 0.3f, 1}, {0.9f, 0.9f, 0.92f, 1}};
+    const vec4 colours[] = {{0.85f, 0.08f, 0.06f, 1},
+                            {0.1f, 0.3f, 0.85f, 1},
+                            {0.95f, 0.75f, 0.1f, 1},
+                            {0.1f, 0.65f, 0.3f, 1},
+                            {0.9f, 0.9f, 0.92f, 1}};
     auto& pt = track.playerCarPosition->transform();
-    GameObject* player = instantiate(*game::content::buildCarTemplate(0, game::content::CarRole::Player), pt.position(), pt.rotation());
+    GameObject* player = instantiate(*game::content::buildCarTemplate(0, game::content::CarRole::Player),
+                                     pt.position(), pt.rotation());
     player->name = "Player Car";
     player->tag = "Player";
     auto* autopilot = player->addComponent<AIDriver>();  // the demo drives itself
@@ -279,7 +298,8 @@ void buildScene(int cars) {
     std::vector<GameObject*> templates(3, nullptr);
     for (int i = 1; i < cars && i <= 4; ++i) {
         int index = i % 3;
-        if (!templates[index]) templates[index] = game::content::buildCarTemplate(index, game::content::CarRole::AI);
+        if (!templates[index])
+            templates[index] = game::content::buildCarTemplate(index, game::content::CarRole::AI);
         auto& at = track.aiCarPositions[i - 1]->transform();
         GameObject* ai = instantiate(*templates[index], at.position(), at.rotation());
         if (auto* d = ai->getComponent<AIDriver>()) d->setSeed(100 + i);
@@ -304,7 +324,8 @@ void buildScene(int cars) {
 
 void registerDemoScenes() {
     if (!SceneManager::hasScene("Demo")) SceneManager::registerScene("Demo", [](Scene&) { buildScene(1); });
-    if (!SceneManager::hasScene("DemoRace")) SceneManager::registerScene("DemoRace", [](Scene&) { buildScene(5); });
+    if (!SceneManager::hasScene("DemoRace"))
+        SceneManager::registerScene("DemoRace", [](Scene&) { buildScene(5); });
 }
 
 }  // namespace game::demo

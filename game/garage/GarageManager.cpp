@@ -9,10 +9,11 @@ GarageManager* GarageManager::instance = nullptr;
 int GarageManager::selectedCarIndex = 0;
 
 namespace {
-const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Garage, {nullptr, [] {
-                                                         GarageManager::instance = nullptr;
-                                                         GarageManager::selectedCarIndex = 0;
-                                                     }});
+const bool defined =
+    engine::Engine::defineSubsystem(engine::SubsystemId::Garage, {nullptr, [] {
+                                                                      GarageManager::instance = nullptr;
+                                                                      GarageManager::selectedCarIndex = 0;
+                                                                  }});
 }  // namespace
 
 void GarageManager::awake() {

@@ -32,8 +32,8 @@ std::function<void(int)>& LevelSystem::levelUpAnalytics() {
 }
 
 namespace {
-const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Progression,
-                                                     {nullptr, [] { LevelSystem::levelUpAnalytics() = nullptr; }});
+const bool defined = engine::Engine::defineSubsystem(
+    engine::SubsystemId::Progression, {nullptr, [] { LevelSystem::levelUpAnalytics() = nullptr; }});
 }  // namespace
 
 int LevelSystem::GetMaxXPForCurrentLevel() const {

@@ -46,7 +46,8 @@ void AIRaceManager::DoRanking(engine::GameObject* car, int checkPointIndex) {
         return;  // finished: its place is kept
     carRanking[car] = checkPointIndex;
     std::vector<std::pair<engine::GameObject*, int>> order(carRanking.begin(), carRanking.end());
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     carRanking.clear();
     for (auto& [c, v] : order) carRanking[c] = v;
     WritePosition();
@@ -66,7 +67,8 @@ void AIRaceManager::SetPlayerPosition() {
 
 void AIRaceManager::WritePosition() {
     SetPlayerPosition();
-    if (rankingText) rankingText->text = Strings::Format(Strings::trackStarsFormat, playerPosition, numberOfTotalCars);
+    if (rankingText)
+        rankingText->text = Strings::Format(Strings::trackStarsFormat, playerPosition, numberOfTotalCars);
 }
 
 }  // namespace game

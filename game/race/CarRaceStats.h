@@ -16,16 +16,16 @@ namespace game {
 // of its value at the start (the AI speed limiter's factor). Reads the race; changes nothing.
 class CarRaceStats : public engine::Component {
   public:
-    int aiLevel = 0;                // 0 for the player's car
-    int contacts = 0;               // touches with another car (one per touch, not per frame)
-    float longestStuck = 0;         // seconds below 5 km/h while racing, longest stretch
-    int checkpointsSkipped = 0;     // entered further along than the next one due
-    int checkpointsPassed = 0;      // in order
+    int aiLevel = 0;             // 0 for the player's car
+    int contacts = 0;            // touches with another car (one per touch, not per frame)
+    float longestStuck = 0;      // seconds below 5 km/h while racing, longest stretch
+    int checkpointsSkipped = 0;  // entered further along than the next one due
+    int checkpointsPassed = 0;   // in order
     bool finished = false;
-    float finishTime = 0;           // race clock seconds since the start
-    float topSpeedReached = 0;      // displayed km/h
-    std::vector<int> trapSpeeds;    // km/h at each speed trap it crossed
-    float startTopSpeed = 0;        // the controller's top speed at the start
+    float finishTime = 0;                         // race clock seconds since the start
+    float topSpeedReached = 0;                    // displayed km/h
+    std::vector<int> trapSpeeds;                  // km/h at each speed trap it crossed
+    float startTopSpeed = 0;                      // the controller's top speed at the start
     std::map<float, float> topSpeedShareSeconds;  // factor (2 decimals) -> seconds
     // Factors to report even when the car never ran at them (its speed limiter's table).
     void expectFactors(const std::vector<float>& factors);

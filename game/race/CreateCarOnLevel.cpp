@@ -13,7 +13,8 @@ namespace game {
 std::function<int()> CreateCarOnLevel::carControlTypeReader;
 
 namespace {
-const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Race, {nullptr, [] { CreateCarOnLevel::carControlTypeReader = nullptr; }});
+const bool defined = engine::Engine::defineSubsystem(
+    engine::SubsystemId::Race, {nullptr, [] { CreateCarOnLevel::carControlTypeReader = nullptr; }});
 }  // namespace
 
 void CreateCarOnLevel::awake() {

@@ -110,7 +110,8 @@ engine::Routine GameTypeUIManager::PopAnimation(engine::ui::Text* text, engine::
 
 void GameTypeUIManager::ClearSpeedTrapContainer() {
     if (!speedTrapCarNamesContainer) return;
-    for (auto* child : speedTrapCarNamesContainer->transform().children()) engine::destroy(&child->gameObject());
+    for (auto* child : speedTrapCarNamesContainer->transform().children())
+        engine::destroy(&child->gameObject());
 }
 
 void GameTypeUIManager::CreateSpeedTrapCarNames(int carCount) {
@@ -127,7 +128,8 @@ void GameTypeUIManager::CreateSpeedTrapCarNames(int carCount) {
             auto* go = engine::instantiate(*speedTrapRowTemplate, &speedTrapCarNamesContainer->transform());
             go->setActive(true);
             if (auto* rank = go->transform().find("Rank"))
-                if (auto* t = rank->gameObject().getComponent<engine::ui::Text>()) t->text = std::to_string(row);
+                if (auto* t = rank->gameObject().getComponent<engine::ui::Text>())
+                    t->text = std::to_string(row);
             if (auto* speed = go->transform().find("Speeds/speed"))
                 if (auto* t = speed->gameObject().getComponent<engine::ui::Text>()) {
                     t->text = "0";
@@ -162,8 +164,8 @@ void GameTypeUIManager::SetSpeedTrapPassSpeedText(int speed) {
     if (passSpeedText)
         passSpeedText->text = Strings::Format(Strings::scoreFormat, kmhToMPH * static_cast<float>(speed));
     if (passSpeedRoutine_) stopRoutine(passSpeedRoutine_);
-    passSpeedRoutine_ =
-        startRoutine(PopAnimation(passSpeedText, passSpeedTextCanvasGroup, &isPassSpeedAnimating, &passSpeedRoutine_));
+    passSpeedRoutine_ = startRoutine(
+        PopAnimation(passSpeedText, passSpeedTextCanvasGroup, &isPassSpeedAnimating, &passSpeedRoutine_));
 }
 
 void GameTypeUIManager::StartCountdown(float countdownValue) {

@@ -13,7 +13,8 @@ Hooks& hooks() {
     static Hooks h;
     return h;
 }
-const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Race, {nullptr, [] { hooks() = {}; }});
+const bool defined =
+    engine::Engine::defineSubsystem(engine::SubsystemId::Race, {nullptr, [] { hooks() = {}; }});
 }  // namespace
 
 void RaceAudio::play(Sound sound) {

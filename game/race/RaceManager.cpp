@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/EventManager.h"
-#include "game/race/standin/RaceSummary.h"
 #include "game/race/SwitchScreensInGame.h"
+#include "game/race/standin/RaceSummary.h"
 
 namespace game {
 

@@ -29,7 +29,7 @@ struct RaceBonusLine {
 struct RaceCarOutcome {
     std::string name;
     bool isPlayer = false;
-    int place = 0;            // 1 = first; 0 when the game type has no places
+    int place = 0;  // 1 = first; 0 when the game type has no places
     bool finished = false;
     float finishSeconds = 0;  // race time at the finish line
     int checkpointsPassed = 0;

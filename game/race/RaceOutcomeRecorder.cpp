@@ -55,7 +55,8 @@ void RaceOutcomeRecorder::CarLoaded(engine::GameObject* car) {
 void RaceOutcomeRecorder::CheckPointEntered(engine::GameObject* car, int) {
     if (outcome_.ended) return;
     if (!playerCar)
-        if (auto* spawner = engine::GameObject::findObjectOfType<CreateCarOnLevel>()) playerCar = spawner->myCar;
+        if (auto* spawner = engine::GameObject::findObjectOfType<CreateCarOnLevel>())
+            playerCar = spawner->myCar;
     if (car && car == playerCar) ++outcome_.checkpointsPassed;
 }
 

@@ -8,10 +8,10 @@
 #include "engine/ui/DrivingButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
-#include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "game/race/AIRaceManager.h"
 #include "game/race/CarAutoReset.h"
 #include "game/race/CheckPointList.h"
@@ -21,17 +21,17 @@
 #include "game/race/GameTypeUIManager.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RaceOutcomeRecorder.h"
-#include "game/race/standin/QuitDialog.h"
-#include "game/race/standin/RaceSummary.h"
+#include "game/race/RaceStandings.h"
 #include "game/race/ResetCarOnDoubleTap.h"
 #include "game/race/ScoreManager.h"
-#include "game/race/RaceStandings.h"
 #include "game/race/ScreenFlash.h"
 #include "game/race/SpeedTrapManager.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/TimeChallangeManager.h"
 #include "game/race/Timer.h"
 #include "game/race/WrongWayScript.h"
+#include "game/race/standin/QuitDialog.h"
+#include "game/race/standin/RaceSummary.h"
 
 namespace game {
 
@@ -97,10 +97,10 @@ engine::GameObject* buildDrivingControls() {
         vec2 anchor, pos;
         const char* caption;
     } placements[] = {{"Left", B::Left, {0, 0}, {90, 90}, "<"},
-                 {"Right", B::Right, {0, 0}, {230, 90}, ">"},
-                 {"Brake", B::Brake, {1, 0}, {-480, 80}, "BRAKE"},
-                 {"Gas", B::Gas, {1, 0}, {-350, 80}, "GAS"},
-                 {"Boost", B::Boost, {1, 0}, {-350, 210}, "NITRO"}};
+                      {"Right", B::Right, {0, 0}, {230, 90}, ">"},
+                      {"Brake", B::Brake, {1, 0}, {-480, 80}, "BRAKE"},
+                      {"Gas", B::Gas, {1, 0}, {-350, 80}, "GAS"},
+                      {"Boost", B::Boost, {1, 0}, {-350, 210}, "NITRO"}};
     for (auto& sp : placements) {
         auto* go = element(canvasGO, sp.name, sp.anchor, sp.pos, {116, 116});
         auto* img = panel(go, {1, 1, 1, 0.18f});
@@ -198,8 +198,8 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     r.ui->speedTrapRowTemplate = buildSpeedTrapRow();
     auto* pass = element(r.ui->speedTrapPanel, "PassSpeed", Center, {0, 190}, {420, 110});
     pass->addComponent<engine::ui::CanvasGroup>();
-    r.ui->passSpeedText = label(element(pass, "PassSpeedText", Center, {-40, 0}, {300, 110}), "", 80,
-                                {1, 0.85f, 0.1f, 1});
+    r.ui->passSpeedText =
+        label(element(pass, "PassSpeedText", Center, {-40, 0}, {300, 110}), "", 80, {1, 0.85f, 0.1f, 1});
     r.ui->passSpeedKPHText = label(element(pass, "PassSpeedKPH", Center, {150, -15}, {120, 50}), "KPH", 36);
     r.ui->carPositionsPanel = stretched(indicators, "PositionPanel");
     text(r.ui->carPositionsPanel, "Position", TopLeft, {110, -45}, {200, 70}, 48);
@@ -277,7 +277,8 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes) {
     quitScreen->setActive(false);
 
     auto* traps = findOrCreate("Speed Traps");
-    if (!traps->getComponent<SpeedTrapManager>()) traps->addComponent<SpeedTrapManager>()->gameTypeUIManager = r.ui;
+    if (!traps->getComponent<SpeedTrapManager>())
+        traps->addComponent<SpeedTrapManager>()->gameTypeUIManager = r.ui;
     r.speedTrapManager = traps->getComponent<SpeedTrapManager>();
     auto* aiRace = findOrCreate("AI Car Race Manager");
     if (!aiRace->getComponent<AIRaceManager>()) aiRace->addComponent<AIRaceManager>();

@@ -30,10 +30,6 @@
 #include "game/race/RaceAudio.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RaceOutcomeRecorder.h"
-#include "game/race/standin/ChaseCamera.h"
-#include "game/race/standin/RaceSoundPlayer.h"
-#include "game/race/standin/RaceStarter.h"
-#include "game/race/standin/RaceSummary.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/TimeChallangeManager.h"
@@ -41,6 +37,10 @@
 #include "game/race/TrackContent.h"
 #include "game/race/TrackScene.h"
 #include "game/race/VehicleList.h"
+#include "game/race/standin/ChaseCamera.h"
+#include "game/race/standin/RaceSoundPlayer.h"
+#include "game/race/standin/RaceStarter.h"
+#include "game/race/standin/RaceSummary.h"
 
 namespace game {
 
@@ -51,9 +51,8 @@ RaceSession::~RaceSession() {
 }
 
 void RaceSession::addSceneStep(SceneStep step) {
-    installers_.push_back(addRaceObjectInstaller(std::nullopt, [this, step = std::move(step)](TrackScene&) {
-        step(*this);
-    }));
+    installers_.push_back(
+        addRaceObjectInstaller(std::nullopt, [this, step = std::move(step)](TrackScene&) { step(*this); }));
 }
 
 bool RaceSession::start(std::string& error) {

@@ -66,7 +66,8 @@ RaceCarOutcome RaceStandings::entry(engine::GameObject* car) const {
         e.aiLevel = s->aiLevel;
         auto* vc = car->getComponent<engine::VehicleController>();
         float start = s->startTopSpeed > 0 ? s->startTopSpeed : (vc ? vc->topSpeed : 0.0f);
-        e.topSpeed = vc && vc->speedToShow ? vc->speedToShow(start) : engine::VehicleController::defaultSpeedToShow(start);
+        e.topSpeed = vc && vc->speedToShow ? vc->speedToShow(start)
+                                           : engine::VehicleController::defaultSpeedToShow(start);
         e.topSpeedReached = s->topSpeedReached;
         e.contacts = s->contacts;
         e.longestStuck = s->longestStuck;

@@ -15,7 +15,8 @@ namespace game {
 std::function<int(int, int, int)> ScoreManager::savedStarsReader;
 
 namespace {
-const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Race, {nullptr, [] { ScoreManager::savedStarsReader = nullptr; }});
+const bool defined = engine::Engine::defineSubsystem(
+    engine::SubsystemId::Race, {nullptr, [] { ScoreManager::savedStarsReader = nullptr; }});
 int ceilToInt(float v) {
     return static_cast<int>(std::ceil(v));
 }

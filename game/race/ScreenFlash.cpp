@@ -10,7 +10,8 @@ namespace game {
 ScreenFlash* ScreenFlash::instance = nullptr;
 
 namespace {
-const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Race, {nullptr, [] { ScreenFlash::instance = nullptr; }});
+const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Race,
+                                                     {nullptr, [] { ScreenFlash::instance = nullptr; }});
 }  // namespace
 
 void ScreenFlash::awake() {

@@ -20,7 +20,8 @@ std::vector<TimeChallanges> read(const design::json& j, const std::string& label
         auto d = t.has("dificulty") && t.json()["dificulty"].is_string()
                      ? parseEnum<Difficulty>(t.json()["dificulty"].get<std::string>())
                      : std::nullopt;
-        if (!d) design::fail(label, "field '" + t.field("dificulty") + "' must be Normal, Hard or Challenging");
+        if (!d)
+            design::fail(label, "field '" + t.field("dificulty") + "' must be Normal, Hard or Challenging");
         tc.dificulty = *d;
         tc.gateTimesForLevel1 = readList(t, "gateTimesForLevel1");
         tc.gateTimesForLevel10 = readList(t, "gateTimesForLevel10");

@@ -6,10 +6,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "game/data/WorldContainer.h"
 #include "game/content/CarTemplates.h"
 #include "game/content/TrackBuilder.h"
 #include "game/content/TrackData.h"
+#include "game/data/WorldContainer.h"
 
 namespace game {
 
@@ -50,17 +50,20 @@ GameType raceEntry(const std::string& track, GameTypes type, Difficulty difficul
                 e.aiLevelCap = worlds[w].aiLevelCap;
                 return e;
             }
-            throw std::runtime_error(std::string(WorldContainer::kFile) + ": track '" + track + "' offers no " +
-                                     std::string(enumName(type)) + " at " + std::string(enumName(difficulty)));
+            throw std::runtime_error(std::string(WorldContainer::kFile) + ": track '" + track +
+                                     "' offers no " + std::string(enumName(type)) + " at " +
+                                     std::string(enumName(difficulty)));
         }
-    throw std::runtime_error(std::string(WorldContainer::kFile) + ": no world holds the track '" + track + "'");
+    throw std::runtime_error(std::string(WorldContainer::kFile) + ": no world holds the track '" + track +
+                             "'");
 }
 
 TrackObjects buildTrackObjects(const std::string& name) {
     TrackObjects out;
     content::BuiltTrack track = content::buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
-    for (int i = 0; i < carCount(); ++i) out.carTemplates.push_back(content::buildCarTemplate(i, content::CarRole::Player));
+    for (int i = 0; i < carCount(); ++i)
+        out.carTemplates.push_back(content::buildCarTemplate(i, content::CarRole::Player));
     return out;
 }
 

@@ -44,7 +44,8 @@ std::vector<Installer>& installers() {
     static std::vector<Installer> v;
     return v;
 }
-const bool defined = engine::Engine::defineSubsystem(engine::SubsystemId::Race, {nullptr, [] { st() = State{}; }});
+const bool defined =
+    engine::Engine::defineSubsystem(engine::SubsystemId::Race, {nullptr, [] { st() = State{}; }});
 
 constexpr const char* kBuilderName = "game::registerTrackScenes";
 
@@ -140,9 +141,13 @@ void buildTrackScene(const std::string& track) {
 
 }  // namespace
 
-RaceStartOptions& raceStartOptions() { return st().options; }
+RaceStartOptions& raceStartOptions() {
+    return st().options;
+}
 
-const TrackScene& currentTrackScene() { return st().current; }
+const TrackScene& currentTrackScene() {
+    return st().current;
+}
 
 std::uint64_t addRaceObjectInstaller(std::optional<GameTypes> type, RaceObjectInstaller installer) {
     static std::uint64_t next = 1;
@@ -157,7 +162,8 @@ void removeRaceObjectInstaller(std::uint64_t id) {
 void registerTrackScenes() {
     for (const std::string& name : trackNames()) {
         if (engine::SceneManager::registeredBy(name) == kBuilderName) continue;
-        engine::SceneManager::registerScene(name, [name](engine::Scene&) { buildTrackScene(name); }, kBuilderName);
+        engine::SceneManager::registerScene(
+            name, [name](engine::Scene&) { buildTrackScene(name); }, kBuilderName);
     }
 }
 

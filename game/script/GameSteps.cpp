@@ -10,8 +10,8 @@
 #include "game/data/GameProgress.h"
 #include "game/race/RaceOutcomeRecorder.h"
 #include "game/race/RaceReport.h"
-#include "game/race/TrackContent.h"
 #include "game/race/RaceSession.h"
+#include "game/race/TrackContent.h"
 
 namespace game::script {
 
@@ -29,7 +29,8 @@ bool wholeNumber(const std::string& s, int lo, int hi, int& out) {
 
 bool raceStep(StepContext& c) {
     if (c.args.empty() || c.args.size() > 2 || (c.args.size() == 2 && c.args[1] != "autopilot"))
-        return c.fail("usage: race TRACK [difficulty=D] [car=N] [level=L] [seed=N] [gate-time-scale=F] [autopilot]");
+        return c.fail(
+            "usage: race TRACK [difficulty=D] [car=N] [level=L] [seed=N] [gate-time-scale=F] [autopilot]");
     RaceOptions o;
     o.track = c.args[0];
     o.autopilot = c.hasFlag("autopilot");
@@ -41,13 +42,16 @@ bool raceStep(StepContext& c) {
             if (!d) return c.fail("difficulty= expects Normal, Hard or Challenging, got '" + value + "'");
             o.difficulty = *d;
         } else if (name == "car") {
-            if (!wholeNumber(value, 0, 999, n)) return c.fail("car= expects a car number, got '" + value + "'");
+            if (!wholeNumber(value, 0, 999, n))
+                return c.fail("car= expects a car number, got '" + value + "'");
             o.car = n;
         } else if (name == "level") {
-            if (!wholeNumber(value, 1, 20, n)) return c.fail("level= expects a pilot level from 1 to 20, got '" + value + "'");
+            if (!wholeNumber(value, 1, 20, n))
+                return c.fail("level= expects a pilot level from 1 to 20, got '" + value + "'");
             o.pilotLevel = n;
         } else if (name == "seed") {
-            if (!wholeNumber(value, 0, 1 << 30, n)) return c.fail("seed= expects a whole number, got '" + value + "'");
+            if (!wholeNumber(value, 0, 1 << 30, n))
+                return c.fail("seed= expects a whole number, got '" + value + "'");
             o.seed = static_cast<unsigned>(n);
         } else if (name == "gate-time-scale") {
             try {
@@ -102,7 +106,8 @@ bool profileJsonStep(StepContext& c) {
 }  // namespace
 
 void addGameSteps(ScriptRunner& runner) {
-    runner.addStep("race", "race TRACK [difficulty=D] [car=N] [level=L] [seed=N] [gate-time-scale=F] [autopilot]",
+    runner.addStep("race",
+                   "race TRACK [difficulty=D] [car=N] [level=L] [seed=N] [gate-time-scale=F] [autopilot]",
                    raceStep);
     runner.addStep("expect-outcome", "expect-outcome KEY=VALUE ...", expectOutcomeStep);
     runner.addStep("profile-json", "profile-json", profileJsonStep);

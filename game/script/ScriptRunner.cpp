@@ -63,13 +63,16 @@ engine::vec2 centreOf(GameObject* go) {
 std::optional<int> keyCode(std::string name) {
     for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     static const std::map<std::string, int> named = {
-        {"escape", engine::Key::Escape},   {"return", engine::Key::Return}, {"enter", engine::Key::Return},
-        {"space", engine::Key::Space},     {"tab", engine::Key::Tab},       {"backspace", engine::Key::Backspace},
-        {"left", engine::Key::Left},       {"right", engine::Key::Right},   {"up", engine::Key::Up},
-        {"down", engine::Key::Down},       {"shift", engine::Key::LeftShift}, {"ctrl", engine::Key::LeftCtrl},
+        {"escape", engine::Key::Escape},   {"return", engine::Key::Return},
+        {"enter", engine::Key::Return},    {"space", engine::Key::Space},
+        {"tab", engine::Key::Tab},         {"backspace", engine::Key::Backspace},
+        {"left", engine::Key::Left},       {"right", engine::Key::Right},
+        {"up", engine::Key::Up},           {"down", engine::Key::Down},
+        {"shift", engine::Key::LeftShift}, {"ctrl", engine::Key::LeftCtrl},
     };
     if (auto it = named.find(name); it != named.end()) return it->second;
-    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) return engine::Key::letter(name[0]);
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return engine::Key::letter(name[0]);
     return std::nullopt;
 }
 
@@ -95,7 +98,8 @@ bool StepContext::hasFlag(const std::string& name) const {
 }
 
 ScriptRunner::ScriptRunner(ScriptHost host) : host_(std::move(host)) {
-    if (!host_.log) host_.log = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
+    if (!host_.log)
+        host_.log = [](const std::string& line) { std::printf("%s\n", line.c_str()), std::fflush(stdout); };
     addBuiltInSteps();
 }
 
@@ -157,19 +161,22 @@ bool ScriptRunner::textOf(GameObject* go, std::string& text) {
 std::string ScriptRunner::whyNotTappable(GameObject* go) {
     const std::string path = pathOf(go);
     if (!go->activeInHierarchy()) return "'" + path + "' is inactive";
-    if (!go->getComponent<engine::ui::RectTransform>() || !go->getComponent<engine::ui::RectTransform>()->canvas())
+    if (!go->getComponent<engine::ui::RectTransform>() ||
+        !go->getComponent<engine::ui::RectTransform>()->canvas())
         return "'" + path + "' is not a widget on a canvas";
     if (auto* s = go->getComponent<engine::ui::Selectable>(); s && (!s->enabled() || !s->isInteractable()))
         return "'" + path + "' is not interactable";
     bool handles = false;
     for (auto& c : go->components())
         if (dynamic_cast<engine::ui::PointerClickHandler*>(c.get()) ||
-            dynamic_cast<engine::ui::PointerDownHandler*>(c.get()) || dynamic_cast<engine::ui::DragHandler*>(c.get()))
+            dynamic_cast<engine::ui::PointerDownHandler*>(c.get()) ||
+            dynamic_cast<engine::ui::DragHandler*>(c.get()))
             handles = true;
     if (!handles) return "'" + path + "' does not take taps (no button or pointer handler)";
     auto* hit = engine::ui::EventSystem::hitTest(centreOf(go));
     if (!hit) return "'" + path + "' is not hit at its centre (no raycast target)";
-    if (!isAncestorOrSelf(go, &hit->gameObject())) return "'" + path + "' is covered by '" + pathOf(&hit->gameObject()) + "'";
+    if (!isAncestorOrSelf(go, &hit->gameObject()))
+        return "'" + path + "' is covered by '" + pathOf(&hit->gameObject()) + "'";
     return {};
 }
 
@@ -252,8 +259,8 @@ bool ScriptRunner::runText(const std::string& text, const std::string& scriptNam
         }
         log(where + ": " + line.substr(first));
         if (!it->second.fn(ctx)) {
-            error = where + ": " + tokens[0] + " failed: " +
-                    (ctx.error.empty() ? "usage: " + it->second.usage : ctx.error);
+            error = where + ": " + tokens[0] +
+                    " failed: " + (ctx.error.empty() ? "usage: " + it->second.usage : ctx.error);
             return false;
         }
     }
@@ -270,7 +277,8 @@ void ScriptRunner::addBuiltInSteps() {
     });
 
     addStep("wait-for", "wait-for PATH [active|inactive|text=TEXT] [timeout=SECONDS]", [](StepContext& c) {
-        if (c.args.empty() || c.args.size() > 2) return c.fail("usage: wait-for PATH [active|inactive|text=TEXT] [timeout=SECONDS]");
+        if (c.args.empty() || c.args.size() > 2)
+            return c.fail("usage: wait-for PATH [active|inactive|text=TEXT] [timeout=SECONDS]");
         const std::string path = c.args[0];
         const bool wantInactive = c.hasFlag("inactive");
         const auto wantText = c.option("text");
@@ -306,7 +314,8 @@ void ScriptRunner::addBuiltInSteps() {
     });
 
     addStep("expect", "expect PATH [active|inactive|text=TEXT]", [](StepContext& c) {
-        if (c.args.empty() || c.args.size() > 2) return c.fail("usage: expect PATH [active|inactive|text=TEXT]");
+        if (c.args.empty() || c.args.size() > 2)
+            return c.fail("usage: expect PATH [active|inactive|text=TEXT]");
         std::string why;
         GameObject* go = ScriptRunner::resolve(c.args[0], why);
         if (!go) return c.fail(why);
@@ -318,7 +327,8 @@ void ScriptRunner::addBuiltInSteps() {
         if (auto want = c.option("text")) {
             std::string shown;
             if (!ScriptRunner::textOf(go, shown)) return c.fail("'" + c.args[0] + "' has no text");
-            if (shown != *want) return c.fail("'" + c.args[0] + "' shows \"" + shown + "\", not \"" + *want + "\"");
+            if (shown != *want)
+                return c.fail("'" + c.args[0] + "' shows \"" + shown + "\", not \"" + *want + "\"");
         }
         return true;
     });
@@ -362,7 +372,10 @@ void ScriptRunner::addBuiltInSteps() {
     addStep("key", "key NAME [SECONDS]", [](StepContext& c) {
         if (c.args.empty() || c.args.size() > 2) return c.fail("usage: key NAME [SECONDS held]");
         auto code = keyCode(c.args[0]);
-        if (!code) return c.fail("unknown key '" + c.args[0] + "' (escape, return, space, tab, backspace, left, right, up, down, shift, ctrl, a letter or digit)");
+        if (!code)
+            return c.fail("unknown key '" + c.args[0] +
+                          "' (escape, return, space, tab, backspace, left, right, up, down, shift, ctrl, a "
+                          "letter or digit)");
         float held = 0;
         if (c.args.size() == 2) {
             bool ok = false;
@@ -381,10 +394,12 @@ void ScriptRunner::addBuiltInSteps() {
         if (c.args.size() != 1) return c.fail("usage: screenshot FILE.png");
         const std::filesystem::path file(c.args[0]);
         // the step writes the one PNG it names, into a folder that already exists
-        if (file.extension() != ".png") return c.fail("the screenshot file must end in .png: '" + c.args[0] + "'");
+        if (file.extension() != ".png")
+            return c.fail("the screenshot file must end in .png: '" + c.args[0] + "'");
         const auto dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
         std::error_code ec;
-        if (!std::filesystem::is_directory(dir, ec)) return c.fail("no folder '" + dir.string() + "' for the screenshot");
+        if (!std::filesystem::is_directory(dir, ec))
+            return c.fail("no folder '" + dir.string() + "' for the screenshot");
         if (std::filesystem::is_directory(file, ec)) return c.fail("'" + c.args[0] + "' is a folder");
         if (!c.runner.host().screenshot) {
             c.runner.log("  (no window: screenshot skipped)");

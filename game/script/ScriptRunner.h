@@ -38,9 +38,9 @@ class ScriptRunner;
 struct StepContext {
     ScriptRunner& runner;
     int line = 0;
-    std::vector<std::string> args;              // positional arguments
+    std::vector<std::string> args;               // positional arguments
     std::map<std::string, std::string> options;  // name=value arguments
-    std::string error;                          // set by a failing step
+    std::string error;                           // set by a failing step
 
     bool fail(std::string message) {
         error = std::move(message);

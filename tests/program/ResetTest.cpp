@@ -57,24 +57,30 @@ TEST_F(ResetTest, EveryHubHolderAndReaderIsEmptyAfterAReset) {
     engine::GameObject* scratch = nullptr;
     const std::vector<Holder> holders = {
         {"Input keys", [] { engine::Input::feedKey('w', true); }, [] { return !engine::Input::getKey('w'); }},
-        {"driving buttons", [] { engine::DrivingControls::setButton(engine::DrivingControls::Button::Gas, true); },
+        {"driving buttons",
+         [] { engine::DrivingControls::setButton(engine::DrivingControls::Button::Gas, true); },
          [] { return !engine::DrivingControls::button(engine::DrivingControls::Button::Gas); }},
         {"texture store", [] { engine::TextureStore::put("probe", std::make_shared<engine::Image>()); },
          [] { return engine::TextureStore::get("probe") == nullptr; }},
         {"tweens", [&] { tween = engine::anim::Tween::run(nullptr, 60, [](float) {}); },
          [&] { return !engine::anim::Tween::isRunning(tween); }},
         {"physics world", [] { engine::Physics::install(); }, [] { return !engine::Physics::installed(); }},
-        {"player car input", [] { engine::PlayerCarInput::source() = [](const engine::VehicleController&) {
-                                      return engine::DrivingInput{};
-                                  }; },
+        {"player car input",
+         [] {
+             engine::PlayerCarInput::source() = [](const engine::VehicleController&) {
+                 return engine::DrivingInput{};
+             };
+         },
          [] { return !engine::PlayerCarInput::source(); }},
         {"listener volume", [] { engine::audio::AudioListener::setVolume(0.2f); },
          [] { return engine::audio::AudioListener::volume() == 1.0f; }},
         {"event hub", [] { game::EventManager::OnRaceStarted.add(&listener, &Listener::on); },
          [] { return game::EventManager::OnRaceStarted.empty(); }},
-        {"animation hub", [] { game::EventManagerAnimations::OnXPCircleAnimationsEnded.add(&listener, &Listener::on); },
+        {"animation hub",
+         [] { game::EventManagerAnimations::OnXPCircleAnimationsEnded.add(&listener, &Listener::on); },
          [] { return game::EventManagerAnimations::OnXPCircleAnimationsEnded.empty(); }},
-        {"developer switches' pilot-level reader", [] { game::DebugModeControl::SetProfilePilotLevelReader([] { return 7; }); },
+        {"developer switches' pilot-level reader",
+         [] { game::DebugModeControl::SetProfilePilotLevelReader([] { return 7; }); },
          [] { return game::DebugModeControl::ProfilePilotLevel() == 1; }},
         {"debug log", [] { game::TDebug::isEnabled = true; }, [] { return !game::TDebug::isEnabled; }},
         {"speed equation", [] { game::SpeedEquationSolver::a = 1; },
@@ -104,7 +110,8 @@ TEST_F(ResetTest, EveryHubHolderAndReaderIsEmptyAfterAReset) {
         {"screen flash", [] { game::ScreenFlash::instance = reinterpret_cast<game::ScreenFlash*>(0x10); },
          [] { return game::ScreenFlash::instance == nullptr; }},
     };
-    engine::SceneManager::registerScene("Holders", [&](engine::Scene&) { scratch = engine::GameObject::create("Scratch"); });
+    engine::SceneManager::registerScene(
+        "Holders", [&](engine::Scene&) { scratch = engine::GameObject::create("Scratch"); });
     engine::SceneManager::loadScene("Holders");
     for (auto& h : holders) h.fill();
     step(2);
@@ -118,10 +125,10 @@ TEST_F(ResetTest, EveryHubHolderAndReaderIsEmptyAfterAReset) {
 TEST_F(ResetTest, SubsystemsAreInstalledAgainInTheListsOrder) {
     engine::Engine::reset();
     auto installed = engine::Engine::installedSubsystems();
-    for (SubsystemId id : {SubsystemId::Input, SubsystemId::Render, SubsystemId::Ui, SubsystemId::Anim,
-                           SubsystemId::Physics, SubsystemId::Vehicle, SubsystemId::Audio, SubsystemId::Prefs,
-                           SubsystemId::GameCore, SubsystemId::GameData, SubsystemId::Progression,
-                           SubsystemId::Garage, SubsystemId::Race})
+    for (SubsystemId id :
+         {SubsystemId::Input, SubsystemId::Render, SubsystemId::Ui, SubsystemId::Anim, SubsystemId::Physics,
+          SubsystemId::Vehicle, SubsystemId::Audio, SubsystemId::Prefs, SubsystemId::GameCore,
+          SubsystemId::GameData, SubsystemId::Progression, SubsystemId::Garage, SubsystemId::Race})
         EXPECT_NE(std::find(installed.begin(), installed.end(), id), installed.end())
             << "subsystem " << static_cast<int>(id) << " is not installed";
     EXPECT_TRUE(std::is_sorted(installed.begin(), installed.end()));

@@ -6,7 +6,9 @@ void EngineTest::SetUp() {
     engine::Engine::reset();
     logLines.clear();
     engine::Log::setMinimumLevel(engine::LogLevel::Info);
-    engine::Log::setSink([this](engine::LogLevel l, std::string_view t) { logLines.push_back({l, std::string(t)}); });
+    engine::Log::setSink([this](engine::LogLevel l, std::string_view t) {
+        logLines.push_back({l, std::string(t)});
+    });
 }
 
 void EngineTest::TearDown() {

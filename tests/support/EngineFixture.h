@@ -20,7 +20,7 @@ struct LogLine {
 // Resets the engine (and every registered static holder) around each test, captures the engine
 // log, and steps frames with a fixed dt.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

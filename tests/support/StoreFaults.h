@@ -49,27 +49,45 @@ class FullDisk {
             sqlite3_io_methods x{};
             x.iVersion = 3;
             x.xClose = [](sqlite3_file* f) { return in(f)->pMethods->xClose(in(f)); };
-            x.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return in(f)->pMethods->xRead(in(f), b, n, o); };
+            x.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+                return in(f)->pMethods->xRead(in(f), b, n, o);
+            };
             x.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
                 return full ? SQLITE_FULL : in(f)->pMethods->xWrite(in(f), b, n, o);
             };
-            x.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return in(f)->pMethods->xTruncate(in(f), s); };
+            x.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) {
+                return in(f)->pMethods->xTruncate(in(f), s);
+            };
             x.xSync = [](sqlite3_file* f, int fl) { return in(f)->pMethods->xSync(in(f), fl); };
-            x.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return in(f)->pMethods->xFileSize(in(f), s); };
+            x.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) {
+                return in(f)->pMethods->xFileSize(in(f), s);
+            };
             x.xLock = [](sqlite3_file* f, int l) { return in(f)->pMethods->xLock(in(f), l); };
             x.xUnlock = [](sqlite3_file* f, int l) { return in(f)->pMethods->xUnlock(in(f), l); };
-            x.xCheckReservedLock = [](sqlite3_file* f, int* r) { return in(f)->pMethods->xCheckReservedLock(in(f), r); };
-            x.xFileControl = [](sqlite3_file* f, int op, void* a) { return in(f)->pMethods->xFileControl(in(f), op, a); };
+            x.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+                return in(f)->pMethods->xCheckReservedLock(in(f), r);
+            };
+            x.xFileControl = [](sqlite3_file* f, int op, void* a) {
+                return in(f)->pMethods->xFileControl(in(f), op, a);
+            };
             x.xSectorSize = [](sqlite3_file* f) { return in(f)->pMethods->xSectorSize(in(f)); };
-            x.xDeviceCharacteristics = [](sqlite3_file* f) { return in(f)->pMethods->xDeviceCharacteristics(in(f)); };
+            x.xDeviceCharacteristics = [](sqlite3_file* f) {
+                return in(f)->pMethods->xDeviceCharacteristics(in(f));
+            };
             x.xShmMap = [](sqlite3_file* f, int pg, int sz, int ext, void volatile** p) {
                 return in(f)->pMethods->xShmMap(in(f), pg, sz, ext, p);
             };
-            x.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return in(f)->pMethods->xShmLock(in(f), o, n, fl); };
+            x.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+                return in(f)->pMethods->xShmLock(in(f), o, n, fl);
+            };
             x.xShmBarrier = [](sqlite3_file* f) { in(f)->pMethods->xShmBarrier(in(f)); };
             x.xShmUnmap = [](sqlite3_file* f, int d) { return in(f)->pMethods->xShmUnmap(in(f), d); };
-            x.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return in(f)->pMethods->xFetch(in(f), o, n, p); };
-            x.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return in(f)->pMethods->xUnfetch(in(f), o, p); };
+            x.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+                return in(f)->pMethods->xFetch(in(f), o, n, p);
+            };
+            x.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+                return in(f)->pMethods->xUnfetch(in(f), o, p);
+            };
             return x;
         }();
         return m;

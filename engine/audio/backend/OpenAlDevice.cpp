@@ -35,8 +35,8 @@ ALuint bufferFor(const AudioClip& clip) {
     if (!b.id) alGenBuffers(1, &b.id);
     if (alGetError() != AL_NO_ERROR || !b.id) return 0;
     ALenum fmt = clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(b.id, fmt, clip.samples.data(), static_cast<ALsizei>(clip.samples.size() * sizeof(std::int16_t)),
-                 clip.sampleRate);
+    alBufferData(b.id, fmt, clip.samples.data(),
+                 static_cast<ALsizei>(clip.samples.size() * sizeof(std::int16_t)), clip.sampleRate);
     b.version = clip.version();
     return alGetError() == AL_NO_ERROR ? b.id : 0;
 }
@@ -70,7 +70,9 @@ bool open() {
     return true;
 }
 
-bool isOpen() { return st().dev != nullptr; }
+bool isOpen() {
+    return st().dev != nullptr;
+}
 
 std::string name() {
     if (!st().dev) return {};
@@ -160,10 +162,11 @@ void setListener(const vec3& p, const vec3& f, const vec3& u) {
 }  // namespace openal
 
 void useOpenAlDevice() {
-    static const DeviceBackend b{&openal::open,        &openal::isOpen, &openal::close,  &openal::name,
-                                 &openal::createVoice, &openal::destroyVoice, &openal::start,
-                                 &openal::stop,        &openal::pause,  &openal::resume, &openal::set,
-                                 &openal::releaseClip, &openal::setListener};
+    static const DeviceBackend b{&openal::open,       &openal::isOpen,      &openal::close,
+                                 &openal::name,       &openal::createVoice, &openal::destroyVoice,
+                                 &openal::start,      &openal::stop,        &openal::pause,
+                                 &openal::resume,     &openal::set,         &openal::releaseClip,
+                                 &openal::setListener};
     setDeviceBackend(&b);
 }
 

@@ -45,6 +45,13 @@ void PhysicsWorld::step(float dt) {
     int n = std::max(1, substeps);
     world_->stepSimulation(dt, n, dt / n);
     ++steps_;
+    // Bullet moves objects that stopped moving into its second tree one at a time, which leaves
+    // that tree lopsided, and every wheel ray walks it: once a batch of static objects has moved
+    // over (two steps after it came), build that tree again in one go.
+    if (staticAddedAt_ >= 0 && steps_ >= staticAddedAt_ + 3) {
+        static_cast<btDbvtBroadphase*>(broadphase_.get())->m_sets[1].optimizeTopDown();
+        staticAddedAt_ = -1;
+    }
 
     for (auto* b : bodyOrder_) {
         if (!b->body || !b->ref || b->rb->isKinematic()) continue;

@@ -196,6 +196,7 @@ void PhysicsWorld::syncCollider(ColliderState& st, bool rehome) {
             } else {
                 // as Bullet does for its own static bodies: asleep, so no step updates its bounds
                 o->setActivationState(ISLAND_SLEEPING);
+                staticAddedAt_ = steps_;
             }
             o->setCollisionFlags(flags);
             s->object = std::move(o);

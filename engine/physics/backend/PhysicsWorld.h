@@ -166,6 +166,7 @@ class PhysicsWorld {
     TransformWatch staticMoves_;
     std::unordered_map<const Transform*, std::vector<physics_detail::ColliderState*>> staticByTransform_;
     bool bodiesDirty_ = true;
+    long staticAddedAt_ = -1;  // step the last static objects came in; their broadphase tree is rebuilt
 
     struct PairKey {
         const Collider* a;

@@ -32,7 +32,9 @@ bool OgreBackend::init(const WindowOptions& options, std::string& error) {
         logManager_ = new Ogre::LogManager();
         // GATERUSH_OGRE_LOG=FILE keeps OGRE's full log for debugging the renderer
         const char* logFile = std::getenv("GATERUSH_OGRE_LOG");
-        logManager_->createLog(logFile && *logFile ? logFile : "gaterush-ogre.log", true, false, !(logFile && *logFile))
+        logManager_
+            ->createLog(logFile && *logFile ? logFile : "gaterush-ogre.log", true, false,
+                        !(logFile && *logFile))
             ->addListener(&logBridge_);
         root_ = new Ogre::Root("", "", "");
         root_->loadPlugin(std::string(kPluginDir) + "/RenderSystem_GL3Plus");
@@ -45,20 +47,24 @@ bool OgreBackend::init(const WindowOptions& options, std::string& error) {
 
         Ogre::NameValuePairList params;
         params["parentWindowHandle"] = handle;
-        antiAliasingAtStart_ = options.antiAliasing >= 0 ? options.antiAliasing : QualitySettings::current().antiAliasing;
+        antiAliasingAtStart_ =
+            options.antiAliasing >= 0 ? options.antiAliasing : QualitySettings::current().antiAliasing;
         if (antiAliasingAtStart_ > 0) params["FSAA"] = std::to_string(antiAliasingAtStart_);
         params["vsync"] = "false";
-        renderWindow_ = root_->createRenderWindow("GateRush", window_.width(), window_.height(), false, &params);
+        renderWindow_ =
+            root_->createRenderWindow("GateRush", window_.width(), window_.height(), false, &params);
 
         auto& rgm = Ogre::ResourceGroupManager::getSingleton();
         std::string media = kMediaDir;
         rgm.addResourceLocation(media + "/RTShaderLib/GLSL", "FileSystem", Ogre::RGN_INTERNAL);
         rgm.addResourceLocation(media + "/RTShaderLib/materials", "FileSystem", Ogre::RGN_INTERNAL);
         rgm.addResourceLocation(media + "/ShadowVolume", "FileSystem", Ogre::RGN_INTERNAL);
-        if (!Ogre::RTShader::ShaderGenerator::initialize()) throw std::runtime_error("the RT shader system did not start");
+        if (!Ogre::RTShader::ShaderGenerator::initialize())
+            throw std::runtime_error("the RT shader system did not start");
         shaders_ = Ogre::RTShader::ShaderGenerator::getSingletonPtr();
         // GATERUSH_SHADER_DUMP=DIR/ writes the generated shaders there
-        if (const char* dump = std::getenv("GATERUSH_SHADER_DUMP"); dump && *dump) shaders_->setShaderCachePath(dump);
+        if (const char* dump = std::getenv("GATERUSH_SHADER_DUMP"); dump && *dump)
+            shaders_->setShaderCachePath(dump);
         resolver_ = std::make_unique<ShaderResolver>(shaders_);
         Ogre::MaterialManager::getSingleton().addListener(resolver_.get());
         rgm.initialiseAllResourceGroups();
@@ -66,7 +72,8 @@ bool OgreBackend::init(const WindowOptions& options, std::string& error) {
         scene_ = root_->createSceneManager();
         shaders_->addSceneManager(scene_);
         auto* state = shaders_->getRenderState(Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
-        state->addTemplateSubRenderState(shaders_->createSubRenderState(Ogre::RTShader::PerPixelLighting::Type));
+        state->addTemplateSubRenderState(
+            shaders_->createSubRenderState(Ogre::RTShader::PerPixelLighting::Type));
 
         textures_ = std::make_unique<OgreTextures>();
         materials_ = std::make_unique<OgreMaterials>(*textures_);
@@ -175,7 +182,8 @@ void OgreBackend::applyEnvironment() {
         Ogre::FogMode mode = env.fogMode == RenderSettings::FogMode::Linear        ? Ogre::FOG_LINEAR
                              : env.fogMode == RenderSettings::FogMode::Exponential ? Ogre::FOG_EXP
                                                                                    : Ogre::FOG_EXP2;
-        scene_->setFog(mode, toOgreColour(env.fogColor), env.fogDensity, env.fogStartDistance, env.fogEndDistance);
+        scene_->setFog(mode, toOgreColour(env.fogColor), env.fogDensity, env.fogStartDistance,
+                       env.fogEndDistance);
     } else {
         scene_->setFog(Ogre::FOG_NONE);
     }
@@ -194,7 +202,8 @@ void OgreBackend::renderFrame(Renderer::Stats& stats) {
         syncRenderers(stats);
         syncParticles(stats);
         syncOverlay(stats);
-        stats.totalSyncMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        stats.totalSyncMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         root_->renderOneFrame();
     } catch (const Ogre::Exception& e) {
         // one bad frame must not end the game; say what went wrong
@@ -207,7 +216,8 @@ bool OgreBackend::readPixels(Image& out, std::string& error) {
         error = "no window";
         return false;
     }
-    const int w = static_cast<int>(renderWindow_->getWidth()), h = static_cast<int>(renderWindow_->getHeight());
+    const int w = static_cast<int>(renderWindow_->getWidth()),
+              h = static_cast<int>(renderWindow_->getHeight());
     out.width = w;
     out.height = h;
     out.rgba.assign(std::size_t(w) * h * 4, 0);
@@ -218,7 +228,8 @@ bool OgreBackend::readPixels(Image& out, std::string& error) {
         error = e.getDescription();
         return false;
     }
-    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // the window has no alpha to keep
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4)
+        out.rgba[i] = 255;  // the window has no alpha to keep
     ++out.version;
     return true;
 }
@@ -239,6 +250,8 @@ bool OgreBackend::saveScreenshot(const std::string& path, std::string& error) {
 
 }  // namespace backend
 
-std::unique_ptr<RenderBackend> createOgreBackend() { return std::make_unique<backend::OgreBackend>(); }
+std::unique_ptr<RenderBackend> createOgreBackend() {
+    return std::make_unique<backend::OgreBackend>();
+}
 
 }  // namespace engine

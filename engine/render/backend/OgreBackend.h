@@ -26,12 +26,13 @@ constexpr Ogre::uint32 kOverlayMask = 0x80000000u;
 
 // Materials asked for by the RT shader scheme get their shader-based technique made on demand.
 class ShaderResolver : public Ogre::MaterialManager::Listener {
-public:
+  public:
     explicit ShaderResolver(Ogre::RTShader::ShaderGenerator* sg) : sg_(sg) {}
     Ogre::Technique* handleSchemeNotFound(unsigned short, const Ogre::String& scheme, Ogre::Material* mat,
                                           unsigned short, const Ogre::Renderable*) override {
         if (scheme != Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME) return nullptr;
-        if (!sg_->createShaderBasedTechnique(*mat, Ogre::MaterialManager::DEFAULT_SCHEME_NAME, scheme)) return nullptr;
+        if (!sg_->createShaderBasedTechnique(*mat, Ogre::MaterialManager::DEFAULT_SCHEME_NAME, scheme))
+            return nullptr;
         sg_->validateMaterial(scheme, mat->getName(), mat->getGroup());
         for (auto* t : mat->getTechniques())
             if (t->getSchemeName() == scheme) return t;
@@ -50,14 +51,15 @@ public:
         return true;
     }
 
-private:
+  private:
     Ogre::RTShader::ShaderGenerator* sg_;
 };
 
 // OGRE's own log goes to the engine log, errors only (its info lines are many).
 class LogBridge : public Ogre::LogListener {
-public:
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel lml, bool, const Ogre::String&, bool&) override {
+  public:
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel lml, bool, const Ogre::String&,
+                       bool&) override {
         if (lml >= Ogre::LML_CRITICAL) Log::error("renderer: " + message);
     }
 };
@@ -93,7 +95,7 @@ struct ParticleEntry : Tracked<ParticleSystem> {
 };
 
 class OgreBackend final : public RenderBackend {
-public:
+  public:
     const char* name() const override { return "ogre"; }
     bool init(const WindowOptions& options, std::string& error) override;
     void pumpEvents() override;
@@ -105,7 +107,7 @@ public:
     void shutdown() override;
     int antiAliasing() const override { return renderWindow_ ? antiAliasingAtStart_ : -1; }
 
-private:
+  private:
     SdlWindow window_;
     Ogre::LogManager* logManager_ = nullptr;
     LogBridge logBridge_;

@@ -12,11 +12,13 @@ const char* const kGroup = Ogre::RGN_DEFAULT;
 
 // --- textures ---
 
-Ogre::TexturePtr OgreTextures::upload(const std::string& ogreName, const Image& img, Ogre::TexturePtr existing) {
+Ogre::TexturePtr OgreTextures::upload(const std::string& ogreName, const Image& img,
+                                      Ogre::TexturePtr existing) {
     Ogre::Image oimg;
-    oimg.loadDynamicImage(const_cast<Ogre::uchar*>(img.rgba.data()), img.width, img.height, 1, Ogre::PF_BYTE_RGBA);
-    if (existing && existing->isLoaded() && existing->getWidth() == img.width && existing->getHeight() == img.height &&
-        existing->getNumMipmaps() == 0) {
+    oimg.loadDynamicImage(const_cast<Ogre::uchar*>(img.rgba.data()), img.width, img.height, 1,
+                          Ogre::PF_BYTE_RGBA);
+    if (existing && existing->isLoaded() && existing->getWidth() == img.width &&
+        existing->getHeight() == img.height && existing->getNumMipmaps() == 0) {
         // same size, no mip levels: write the pixels into the texture it has. (The font atlas
         // changes with every new glyph; reloading it reallocated 16 MiB and its mip chain each
         // time, and the freed blocks stayed in the process: the race grew by ~20 MiB a gate.)
@@ -41,7 +43,8 @@ Ogre::TexturePtr OgreTextures::get(const std::string& requested) {
                  img->rgba.size() == std::size_t(img->width) * img->height * 4;
     if (!valid) {
         if (!warned_[name])
-            Log::warning("renderer: texture '" + name + "' is " + (img ? "malformed" : "missing") + "; drawing white");
+            Log::warning("renderer: texture '" + name + "' is " + (img ? "malformed" : "missing") +
+                         "; drawing white");
         warned_[name] = true;
         if (name == builtin::whiteTexture()) return {};
         return get(builtin::whiteTexture());
@@ -103,7 +106,8 @@ void OgreMaterials::build(Ogre::Material& out, const Material& m, const Material
         pass->setSpecular(shine, shine, shine, 1);
         pass->setShininess(8 + 88 * gloss);
     }
-    if (m.shader == shaders::Transparent || m.color.a < 0.999f || m.renderQueue >= Material::QueueTransparent) {
+    if (m.shader == shaders::Transparent || m.color.a < 0.999f ||
+        m.renderQueue >= Material::QueueTransparent) {
         if (m.shader != shaders::Additive) {
             pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
             pass->setDepthWriteEnabled(false);
@@ -117,7 +121,8 @@ void OgreMaterials::build(Ogre::Material& out, const Material& m, const Material
     // stage 0: albedo = main texture x colour (not yet lit)
     auto* base = addStage(*pass, textures_.get(m.mainTexture));
     const Ogre::ColourValue col = toOgreColour(m.color);
-    base->setColourOperationEx(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_MANUAL, Ogre::ColourValue::White, col);
+    base->setColourOperationEx(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_MANUAL,
+                               Ogre::ColourValue::White, col);
     base->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_MANUAL, 1, col.a);
     base->setTextureTransform(uvTransform(m.getTextureScale("_MainTex"), m.getTextureOffset("_MainTex")));
 
@@ -152,13 +157,15 @@ void OgreMaterials::build(Ogre::Material& out, const Material& m, const Material
 Ogre::MaterialPtr OgreMaterials::get(const std::shared_ptr<Material>& m, const MaterialContext& ctx) {
     if (!m) return fallback();
     auto& e = entries_[{m.get(), ctx.receiveShadows}];
-    bool stale = !e.material || e.source.lock() != m || e.version != m->version || e.reflections != ctx.reflections;
+    bool stale =
+        !e.material || e.source.lock() != m || e.version != m->version || e.reflections != ctx.reflections;
     if (!stale) {
         for (auto& t : e.textures) textures_.get(t);  // re-uploads a picture that changed
         return e.material;
     }
     if (!e.material) {
-        e.material = Ogre::MaterialManager::getSingleton().create("mat:" + m->name + "#" + std::to_string(++counter_), kGroup);
+        e.material = Ogre::MaterialManager::getSingleton().create(
+            "mat:" + m->name + "#" + std::to_string(++counter_), kGroup);
     } else if (auto* sg = Ogre::RTShader::ShaderGenerator::getSingletonPtr()) {
         sg->removeAllShaderBasedTechniques(e.material->getName(), e.material->getGroup());
     }

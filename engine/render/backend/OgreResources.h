@@ -12,19 +12,25 @@
 
 namespace engine::backend {
 
-inline Ogre::Vector3 toOgre(const vec3& p) { return {p.x, p.y, -p.z}; }  // left- to right-handed
-inline Ogre::Quaternion toOgre(const quat& q) { return {q.w, -q.x, -q.y, q.z}; }
-inline Ogre::ColourValue toOgreColour(const vec4& c) { return Ogre::ColourValue(c.r, c.g, c.b, c.a); }
+inline Ogre::Vector3 toOgre(const vec3& p) {
+    return {p.x, p.y, -p.z};
+}  // left- to right-handed
+inline Ogre::Quaternion toOgre(const quat& q) {
+    return {q.w, -q.x, -q.y, q.z};
+}
+inline Ogre::ColourValue toOgreColour(const vec4& c) {
+    return Ogre::ColourValue(c.r, c.g, c.b, c.a);
+}
 
 extern const char* const kGroup;
 
 class OgreTextures {
-public:
+  public:
     // The OGRE texture of a TextureStore name (white when the name is unknown or empty).
     Ogre::TexturePtr get(const std::string& name);
     void clear();
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<Image> image;
         unsigned version = 0;
@@ -41,7 +47,7 @@ struct MaterialContext {
 };
 
 class OgreMaterials {
-public:
+  public:
     explicit OgreMaterials(OgreTextures& textures) : textures_(textures) {}
     // The OGRE material of an engine material for a renderer with these needs.
     Ogre::MaterialPtr get(const std::shared_ptr<Material>& m, const MaterialContext& ctx);
@@ -53,7 +59,7 @@ public:
     void prune();
     void clear();
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<Material> source;
         unsigned version = 0;

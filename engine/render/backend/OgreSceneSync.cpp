@@ -51,7 +51,8 @@ void OgreBackend::rebuildViewports(const std::vector<Camera*>& cams) {
     int z = 0;
     for (auto* c : cams) {
         auto& e = cameras_[c];
-        auto* vp = renderWindow_->addViewport(e.camera, z++, c->rect.x, 1.0f - c->rect.y - c->rect.w, c->rect.z, c->rect.w);
+        auto* vp = renderWindow_->addViewport(e.camera, z++, c->rect.x, 1.0f - c->rect.y - c->rect.w,
+                                              c->rect.z, c->rect.w);
         vp->setMaterialScheme(Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
         vp->setOverlaysEnabled(false);
         viewportOrder_.push_back(c);
@@ -83,7 +84,8 @@ void OgreBackend::syncCameras() {
         e.camera->setNearClipDistance(std::max(0.01f, c->nearClipPlane));
         e.camera->setFarClipDistance(std::max(c->nearClipPlane + 0.1f, c->farClipPlane));
     }
-    bool same = cams.size() == viewportOrder_.size() && (cams.empty() ? renderWindow_->getNumViewports() == 1 : true);
+    bool same =
+        cams.size() == viewportOrder_.size() && (cams.empty() ? renderWindow_->getNumViewports() == 1 : true);
     for (std::size_t i = 0; same && i < cams.size(); ++i) same = viewportOrder_[i] == cams[i];
     if (!same || renderWindow_->getNumViewports() == 0) rebuildViewports(cams);
     // clearing and which viewport carries the overlay
@@ -93,16 +95,20 @@ void OgreBackend::syncCameras() {
         const auto& env = RenderSettings::state();
         unsigned clear = 0;
         switch (c->clearFlags) {
-        case Camera::ClearFlags::Skybox:
-            vp->setBackgroundColour(toOgreColour(env.skyColor));
-            clear = Ogre::FBT_COLOUR | Ogre::FBT_DEPTH;
-            break;
-        case Camera::ClearFlags::SolidColor:
-            vp->setBackgroundColour(toOgreColour(c->backgroundColor));
-            clear = Ogre::FBT_COLOUR | Ogre::FBT_DEPTH;
-            break;
-        case Camera::ClearFlags::Depth: clear = Ogre::FBT_DEPTH; break;
-        case Camera::ClearFlags::Nothing: clear = 0; break;
+            case Camera::ClearFlags::Skybox:
+                vp->setBackgroundColour(toOgreColour(env.skyColor));
+                clear = Ogre::FBT_COLOUR | Ogre::FBT_DEPTH;
+                break;
+            case Camera::ClearFlags::SolidColor:
+                vp->setBackgroundColour(toOgreColour(c->backgroundColor));
+                clear = Ogre::FBT_COLOUR | Ogre::FBT_DEPTH;
+                break;
+            case Camera::ClearFlags::Depth:
+                clear = Ogre::FBT_DEPTH;
+                break;
+            case Camera::ClearFlags::Nothing:
+                clear = 0;
+                break;
         }
         vp->setClearEveryFrame(clear != 0, clear);
         vp->setDimensions(c->rect.x, 1.0f - c->rect.y - c->rect.w, c->rect.z, c->rect.w);
@@ -144,7 +150,8 @@ void OgreBackend::syncLights() {
         Ogre::ColourValue c = toOgreColour(l->color) * l->intensity;
         e.light->setDiffuseColour(c);
         e.light->setSpecularColour(c);
-        if (l->type != Light::Type::Directional) e.light->setAttenuation(l->range, 1.0f, 4.5f / l->range, 75.0f / (l->range * l->range));
+        if (l->type != Light::Type::Directional)
+            e.light->setAttenuation(l->range, 1.0f, 4.5f / l->range, 75.0f / (l->range * l->range));
         if (l->type == Light::Type::Spot) e.light->setSpotlightOuterAngle(Ogre::Degree(l->spotAngle));
         e.light->setCastShadows(l->shadows != Light::Shadows::None);
         if (l->type == Light::Type::Directional) {
@@ -179,7 +186,8 @@ void OgreBackend::buildMesh(RendererEntry& e, const MeshRenderer& r, const Mesh&
                 auto a = sm.indices[i], b = sm.indices[i + 1], c = sm.indices[i + 2];
                 if (a >= n || b >= n || c >= n) continue;
                 // clockwise front faces in a left-handed frame
-                vec3 fn = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+                vec3 fn =
+                    glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
                 normals[a] += fn;
                 normals[b] += fn;
                 normals[c] += fn;
@@ -191,7 +199,8 @@ void OgreBackend::buildMesh(RendererEntry& e, const MeshRenderer& r, const Mesh&
     for (std::size_t s = 0; s < mesh.subMeshes.size(); ++s) {
         const auto& idx = mesh.subMeshes[s].indices;
         if (idx.size() < 3) continue;
-        Ogre::MaterialPtr mat = e.materials.empty() ? materials_->fallback() : e.materials[std::min(s, e.materials.size() - 1)];
+        Ogre::MaterialPtr mat =
+            e.materials.empty() ? materials_->fallback() : e.materials[std::min(s, e.materials.size() - 1)];
         mo->begin(mat->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
         std::fill(remap.begin(), remap.end(), -1);
         int next = 0;
@@ -214,7 +223,9 @@ void OgreBackend::buildMesh(RendererEntry& e, const MeshRenderer& r, const Mesh&
             }
             mo->triangle(remap[tri[0]], remap[tri[1]], remap[tri[2]]);
         }
-        if (bad) Log::warning("renderer: mesh '" + mesh.name + "' has indices past its vertices; those triangles are skipped");
+        if (bad)
+            Log::warning("renderer: mesh '" + mesh.name +
+                         "' has indices past its vertices; those triangles are skipped");
         mo->end();
     }
     (void)r;
@@ -251,7 +262,8 @@ void OgreBackend::syncRenderers(Renderer::Stats& stats) {
         if (meshChanged || matsChanged) {
             // a new material set rebuilds the sections too: rare (shop previews, settings), and
             // OGRE's manual objects do not reliably take a material swap on a built section
-            if (meshChanged) e.object->setDynamic(e.meshVersion != ~0u);  // a mesh that changes once will change again
+            if (meshChanged)
+                e.object->setDynamic(e.meshVersion != ~0u);  // a mesh that changes once will change again
             buildMesh(e, *r, *r->mesh);
             e.mesh = r->mesh;
             e.meshVersion = r->mesh->version;
@@ -364,7 +376,8 @@ void OgreBackend::syncOverlay(Renderer::Stats& stats) {
     overlay_->clear();
     const float w = float(std::max(1, window_.width())), h = float(std::max(1, window_.height()));
     for (auto& b : batches) {
-        overlay_->begin(materials_->overlay(b.texture)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
+        overlay_->begin(materials_->overlay(b.texture)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST,
+                        kGroup);
         overlay_->estimateVertexCount(b.vertices.size());
         overlay_->estimateIndexCount(b.indices.size());
         for (auto& v : b.vertices) {

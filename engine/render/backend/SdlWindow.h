@@ -7,7 +7,7 @@ struct SDL_Window;
 namespace engine::backend {
 
 class SdlWindow {
-public:
+  public:
     bool open(const std::string& title, int width, int height, bool resizable, std::string& error);
     void close();
     // "display:screen:window" for OGRE's GLX window creation.
@@ -19,7 +19,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     int width_ = 0, height_ = 0;
     float dpi_ = 0;

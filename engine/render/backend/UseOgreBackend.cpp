@@ -4,6 +4,8 @@ namespace engine {
 
 std::unique_ptr<RenderBackend> createOgreBackend();
 
-void useOgreBackend() { setWindowBackend(&createOgreBackend); }
+void useOgreBackend() {
+    setWindowBackend(&createOgreBackend);
+}
 
 }  // namespace engine

@@ -15,8 +15,9 @@ namespace {
 constexpr int Pad = 1;
 
 class FreeTypeFont final : public Font {
-public:
-    FreeTypeFont(FT_Library lib, FT_Face face, std::string path) : lib_(lib), face_(face), path_(std::move(path)) {
+  public:
+    FreeTypeFont(FT_Library lib, FT_Face face, std::string path)
+        : lib_(lib), face_(face), path_(std::move(path)) {
         atlas_ = std::make_shared<Image>();
         atlas_->mipmaps = false;  // drawn 1:1, and rewritten in place with each new glyph
         clearAtlas();
@@ -75,12 +76,14 @@ public:
     float kerning(char32_t l, char32_t r, int px) override {
         if (!FT_HAS_KERNING(face_)) return 0.0f;
         std::uint64_t key = (static_cast<std::uint64_t>(l & 0x1FFFFF) << 37) |
-                            (static_cast<std::uint64_t>(r & 0x1FFFFF) << 16) | static_cast<std::uint64_t>(px & 0xFFFF);
+                            (static_cast<std::uint64_t>(r & 0x1FFFFF) << 16) |
+                            static_cast<std::uint64_t>(px & 0xFFFF);
         if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
         setSize(px);
         FT_Vector k;
         float v = 0.0f;
-        if (!FT_Get_Kerning(face_, FT_Get_Char_Index(face_, l), FT_Get_Char_Index(face_, r), FT_KERNING_DEFAULT, &k))
+        if (!FT_Get_Kerning(face_, FT_Get_Char_Index(face_, l), FT_Get_Char_Index(face_, r),
+                            FT_KERNING_DEFAULT, &k))
             v = k.x / 64.0f;
         kerning_.emplace(key, v);
         return v;
@@ -94,7 +97,7 @@ public:
 
     const std::string& path() const override { return path_; }
 
-private:
+  private:
     void setSize(int px) {
         if (px != currentPx_) {
             FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(px));
@@ -104,7 +107,8 @@ private:
     void clearAtlas() {
         atlas_->width = atlas_->height = AtlasSize;
         atlas_->rgba.assign(static_cast<std::size_t>(AtlasSize) * AtlasSize * 4, 0);
-        for (std::size_t i = 0; i < atlas_->rgba.size(); i += 4) atlas_->rgba[i] = atlas_->rgba[i + 1] = atlas_->rgba[i + 2] = 255;
+        for (std::size_t i = 0; i < atlas_->rgba.size(); i += 4)
+            atlas_->rgba[i] = atlas_->rgba[i + 1] = atlas_->rgba[i + 2] = 255;
         atlas_->version++;
         glyphs_.clear();
         ++generation_;
@@ -174,6 +178,8 @@ std::string findFontFile(const std::string& family) {
     return result;
 }
 
-void useFreeTypeFonts() { setFontBackend({&openFreeTypeFont, &findFontFile}); }
+void useFreeTypeFonts() {
+    setFontBackend({&openFreeTypeFont, &findFontFile});
+}
 
 }  // namespace engine::ui

@@ -9,13 +9,16 @@ namespace game {
 
 void RaceSoundPlayer::awake() {
     current = this;
-    const std::pair<RaceAudio::Sound, const char*> names[] = {
-        {RaceAudio::Sound::RaceStart01, "raceStart01"}, {RaceAudio::Sound::RaceStart02, "raceStart02"},
-        {RaceAudio::Sound::Gate, "gate"},               {RaceAudio::Sound::Whoosh23, "whoosh"},
-        {RaceAudio::Sound::Star1, "star1"},             {RaceAudio::Sound::Star2, "star2"},
-        {RaceAudio::Sound::Star3, "star3"}};
+    const std::pair<RaceAudio::Sound, const char*> names[] = {{RaceAudio::Sound::RaceStart01, "raceStart01"},
+                                                              {RaceAudio::Sound::RaceStart02, "raceStart02"},
+                                                              {RaceAudio::Sound::Gate, "gate"},
+                                                              {RaceAudio::Sound::Whoosh23, "whoosh"},
+                                                              {RaceAudio::Sound::Star1, "star1"},
+                                                              {RaceAudio::Sound::Star2, "star2"},
+                                                              {RaceAudio::Sound::Star3, "star3"}};
     for (auto& [sound, name] : names) {
-        auto* src = engine::GameObject::create(name, &transform())->addComponent<engine::audio::AudioSource>();
+        auto* src =
+            engine::GameObject::create(name, &transform())->addComponent<engine::audio::AudioSource>();
         src->clip = engine::audio::SoundLibrary::get(name);
         sources.emplace_back(sound, src);
     }

@@ -18,7 +18,8 @@ std::string RaceSummary::SummaryText(const RaceOutcome& o) {
     if (o.success && o.clockCountsDown)
         text += "TIME LEFT  " + Timer::FormatClock(std::string(Strings::timerFormat), o.timeLeft()) + "\n";
     for (auto& line : o.bonusLines)
-        if (line.score > 0) text += line.header + "  " + Strings::Format(Strings::scoreFormat, line.score) + "\n";
+        if (line.score > 0)
+            text += line.header + "  " + Strings::Format(Strings::scoreFormat, line.score) + "\n";
     text += "SCORE  " + Strings::Format(Strings::scoreFormat, o.score) + "\n";
     text += "STARS  " + Strings::Format(Strings::trackStarsFormat, o.stars, 3);
     return text;
@@ -26,7 +27,8 @@ std::string RaceSummary::SummaryText(const RaceOutcome& o) {
 
 void RaceSummary::BeginGameOverProcess(bool ok) {
     if (!recorder)
-        if (auto* rm = engine::GameObject::findWithTag("RaceManager")) recorder = rm->getComponent<RaceOutcomeRecorder>();
+        if (auto* rm = engine::GameObject::findWithTag("RaceManager"))
+            recorder = rm->getComponent<RaceOutcomeRecorder>();
     if (!recorder) return;
     const RaceOutcome& o = recorder->countResults(ok);
     success = o.success;

@@ -29,7 +29,7 @@ struct Receiver : Component, AnimationEventReceiver {
 };
 
 class AnimatorTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         static bool registered = false;
@@ -90,7 +90,7 @@ TEST_F(AnimatorTest, TriggerPlaysClipWithPropertiesAndEvents) {
     step(1, 0.25f);
     EXPECT_EQ(a->currentState(), "LevelUp");
     EXPECT_FALSE(a->isTriggerSet("LevelUp"));  // used up by the transition
-    EXPECT_EQ(probe->sounds, 1);                // the event at 0 fires on entry
+    EXPECT_EQ(probe->sounds, 1);               // the event at 0 fires on entry
     EXPECT_NEAR(rt->anchoredPosition.x, 25, 1e-3);
     EXPECT_NEAR(group->alpha, 0.5f, 1e-3);
     EXPECT_NEAR(image->fillAmount, 0.25f, 1e-3);
@@ -193,7 +193,8 @@ TEST_F(AnimatorTest, TweensEaseFinishAndDieWithTheirOwner) {
     step(5, 0.25f);
     EXPECT_EQ(v, 0);
     EXPECT_EQ(Tween::count(), 0);
-    for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::OutCubic, Ease::OutBack}) {
+    for (Ease e :
+         {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::OutCubic, Ease::OutBack}) {
         EXPECT_NEAR(ease(e, 0), 0, 1e-6);
         EXPECT_NEAR(ease(e, 1), 1, 1e-6);
     }

@@ -18,7 +18,7 @@ using namespace engine::audio;
 namespace {
 
 class AudioTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         // OpenAL Soft's silent driver: the real device path runs on machines without a sound card
         setenv("ALSOFT_DRIVERS", "null", 0);

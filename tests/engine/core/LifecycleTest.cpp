@@ -36,7 +36,7 @@ struct Probe : Component {
 };
 
 class Lifecycle : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         journal = &calls;
@@ -78,11 +78,11 @@ TEST_F(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame) {
     });
     take();
     step(1);
-    EXPECT_EQ(take(), (std::vector<std::string>{"a:start", "a:fixedUpdate", "a:update", "b:awake", "b:onEnable",
-                                                "a:lateUpdate"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:start", "a:fixedUpdate", "a:update", "b:awake",
+                                                "b:onEnable", "a:lateUpdate"}));
     step(1);
-    EXPECT_EQ(take(), (std::vector<std::string>{"b:start", "a:fixedUpdate", "b:fixedUpdate", "a:update", "b:update",
-                                                "a:lateUpdate", "b:lateUpdate"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"b:start", "a:fixedUpdate", "b:fixedUpdate", "a:update",
+                                                "b:update", "a:lateUpdate", "b:lateUpdate"}));
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameAndDelayUsesScaledTime) {
@@ -131,8 +131,8 @@ TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
     EXPECT_TRUE(take().empty());
     g->setActive(true);
     step(1);
-    EXPECT_EQ(take(), (std::vector<std::string>{"h:awake", "h:onEnable", "h:start", "h:fixedUpdate", "h:update",
-                                                "h:lateUpdate"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"h:awake", "h:onEnable", "h:start", "h:fixedUpdate",
+                                                "h:update", "h:lateUpdate"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
@@ -146,7 +146,8 @@ TEST_F(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
     EXPECT_TRUE(take().empty());
     p->setEnabled(true);
     step(1);
-    EXPECT_EQ(take(), (std::vector<std::string>{"a:onEnable", "a:start", "a:fixedUpdate", "a:update", "a:lateUpdate"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:onEnable", "a:start", "a:fixedUpdate", "a:update",
+                                                "a:lateUpdate"}));
 }
 
 TEST_F(Lifecycle, FixedStepsFollowScaledTimeWithCatchUpLimit) {
@@ -193,7 +194,8 @@ struct Stopper : Component {
 }  // namespace
 
 TEST_F(Lifecycle, AThrowingLifecycleCallIsReportedWithItsObjectAndTheRestGoesOn) {
-    for (const char* what : {"awake", "onEnable", "start", "update", "lateUpdate", "onDisable", "onDestroy"}) {
+    for (const char* what :
+         {"awake", "onEnable", "start", "update", "lateUpdate", "onDisable", "onDestroy"}) {
         SCOPED_TRACE(what);
         logLines.clear();
         loadScene("S", [&](Scene&) {
@@ -204,7 +206,8 @@ TEST_F(Lifecycle, AThrowingLifecycleCallIsReportedWithItsObjectAndTheRestGoesOn)
         step(2, 0.02f);
         destroy(GameObject::find("Broken"));
         step(1, 0.02f);
-        const std::string line = std::string("'Broken' (anonymous namespace)::Thrower::") + what + " threw: broken " + what;
+        const std::string line =
+            std::string("'Broken' (anonymous namespace)::Thrower::") + what + " threw: broken " + what;
         const bool perFrame = std::string(what) == "update" || std::string(what) == "lateUpdate";
         EXPECT_EQ(countLog(LogLevel::Error, line), perFrame ? 2 : 1);
         // the object beside it lived its whole frame

@@ -51,7 +51,7 @@ struct Runner : Component {
 };
 
 class Routines : public testsupport::EngineTest {
-protected:
+  protected:
     Runner* r = nullptr;
     void SetUp() override {
         EngineTest::SetUp();
@@ -82,7 +82,7 @@ TEST_F(Routines, EachWaitResumesAtItsMoment) {
 
 TEST_F(Routines, ScaledWaitsFollowTimeScale) {
     step(1);
-    r->startRoutine(r->child());  // 0.1 s scaled
+    r->startRoutine(r->child());   // 0.1 s scaled
     Time::setTimeScale(0.00001f);  // paused
     step(500);
     EXPECT_EQ(r->frameOf("child"), -1);

@@ -180,9 +180,11 @@ TEST(TransformMaths, HierarchyEulerAndLookAt) {
 
 namespace {
 TEST_F(Scenes, ASecondBuilderForOneNameIsAnErrorNamingBoth) {
-    SceneManager::registerScene("Track", [](Scene&) { GameObject::create("first"); }, "the track builder");
+    SceneManager::registerScene(
+        "Track", [](Scene&) { GameObject::create("first"); }, "the track builder");
     try {
-        SceneManager::registerScene("Track", [](Scene&) { GameObject::create("second"); }, "the race builder");
+        SceneManager::registerScene(
+            "Track", [](Scene&) { GameObject::create("second"); }, "the race builder");
         FAIL() << "a second builder was accepted";
     } catch (const std::logic_error& e) {
         EXPECT_NE(std::string(e.what()).find("the track builder"), std::string::npos) << e.what();

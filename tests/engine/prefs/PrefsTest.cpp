@@ -243,7 +243,8 @@ TEST_F(PrefsTest, DamageKeptAsideTwiceInOneSecondGetsTwoNamesAndTheLogFollowsThe
     }
     std::vector<std::string> kept;
     for (auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().starts_with("gaterush.db.unreadable-")) kept.push_back(readFile(e.path().string()));
+        if (e.path().filename().string().starts_with("gaterush.db.unreadable-"))
+            kept.push_back(readFile(e.path().string()));
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{std::string(4096, 'a'), std::string(4096, 'b')}));
 }
@@ -255,7 +256,8 @@ TEST_F(PrefsTest, DamageThatCannotBeKeptAsideIsNeitherMovedNorWrittenOver) {
     // a value of an unknown form, in a store whose file cannot be written (so not kept aside either)
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir + "/gaterush.db").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO plain VALUES('Blob', x'00ff')", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO plain VALUES('Blob', x'00ff')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
     const std::string before = readFile(dir + "/gaterush.db");
     ::chmod((dir + "/gaterush.db").c_str(), 0400);

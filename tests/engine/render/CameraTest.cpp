@@ -7,7 +7,7 @@ using namespace engine;
 
 namespace {
 class CameraTest : public testsupport::EngineTest {
-protected:
+  protected:
     Camera* cam = nullptr;
     void SetUp() override {
         EngineTest::SetUp();

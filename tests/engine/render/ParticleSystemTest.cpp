@@ -6,7 +6,7 @@ using namespace engine;
 
 namespace {
 class ParticleSystemTest : public testsupport::EngineTest {
-protected:
+  protected:
     ParticleSystem* ps = nullptr;
     void SetUp() override {
         EngineTest::SetUp();

@@ -2,9 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/render/BuiltinTextures.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkidMarks.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "tests/support/EngineFixture.h"
 
@@ -21,7 +21,8 @@ TEST_F(RenderSettingsTest, GameQualityLevelsFollowShadowsAndAntiAliasing) {
         int aa;
     };
     // even levels: no real-time shadows; 6-7 no AA, 8-9 2x, 10-11 4x
-    const Case cases[] = {{6, false, 0}, {7, true, 0}, {8, false, 2}, {9, true, 2}, {10, false, 4}, {11, true, 4}};
+    const Case cases[] = {{6, false, 0}, {7, true, 0},   {8, false, 2},
+                          {9, true, 2},  {10, false, 4}, {11, true, 4}};
     for (const auto& c : cases) {
         const auto& l = QualitySettings::level(c.level);
         EXPECT_EQ(l.shadows, c.shadows) << c.level;

@@ -8,7 +8,8 @@ namespace {
 float area(const ScreenBatch& b) {
     float a = 0;
     for (std::size_t i = 0; i + 2 < b.indices.size(); i += 3) {
-        vec2 p = b.vertices[b.indices[i]].pos, q = b.vertices[b.indices[i + 1]].pos, r = b.vertices[b.indices[i + 2]].pos;
+        vec2 p = b.vertices[b.indices[i]].pos, q = b.vertices[b.indices[i + 1]].pos,
+             r = b.vertices[b.indices[i + 2]].pos;
         a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
     }
     return a;
@@ -49,7 +50,8 @@ TEST_F(ScreenDrawTest, ClipRectanglesCutTrianglesAndTheirUvs) {
         l.commands[0].clip = c.clip;
         auto b = buildScreenBatches(l);
         float a = b.empty() ? 0 : area(b[0]);
-        EXPECT_NEAR(a, c.expectedArea, 0.5f) << c.clip.x << "," << c.clip.y << " " << c.clip.width << "x" << c.clip.height;
+        EXPECT_NEAR(a, c.expectedArea, 0.5f)
+            << c.clip.x << "," << c.clip.y << " " << c.clip.width << "x" << c.clip.height;
         for (auto& bb : b)
             for (auto& v : bb.vertices) {
                 EXPECT_GE(v.pos.x, c.clip.x - 1e-3f);
@@ -62,7 +64,7 @@ TEST_F(ScreenDrawTest, ClipRectanglesCutTrianglesAndTheirUvs) {
 TEST_F(ScreenDrawTest, BadIndicesDropTheirTriangleOnly) {
     ui::DrawList l;
     addScreenQuad(l, 0, 0, 10, 10, vec4(1));
-    l.indices[1] = 99;  // first triangle points past the vertices
+    l.indices[1] = 99;             // first triangle points past the vertices
     l.commands[0].indexCount = 9;  // and the command runs past the index list
     auto b = buildScreenBatches(l);
     ASSERT_EQ(b.size(), 1u);
@@ -71,7 +73,8 @@ TEST_F(ScreenDrawTest, BadIndicesDropTheirTriangleOnly) {
 
 TEST_F(ScreenDrawTest, SourcesAreCollectedInOrderAndCanBeHidden) {
     ScreenDraw::addSource([](ui::DrawList& l) { addScreenQuad(l, 0, 0, 1, 1, vec4(1), "second"); }, 5);
-    auto first = ScreenDraw::addSource([](ui::DrawList& l) { addScreenQuad(l, 0, 0, 1, 1, vec4(1), "first"); }, 1);
+    auto first =
+        ScreenDraw::addSource([](ui::DrawList& l) { addScreenQuad(l, 0, 0, 1, 1, vec4(1), "first"); }, 1);
     ui::DrawList all;
     ScreenDraw::collect(all);
     ASSERT_EQ(all.commands.size(), 2u);

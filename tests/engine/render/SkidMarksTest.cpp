@@ -7,7 +7,7 @@ using namespace engine;
 
 namespace {
 class SkidMarksTest : public testsupport::EngineTest {
-protected:
+  protected:
     SkidMarks* marks = nullptr;
     void SetUp() override {
         EngineTest::SetUp();

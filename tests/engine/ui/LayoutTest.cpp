@@ -67,8 +67,8 @@ TEST_F(Layout, CanvasScalerFitsPhoneResolutions) {
     struct Case {
         int w, h;
         float match, factor;
-    } cases[] = {{1280, 720, 0.5f, 1}, {2560, 1440, 0.5f, 2}, {1920, 1080, 0, 1.5f}, {2400, 1080, 1, 1.5f},
-                 {2400, 1080, 0, 1.875f}, {640, 360, 0.5f, 0.5f}};
+    } cases[] = {{1280, 720, 0.5f, 1},  {2560, 1440, 0.5f, 2},   {1920, 1080, 0, 1.5f},
+                 {2400, 1080, 1, 1.5f}, {2400, 1080, 0, 1.875f}, {640, 360, 0.5f, 0.5f}};
     for (auto& c : cases) {
         Screen::setSize(c.w, c.h);
         scaler->matchWidthOrHeight = c.match;

@@ -17,7 +17,7 @@ using engine::ui::Image;  // not the pixel picture engine::Image
 
 // A 1280x720 screen with one canvas at scale 1, and helpers to add boxes and tap them.
 class UiTest : public testsupport::EngineTest {
-protected:
+  protected:
     GameObject* canvasObj = nullptr;
     Canvas* canvas = nullptr;
 

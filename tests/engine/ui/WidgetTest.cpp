@@ -128,7 +128,8 @@ TEST_F(Widgets, ToggleGroupKeepsOneOn) {
     std::vector<Toggle*> toggles;
     std::vector<int> changes(3, 0);
     for (int i = 0; i < 3; ++i) {
-        auto* img = imageBox("T" + std::to_string(i), {-200.0f + 200 * i, 0}, {100, 100}, &groupObj->gameObject());
+        auto* img =
+            imageBox("T" + std::to_string(i), {-200.0f + 200 * i, 0}, {100, 100}, &groupObj->gameObject());
         auto* check = imageBox("Check", {0, 0}, {50, 50}, &img->gameObject());
         auto* t = img->gameObject().addComponent<Toggle>();
         t->graphic = check;
@@ -161,7 +162,8 @@ TEST_F(Widgets, ToggleGroupKeepsOneOn) {
     copy->setIsOn(true);
     toggles[1]->setIsOn(true);
     EXPECT_FALSE(copy->isOn());
-    EXPECT_EQ(copy->graphic.get(), copy->gameObject().transform().find("Check")->gameObject().getComponent<Image>());
+    EXPECT_EQ(copy->graphic.get(),
+              copy->gameObject().transform().find("Check")->gameObject().getComponent<Image>());
 }
 
 TEST_F(Widgets, SliderValueFillAndDrag) {
@@ -449,7 +451,8 @@ TEST_F(Widgets, DrawListRastersToTheExpectedPixels) {
     img.rgba.assign(320 * 180 * 4, 0);
     rasterize(dl, img);
     if (const char* out = std::getenv("GATERUSH_UI_DUMP")) {  // raw RGBA for eyeballing
-        std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(img.rgba.data()), img.rgba.size());
+        std::ofstream(out, std::ios::binary)
+            .write(reinterpret_cast<const char*>(img.rgba.data()), img.rgba.size());
     }
     // the panel spans x 60..260, y 40..140; the text sits in its middle, yellow on blue
     EXPECT_GT(countNear(img, 60, 40, 100, 140, {0, 0, 1}), 3800);

@@ -31,8 +31,9 @@ TEST(AITables, EveryEntryOfEveryShippedTrackHasItsTables) {
 
 std::string levelsJson(int count, const std::string& perf) {
     std::string out = "[";
-    for (int k = 1; k <= count; ++k) out += (k > 1 ? "," : "") + std::string("{\"level\":") + std::to_string(k) +
-                                            ",\"AICarPerformances\":" + perf + "}";
+    for (int k = 1; k <= count; ++k)
+        out += (k > 1 ? "," : "") + std::string("{\"level\":") + std::to_string(k) +
+               ",\"AICarPerformances\":" + perf + "}";
     return out + "]";
 }
 
@@ -40,8 +41,9 @@ TEST(AITables, BadDataNamesTheFileAndTheField) {
     const std::string good =
         "[{\"performanceType\":\"Engine\",\"value\":180},{\"performanceType\":\"Control\",\"value\":1}]";
     auto file = [&](const std::string& cars, const std::string& normal, const std::string& hard) {
-        return "{\"name\":\"T\",\"aiCars\":" + cars + ",\"gameTypes\":{\"AIRace\":{\"aiCarPerformances_NORMAL\":" +
-               normal + ",\"aiCarPerformances_HARD\":" + hard + "}}}";
+        return "{\"name\":\"T\",\"aiCars\":" + cars +
+               ",\"gameTypes\":{\"AIRace\":{\"aiCarPerformances_NORMAL\":" + normal +
+               ",\"aiCarPerformances_HARD\":" + hard + "}}}";
     };
     const std::string twenty = levelsJson(20, good);
     EXPECT_NO_THROW(AITrackTables::parse(file("[\"Hatch\"]", twenty, twenty), "T"));
@@ -52,12 +54,14 @@ TEST(AITables, BadDataNamesTheFileAndTheField) {
         {file("[\"Hatch\"]", twenty, levelsJson(20, "[{\"performanceType\":\"Engine\",\"value\":180}]")),
          "has no Control value"},
         {file("[\"Hatch\"]", twenty,
-              levelsJson(20, "[{\"performanceType\":\"Control\",\"value\":1},{\"performanceType\":\"Engine\","
-                             "\"value\":180}]")),
+              levelsJson(20,
+                         "[{\"performanceType\":\"Control\",\"value\":1},{\"performanceType\":\"Engine\","
+                         "\"value\":180}]")),
          "types in its order"},
         {file("[\"Hatch\"]", twenty, levelsJson(20, "[{\"performanceType\":\"Turbo\",\"value\":1}]")),
          "performanceType"},
-        {file("[\"Hatch\"]", twenty, levelsJson(20, "[{\"performanceType\":\"Control\",\"value\":0}]")), "value"},
+        {file("[\"Hatch\"]", twenty, levelsJson(20, "[{\"performanceType\":\"Control\",\"value\":0}]")),
+         "value"},
         {file("[\"Lorry\"]", twenty, twenty), "'Lorry'"},
         {file("[\"Hatch\",\"Hatch\",\"Hatch\",\"Hatch\",\"Hatch\"]", twenty, twenty), "4 slots"},
     };
@@ -74,7 +78,8 @@ TEST(AITables, BadDataNamesTheFileAndTheField) {
     // a game type the file does not cover is an error when it is raced
     auto t = AITrackTables::parse(file("[\"Hatch\"]", twenty, twenty), "T");
     EXPECT_THROW(t.forGameType(GameTypes::SpeedTrap), game::ContentError);
-    for (const char* name : {"../worlds", "a/b", ""}) EXPECT_THROW(AITrackTables::load(name), game::ContentError);
+    for (const char* name : {"../worlds", "a/b", ""})
+        EXPECT_THROW(AITrackTables::load(name), game::ContentError);
 }
 
 }  // namespace

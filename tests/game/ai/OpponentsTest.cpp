@@ -107,10 +107,17 @@ TEST(AICarCreatorRules, SlotMultipliersByPilotLevel) {
         int level, slot;
         float expected;
     } cases[] = {
-        {1, 0, 0.7f}, {1, 1, 0.9f}, {1, 2, 1.0f}, {1, 3, 1.2f},      // level 1 table
-        {10, 0, 0.7f}, {10, 1, 0.8f}, {10, 2, 0.9f}, {10, 3, 1.1f},  // level 10 table
-        {15, 3, 1.1f}, {20, 1, 0.8f},                                // no interpolation above 10
-        {5, 3, 1.1f + 0.1f * 5 / 9},                                 // in between
+        {1, 0, 0.7f},
+        {1, 1, 0.9f},
+        {1, 2, 1.0f},
+        {1, 3, 1.2f},  // level 1 table
+        {10, 0, 0.7f},
+        {10, 1, 0.8f},
+        {10, 2, 0.9f},
+        {10, 3, 1.1f},  // level 10 table
+        {15, 3, 1.1f},
+        {20, 1, 0.8f},                // no interpolation above 10
+        {5, 3, 1.1f + 0.1f * 5 / 9},  // in between
     };
     for (auto& c : cases)
         EXPECT_NEAR(AICarCreator::SlotMultiplier(c.slot, c.level, 1, 10), c.expected, 1e-5f)
@@ -124,10 +131,14 @@ TEST_F(OpponentScene, AILevelFromPilotLevelCapAndDifficulty) {
         int aiLevel;
         float surplus;
     } cases[] = {
-        {1, 20, Difficulty::Normal, 1, 0},       {12, 8, Difficulty::Normal, 8, 0},
-        {12, 8, Difficulty::Challenging, 8, 0},  {3, 20, Difficulty::Challenging, 10, 0},
-        {18, 20, Difficulty::Challenging, 20, 0.02f}, {17, 20, Difficulty::Challenging, 20, 0.01f},
-        {20, 20, Difficulty::Challenging, 20, 0.04f}, {20, 20, Difficulty::Hard, 20, 0},
+        {1, 20, Difficulty::Normal, 1, 0},
+        {12, 8, Difficulty::Normal, 8, 0},
+        {12, 8, Difficulty::Challenging, 8, 0},
+        {3, 20, Difficulty::Challenging, 10, 0},
+        {18, 20, Difficulty::Challenging, 20, 0.02f},
+        {17, 20, Difficulty::Challenging, 20, 0.01f},
+        {20, 20, Difficulty::Challenging, 20, 0.04f},
+        {20, 20, Difficulty::Hard, 20, 0},
         {7, 20, Difficulty::Hard, 7, 0},
     };
     for (auto& c : cases) {
@@ -192,8 +203,9 @@ TEST(AISpeedLimiterRules, FactorByCheckpointLead) {
     struct Case {
         int d;
         float factor;
-    } cases[] = {{9, 0.5f}, {7, 0.5f}, {6, 0.6f}, {5, 0.6f}, {4, 0.8f}, {2, 0.8f}, {1, 1.0f}, {0, 1.0f},
-                 {-1, 1.0f}, {-2, 1.1f}, {-3, 1.1f}, {-4, 1.2f}, {-6, 1.2f}, {-7, 1.0f}, {-20, 1.0f}};
+    } cases[] = {{9, 0.5f},  {7, 0.5f},  {6, 0.6f},  {5, 0.6f},  {4, 0.8f},
+                 {2, 0.8f},  {1, 1.0f},  {0, 1.0f},  {-1, 1.0f}, {-2, 1.1f},
+                 {-3, 1.1f}, {-4, 1.2f}, {-6, 1.2f}, {-7, 1.0f}, {-20, 1.0f}};
     for (auto& c : cases) EXPECT_FLOAT_EQ(limiter.HandleDecreaseRatio(c.d), c.factor) << "d = " << c.d;
 }
 

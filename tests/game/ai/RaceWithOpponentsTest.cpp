@@ -19,7 +19,8 @@ TEST(RaceWithOpponents, EveryShippedTrackFinishesWithFiveCars) {
                 EXPECT_EQ(r.cars, 5);
                 EXPECT_LE(r.longestStuck, 5.0f);
                 EXPECT_EQ(r.checkpointsSkipped, 0);
-                if (type == game::GameTypes::AIRace) EXPECT_EQ(r.outcome, "finished") << "no countdown in a race";
+                if (type == game::GameTypes::AIRace)
+                    EXPECT_EQ(r.outcome, "finished") << "no countdown in a race";
                 EXPECT_GE(r.rank, 1);
                 EXPECT_LE(r.rank, 5);
             }
@@ -40,9 +41,11 @@ TEST(RaceBatchTable, SharesAgainstTheBands) {
     bool pass = true;
     std::string table = game::batchTable(results, pass);
     EXPECT_FALSE(pass);
-    EXPECT_NE(table.find("band Normal        80-100 %: 9 of 10 races with a star = 90 %  PASS"), std::string::npos)
+    EXPECT_NE(table.find("band Normal        80-100 %: 9 of 10 races with a star = 90 %  PASS"),
+              std::string::npos)
         << table;
-    EXPECT_NE(table.find("band Hard          40-80  %: 3 of 10 races with a star = 30 %  FAIL"), std::string::npos)
+    EXPECT_NE(table.find("band Hard          40-80  %: 3 of 10 races with a star = 30 %  FAIL"),
+              std::string::npos)
         << table;
     EXPECT_EQ(game::batchRaces(2, {"A", "B"}, {game::GameTypes::SpeedTrap}).size(), 2u * 3 * 3);
 }

@@ -8,8 +8,8 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
 #include "game/content/CarTemplates.h"
-#include "game/core/DesignData.h"
 #include "game/content/DriveTest.h"
+#include "game/core/DesignData.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -114,7 +114,8 @@ TEST_F(CarTemplatesTest, FasterCarsLapFaster) {
     for (int car = 0; car < 3; ++car) times[car] = game::content::runDriveTest("RacePark_1", car, 3).time;
     EXPECT_LT(times[1], times[0]);
     EXPECT_LT(times[2], times[1]);
-    auto a = game::content::runDriveTest("RacePark_2", 2, 7), b = game::content::runDriveTest("RacePark_2", 2, 7);
+    auto a = game::content::runDriveTest("RacePark_2", 2, 7),
+         b = game::content::runDriveTest("RacePark_2", 2, 7);
     EXPECT_EQ(a.toJson().substr(0, a.toJson().find("\"wall\"")),
               b.toJson().substr(0, b.toJson().find("\"wall\"")));
 }

@@ -10,9 +10,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/RacingLine.h"
 #include "game/content/CheckPointListCorrector.h"
-#include "game/core/DesignData.h"
 #include "game/content/TrackBuilder.h"
 #include "game/core/DebugModeControl.h"
+#include "game/core/DesignData.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -185,7 +185,8 @@ TEST_F(BadTrackTest, MessagesNameFileAndField) {
              }
          },
          "must lie within 20000 m of the origin"},
-        {"number beyond a double", [](nlohmann::json& j) { j["width"] = 1e300; }, "field 'width': must lie between"},
+        {"number beyond a double", [](nlohmann::json& j) { j["width"] = 1e300; },
+         "field 'width': must lie between"},
         {"wide road", [](nlohmann::json& j) { j["width"] = 500; }, "field 'width': must be at most 60 m"},
         {"countless gates",
          [](nlohmann::json& j) {

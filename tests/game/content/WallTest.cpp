@@ -78,7 +78,8 @@ TEST_F(WallTest, NoCarLeavesTheTrackOverOrThroughTheWalls) {
                         SCOPED_TRACE(name + " at " + std::to_string(int(at)) + " m, " +
                                      std::to_string(int(kmh)) + " km/h, " + std::to_string(int(angle)) +
                                      " deg, steer " + std::to_string(int(steer)));
-                        auto s = game::content::TrackGeometry::sample(game::content::TrackData::load(name)).at(at);
+                        auto s =
+                            game::content::TrackGeometry::sample(game::content::TrackData::load(name)).at(at);
                         vec3 dir = s.forward * std::cos(glm::radians(angle)) +
                                    s.right * std::sin(glm::radians(angle));
                         launch(name, s.center + s.right * (s.halfWidth - 4.0f) + vec3(0, 0.3f, 0), dir, kmh,

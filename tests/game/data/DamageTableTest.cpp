@@ -14,8 +14,8 @@
 #include <random>
 
 #include "PlayerDataFixture.h"
-#include "tests/support/StoreFaults.h"
 #include "engine/core/StopError.h"
+#include "tests/support/StoreFaults.h"
 
 using namespace game;
 using engine::Prefs;
@@ -44,10 +44,14 @@ void sql(const std::string& path, const std::string& statements) {
 enum class Seen { Latest, Earlier, New, Refused };
 const char* seenText(Seen s) {
     switch (s) {
-        case Seen::Latest: return "the latest profile (200 coins)";
-        case Seen::Earlier: return "the earlier save (100 coins)";
-        case Seen::New: return "a new profile, reported";
-        case Seen::Refused: return "refused with a clear error";
+        case Seen::Latest:
+            return "the latest profile (200 coins)";
+        case Seen::Earlier:
+            return "the earlier save (100 coins)";
+        case Seen::New:
+            return "a new profile, reported";
+        case Seen::Refused:
+            return "refused with a clear error";
     }
     return "";
 }
@@ -103,9 +107,12 @@ class DamageTableTest : public testdata::PlayerDataTest {
             return Seen::Refused;
         }
         switch (SaveManager::GetTotalCoin()) {
-            case 200: return Seen::Latest;
-            case 100: return Seen::Earlier;
-            default: return Seen::New;
+            case 200:
+                return Seen::Latest;
+            case 100:
+                return Seen::Earlier;
+            default:
+                return Seen::New;
         }
     }
     bool errorLogged() const {
@@ -122,7 +129,8 @@ class DamageTableTest : public testdata::PlayerDataTest {
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         fs::create_directory(into);
-        for (const char* f : {"/gaterush.db", "/gaterush.db-wal", "/install.key"}) fs::copy_file(dir + f, into + f);
+        for (const char* f : {"/gaterush.db", "/gaterush.db-wal", "/install.key"})
+            fs::copy_file(dir + f, into + f);
         sqlite3_close(a);
     }
 };
@@ -141,7 +149,7 @@ TEST_F(DamageTableTest, EveryDamageEndsInAKnownProfileAndKeepsWhatItCouldNotRead
         // held while the game starts and plays (a fault of the device rather than of the files)
         std::function<std::shared_ptr<void>(DamageTableTest&)> during = nullptr;
         std::function<void(DamageTableTest&)> play = nullptr;  // after the start, under `during`
-        bool firstStart = false;                                // no history before the damage
+        bool firstStart = false;                               // no history before the damage
     };
     auto flip = [](const std::string& path, std::size_t at, int bit) {
         std::string b = bytesOf(path);
@@ -169,7 +177,8 @@ TEST_F(DamageTableTest, EveryDamageEndsInAKnownProfileAndKeepsWhatItCouldNotRead
              sqlite3_stmt* q = nullptr;
              sqlite3_prepare_v2(d, "SELECT value FROM sealed WHERE key='GameDataPrefs'", -1, &q, nullptr);
              ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
-             std::string blob(static_cast<const char*>(sqlite3_column_blob(q, 0)), sqlite3_column_bytes(q, 0));
+             std::string blob(static_cast<const char*>(sqlite3_column_blob(q, 0)),
+                              sqlite3_column_bytes(q, 0));
              sqlite3_finalize(q);
              sqlite3_close(d);
              // a piece from the middle: a long value spans more than one page
@@ -179,13 +188,15 @@ TEST_F(DamageTableTest, EveryDamageEndsInAKnownProfileAndKeepsWhatItCouldNotRead
              flip(t.db(), at + 10, 5);
          },
          Seen::Earlier, "encrypted value GameDataPrefs"},
-        {"NULL cell in the plain store", [](auto& t) { sql(t.db(), "UPDATE plain SET value=NULL WHERE key='Minimap'"); },
-         Seen::Latest, "plain value Minimap"},
+        {"NULL cell in the plain store",
+         [](auto& t) { sql(t.db(), "UPDATE plain SET value=NULL WHERE key='Minimap'"); }, Seen::Latest,
+         "plain value Minimap"},
         {"NULL cell in the sealed profile",
          [](auto& t) {
              sql(t.db(),
                  "PRAGMA writable_schema=ON;"
-                 "UPDATE sqlite_schema SET sql='CREATE TABLE sealed(key TEXT PRIMARY KEY NOT NULL, value BLOB) WITHOUT ROWID'"
+                 "UPDATE sqlite_schema SET sql='CREATE TABLE sealed(key TEXT PRIMARY KEY NOT NULL, value "
+                 "BLOB) WITHOUT ROWID'"
                  " WHERE name='sealed'");
              sql(t.db(), "UPDATE sealed SET value=NULL WHERE key='GameDataPrefs'");
          },
@@ -193,7 +204,8 @@ TEST_F(DamageTableTest, EveryDamageEndsInAKnownProfileAndKeepsWhatItCouldNotRead
         {"wrong install key", [](auto& t) { writeBytes(t.key(), std::string(32, 'k')); }, Seen::New,
          "encrypted value"},
         {"missing install key", [](auto& t) { fs::remove(t.key()); }, Seen::New, "encrypted value"},
-        {"install key of the wrong size", [](auto& t) { writeBytes(t.key(), "short"); }, Seen::New, "install.key file"},
+        {"install key of the wrong size", [](auto& t) { writeBytes(t.key(), "short"); }, Seen::New,
+         "install.key file"},
         {"install key is a FIFO",
          [](auto& t) {
              fs::remove(t.key());
@@ -212,8 +224,8 @@ TEST_F(DamageTableTest, EveryDamageEndsInAKnownProfileAndKeepsWhatItCouldNotRead
              return std::shared_ptr<void>(nullptr, [](void*) { testdata::FullDisk::full = false; });
          },
          [](auto&) { EXPECT_FALSE(Prefs::saving()); }, true},
-        {"no permission to read the store", [](auto& t) { ::chmod(t.db().c_str(), 0); }, Seen::Refused, "nothing",
-         [](auto&) { return std::make_shared<testdata::PermissionsHold>(); }},
+        {"no permission to read the store", [](auto& t) { ::chmod(t.db().c_str(), 0); }, Seen::Refused,
+         "nothing", [](auto&) { return std::make_shared<testdata::PermissionsHold>(); }},
         {"another game holds the folder", nullptr, Seen::Refused, "nothing",
          [](auto& t) {
              Prefs::setLockWait(200);
@@ -263,7 +275,8 @@ TEST_F(DamageTableTest, EveryDamageEndsInAKnownProfileAndKeepsWhatItCouldNotRead
         ::chmod(dir.c_str(), 0700);
         const std::string kept = keptAside();
         EXPECT_NE(kept.find(c.kept), std::string::npos) << kept;
-        std::string shows = c.firstStart && seen == Seen::New ? "a new player (a first start)" : seenText(seen);
+        std::string shows =
+            c.firstStart && seen == Seen::New ? "a new player (a first start)" : seenText(seen);
         if (!saving) shows += ", run without saving (reported)";
         table.push_back({c.damage, shows, kept});
         quit(true);
@@ -299,7 +312,8 @@ TEST_F(DamageTableTest, EveryDamageEndsInAKnownProfileAndKeepsWhatItCouldNotRead
         std::string refusal;
         Seen seen = startAndSee(refusal);
         EXPECT_EQ(seen, Seen::Latest);
-        EXPECT_EQ(SaveManager::GetShadowSetting(), 1) << "the change in the damaged log is not applied in part";
+        EXPECT_EQ(SaveManager::GetShadowSetting(), 1)
+            << "the change in the damaged log is not applied in part";
         quit();
         ++walCases;
         const std::string kept = keptAside();
@@ -308,8 +322,9 @@ TEST_F(DamageTableTest, EveryDamageEndsInAKnownProfileAndKeepsWhatItCouldNotRead
         quit(true);
     }
     EXPECT_EQ(walKept, walCases);
-    table.push_back({"write-ahead log cut or flipped (" + std::to_string(walCases) + " random)", seenText(Seen::Latest),
-                     "gaterush.db-wal file (" + std::to_string(walKept) + " of " + std::to_string(walCases) + ")"});
+    table.push_back(
+        {"write-ahead log cut or flipped (" + std::to_string(walCases) + " random)", seenText(Seen::Latest),
+         "gaterush.db-wal file (" + std::to_string(walKept) + " of " + std::to_string(walCases) + ")"});
     fs::remove_all(clean);
 
     std::printf("| damage | the next start shows | kept aside |\n|---|---|---|\n");

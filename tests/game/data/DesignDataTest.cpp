@@ -1,5 +1,5 @@
-#include "game/data/CarCatalog.h"
 #include "game/core/DesignData.h"
+#include "game/data/CarCatalog.h"
 #include "game/data/WorldContainer.h"
 #include "tests/support/EngineFixture.h"
 

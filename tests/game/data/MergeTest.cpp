@@ -143,8 +143,9 @@ TEST_F(MergeTest, AShortUnclickedListIsPaddedBeforeNewItemsAreMarked) {
     start();
     EXPECT_EQ(SaveManager::GetCarJsonData().cars[1].GetTuneTypeDict(tuneTypeEnum::Wheel),
               (std::vector<int>{1, 0, 0}));
-    EXPECT_EQ(SaveManager::GetUnclickedTuneItems().carListForUnclickedItems[1].GetTuneTypeDict(tuneTypeEnum::Wheel),
-              (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(
+        SaveManager::GetUnclickedTuneItems().carListForUnclickedItems[1].GetTuneTypeDict(tuneTypeEnum::Wheel),
+        (std::vector<int>{0, 0, 1}));
 }
 
 TEST_F(MergeTest, WorldRecordsFollowTheDesignTreeByPosition) {

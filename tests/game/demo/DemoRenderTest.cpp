@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class WindowEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         useOgreBackend();
         engine::ui::useFreeTypeFonts();
@@ -43,7 +43,7 @@ double difference(const Image& a, const Image& b, Region r) {
 }
 
 class DemoRenderTest : public testsupport::EngineTest {
-protected:
+  protected:
     Image shoot(const std::string& scene, bool hud) {
         game::demo::registerDemoScenes();
         game::demo::demoOptions() = {};

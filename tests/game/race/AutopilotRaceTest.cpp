@@ -357,7 +357,8 @@ TEST_F(AutopilotRace, TheRacedEntryIsTheOneTheWorldDesignLists) {
     auto dir = std::filesystem::temp_directory_path() / ("worlds-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (const char* sub : {"tracks", "cars", "gatetimes"})
-        std::filesystem::create_directory_symlink(std::filesystem::path(GATERUSH_CONTENT_DIR) / sub, dir / sub);
+        std::filesystem::create_directory_symlink(std::filesystem::path(GATERUSH_CONTENT_DIR) / sub,
+                                                  dir / sub);
     std::ofstream(dir / "worlds.json") << R"({"worlds":[
         {"worldName":"A","starsToUnlock":0,"aiLevelCap":12,"background":"b","unlockAtLevel":1,"tracks":[
           {"trackName":"One","sceneNameToLoad":"RacePark_1","miniMap":"m","trackBannerSprite":"s","lengthKm":2,
@@ -376,7 +377,8 @@ TEST_F(AutopilotRace, TheRacedEntryIsTheOneTheWorldDesignLists) {
         {"RacePark_2", game::Difficulty::Normal, 1, 2, nullptr},
         {"RacePark_2", game::Difficulty::Hard, 1, 1, nullptr},
         {"RacePark_1", game::Difficulty::Hard, 0, 0, nullptr},
-        {"RacePark_1", game::Difficulty::Normal, 0, 0, "track 'RacePark_1' offers no TimeChallange at Normal"},
+        {"RacePark_1", game::Difficulty::Normal, 0, 0,
+         "track 'RacePark_1' offers no TimeChallange at Normal"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.track) + " " + std::string(game::enumName(c.difficulty)));
@@ -395,7 +397,8 @@ TEST_F(AutopilotRace, TheRacedEntryIsTheOneTheWorldDesignLists) {
             continue;
         }
         ASSERT_TRUE(started) << error;
-        const auto& entry = engine::GameObject::find("GameManager")->getComponent<game::GarageManager>()->selectedGameType;
+        const auto& entry =
+            engine::GameObject::find("GameManager")->getComponent<game::GarageManager>()->selectedGameType;
         EXPECT_EQ(entry.worldIndex, c.world);
         EXPECT_EQ(entry.trackIndex, 0);
         EXPECT_EQ(entry.gameTypeIndex, c.gameTypeIndex);

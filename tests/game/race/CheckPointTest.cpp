@@ -10,12 +10,12 @@
 #include "game/core/TDebug.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CheckPointList.h"
-#include "game/race/standin/RaceSummary.h"
 #include "game/race/ResetCarOnDoubleTap.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/Timer.h"
 #include "game/race/WrongWayScript.h"
+#include "game/race/standin/RaceSummary.h"
 #include "tests/game/race/RaceTestScene.h"
 
 using engine::GameObject;

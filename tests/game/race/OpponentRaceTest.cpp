@@ -32,7 +32,8 @@ class OpponentRace : public racetest::RaceSceneTest {
     void start(GameTypes type, int aiCars = 4) {
         buildRace(Difficulty::Normal, racetest::defaultTables(), 3, 10, type);
         EventManager::OnGameOver.remove(this);
-        EventManager::OnGameOver.add(this, std::function<void(bool)>([this](bool ok) { gameOvers.push_back(ok); }));
+        EventManager::OnGameOver.add(this,
+                                     std::function<void(bool)>([this](bool ok) { gameOvers.push_back(ok); }));
         ai.clear();
         game::CarOrderMap cars;
         for (int i = 0; i < aiCars; ++i) {
@@ -56,7 +57,9 @@ class OpponentRace : public racetest::RaceSceneTest {
             if (race.ui->speedTrapRankToggles[i]->isOn()) return static_cast<int>(i) + 1;
         return 0;
     }
-    std::string place() { return race.aiRaceManager->rankingText ? race.aiRaceManager->rankingText->text : ""; }
+    std::string place() {
+        return race.aiRaceManager->rankingText ? race.aiRaceManager->rankingText->text : "";
+    }
 };
 
 TEST_F(OpponentRace, SpeedTrapTotalsCountEachTrapOnceAndOnlyFurtherAlong) {

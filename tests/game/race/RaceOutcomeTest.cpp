@@ -65,8 +65,7 @@ TEST_F(RaceOutcomeScene, SaysWhyARaceFailed) {
         RaceFailure expected;
         const char* text;
     } cases[] = {
-        {"the clock ran out",
-         [](game::RaceObjects& r) { r.timer->setCurrentTime(0.01f); },
+        {"the clock ran out", [](game::RaceObjects& r) { r.timer->setCurrentTime(0.01f); },
          RaceFailure::TimeRanOut, "TIME RAN OUT"},
         {"the finish countdown ran out",
          [](game::RaceObjects& r) {

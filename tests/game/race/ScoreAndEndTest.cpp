@@ -11,14 +11,14 @@
 #include "game/race/GameTypeManager.h"
 #include "game/race/RaceAudio.h"
 #include "game/race/RaceManager.h"
-#include "game/race/standin/QuitDialog.h"
-#include "game/race/standin/RaceSummary.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/TimeChallangeManager.h"
 #include "game/race/Timer.h"
 #include "game/race/TotalBonusHolder.h"
 #include "game/race/WrongWayScript.h"
+#include "game/race/standin/QuitDialog.h"
+#include "game/race/standin/RaceSummary.h"
 #include "tests/game/race/RaceTestScene.h"
 
 using game::BonusScores;

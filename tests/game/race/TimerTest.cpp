@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/race/RaceAudio.h"
 #include "game/race/Timer.h"
-#include <cmath>
 
 #include "tests/game/race/RaceTestScene.h"
 
@@ -17,8 +17,8 @@ TEST(TimerFormat, ClockTexts) {
     struct Case {
         float seconds;
         const char* text;
-    } cases[] = {{75.5f, "01:15:50"},  {0, "00:00:00"},     {-0.2f, "00:00:00"},
-                 {59.99f, "00:59:99"}, {6000, "100:00:00"}, {3.25f, "00:03:25"},
+    } cases[] = {{75.5f, "01:15:50"},       {0, "00:00:00"},        {-0.2f, "00:00:00"},
+                 {59.99f, "00:59:99"},      {6000, "100:00:00"},    {3.25f, "00:03:25"},
                  {INFINITY, "99999:59:99"}, {1e30f, "99999:59:99"}, {NAN, "00:00:00"}};
     for (auto& c : cases)
         EXPECT_EQ(Timer::FormatClock("{0:00}:{1:00}:{2:00}", c.seconds), c.text) << c.seconds;

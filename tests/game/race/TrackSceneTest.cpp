@@ -39,8 +39,8 @@ TEST_F(TrackSceneTest, TheTrackSceneBuildsTheRaceForTheChosenEntry) {
         calls.push_back("every type, car " + std::to_string(s.car));
         EXPECT_NE(s.race.raceManager, nullptr);  // after the shared race objects
     }));
-    added.push_back(game::addRaceObjectInstaller(game::GameTypes::TimeChallange,
-                                                 [&](game::TrackScene&) { calls.push_back("time challenge"); }));
+    added.push_back(game::addRaceObjectInstaller(
+        game::GameTypes::TimeChallange, [&](game::TrackScene&) { calls.push_back("time challenge"); }));
     added.push_back(game::addRaceObjectInstaller(game::GameTypes::AIRace,
                                                  [&](game::TrackScene&) { calls.push_back("ai race"); }));
     game::registerTrackScenes();
@@ -62,7 +62,8 @@ TEST_F(TrackSceneTest, TheTrackSceneBuildsTheRaceForTheChosenEntry) {
 
 TEST_F(TrackSceneTest, AnotherBuilderForATrackNameIsAnError) {
     game::registerTrackScenes();
-    EXPECT_THROW(engine::SceneManager::registerScene("RacePark_2", [](engine::Scene&) {}, "a race session"),
+    EXPECT_THROW(engine::SceneManager::registerScene(
+                     "RacePark_2", [](engine::Scene&) {}, "a race session"),
                  std::logic_error);
 }
 

@@ -62,20 +62,21 @@ class ScriptScreen : public testsupport::EngineTest {
 
 TEST_F(ScriptScreen, StepsDriveTheScreenAndAreLogged) {
     std::string error;
-    ASSERT_TRUE(run("# a comment\n"
-                    "tap Canvas/Ok\n"
-                    "expect Canvas/Label text=clicked 1\n"
-                    "\n"
-                    "tap Canvas/Ok\n"
-                    "wait-for Canvas/Label timeout=1 text=clicked 2\n"
-                    "expect Canvas/Panel inactive\n"
-                    "open-panel\n"
-                    "wait-for Canvas/Panel active\n"
-                    "tap Canvas/Panel/Inner\n"
-                    "key escape\n"
-                    "wait 0.5\n"
-                    "screenshot shot.png\n",
-                    error))
+    ASSERT_TRUE(
+        run("# a comment\n"
+            "tap Canvas/Ok\n"
+            "expect Canvas/Label text=clicked 1\n"
+            "\n"
+            "tap Canvas/Ok\n"
+            "wait-for Canvas/Label timeout=1 text=clicked 2\n"
+            "expect Canvas/Panel inactive\n"
+            "open-panel\n"
+            "wait-for Canvas/Panel active\n"
+            "tap Canvas/Panel/Inner\n"
+            "key escape\n"
+            "wait 0.5\n"
+            "screenshot shot.png\n",
+            error))
         << error;
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(keys->escapes, 1);
@@ -96,7 +97,8 @@ TEST_F(ScriptScreen, AFailingStepNamesTheLineThePathAndWhy) {
         {"tap Canvas/Label", "flow:1: tap failed: 'Canvas/Label' does not take taps"},
         {"expect Canvas/Label text=nope", "flow:1: expect failed: 'Canvas/Label' shows \"\", not \"nope\""},
         {"expect Canvas/Panel active", "flow:1: expect failed: 'Canvas/Panel' is inactive"},
-        {"wait-for Canvas/Panel timeout=0.2", "flow:1: wait-for failed: timed out after 0.2 s: 'Canvas/Panel' is inactive"},
+        {"wait-for Canvas/Panel timeout=0.2",
+         "flow:1: wait-for failed: timed out after 0.2 s: 'Canvas/Panel' is inactive"},
         {"drag Canvas/Ok ten 0", "flow:1: drag failed: usage: drag PATH DX DY"},
         {"key hyper", "flow:1: key failed: unknown key 'hyper'"},
         {"wait -1", "flow:1: wait failed: usage: wait SECONDS"},
@@ -130,7 +132,8 @@ TEST(ScriptTokens, QuotesKeepBlanksAndTextTakesTheRestOfTheLine) {
         {"tap  \"Time Challange Gates/Gate 1\"", {"tap", "Time Challange Gates/Gate 1"}},
         {"expect A/B text=RACE FINISHED  ", {"expect", "A/B", "text=RACE FINISHED"}},
         {"expect A/B text=\"two  blanks\" active", {"expect", "A/B", "text=two  blanks", "active"}},
-        {"wait-for A timeout=3 text=a \"quoted\" word", {"wait-for", "A", "timeout=3", "text=a \"quoted\" word"}},
+        {"wait-for A timeout=3 text=a \"quoted\" word",
+         {"wait-for", "A", "timeout=3", "text=a \"quoted\" word"}},
         {"expect A text=", {"expect", "A", "text="}},
     };
     for (auto& c : cases) {

@@ -20,7 +20,7 @@ namespace {
 
 // One window for the whole run: opening OGRE per test would be slow.
 class WindowEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         useOgreBackend();
         std::string err;
@@ -59,8 +59,10 @@ std::shared_ptr<Mesh> boxMesh(vec3 half) {
             // clockwise seen from outside
             bool cw = glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), n) > 0;
             auto& idx = m->subMeshes[0].indices;
-            if (cw) idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
-            else idx.insert(idx.end(), {b, b + 2, b + 1, b, b + 3, b + 2});
+            if (cw)
+                idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+            else
+                idx.insert(idx.end(), {b, b + 2, b + 1, b, b + 3, b + 2});
         }
     return m;
 }
@@ -75,7 +77,7 @@ MeshRenderer* addBox(const std::string& name, vec3 pos, vec3 half, std::shared_p
 }
 
 class WindowRenderTest : public testsupport::EngineTest {
-protected:
+  protected:
     Image frame;
     void SetUp() override {
         EngineTest::SetUp();
@@ -86,7 +88,9 @@ protected:
         std::string err;
         // GATERUSH_TEST_SHOTS=DIR keeps each test's last frame for a look
         if (const char* dir = std::getenv("GATERUSH_TEST_SHOTS"))
-            Renderer::saveScreenshot(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+            Renderer::saveScreenshot(std::string(dir) + "/" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                     ".png");
         ASSERT_TRUE(Renderer::readPixels(frame, &err)) << err;
         ASSERT_EQ(frame.width, Screen::width());
         ASSERT_EQ(frame.height, Screen::height());
@@ -121,7 +125,8 @@ TEST_F(WindowRenderTest, TheSunCastsShadowsDownwindAndLightsFacesTowardsIt) {
     render();
     // 20 m up with a 60 degree view: about 31 pixels per metre at the floor
     const float downwind = brightness(frame, 640 + 60, 360), upwind = brightness(frame, 640 - 60, 360);
-    EXPECT_LT(downwind, upwind * 0.75f) << "the cube's shadow falls along the sun's travel (+X, screen right)";
+    EXPECT_LT(downwind, upwind * 0.75f)
+        << "the cube's shadow falls along the sun's travel (+X, screen right)";
     EXPECT_GT(upwind, 0.3f) << "the floor is lit";
     EXPECT_GT(brightness(frame, 640, 360), downwind) << "the cube's top faces the sun";
 }
@@ -140,7 +145,7 @@ TEST_F(WindowRenderTest, QualityLevelsWithoutShadowsDrawNone) {
 TEST_F(WindowRenderTest, AntiAliasingLevelsReopenTheWindowWithTheirSampleCount) {
     floorAndCube();
     render();
-    EXPECT_EQ(Renderer::antiAliasing(), 0);  // level 7
+    EXPECT_EQ(Renderer::antiAliasing(), 0);      // level 7
     QualitySettings::setQualityLevel(8, false);  // cheap changes only: the window stays as it is
     render();
     EXPECT_EQ(Renderer::antiAliasing(), 0);
