@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
@@ -130,6 +131,15 @@ void CarSpecs::findParts() {
 void CarSpecs::awake() {
     findParts();
     if (carName.empty()) engine::Log::error("Arabaya CarSpecs üzer,nden isim ver");
+    // Without the start-up scene's profile the template's values stand; the garage dresses its
+    // display car itself.
+    gameStartedFromLoginScreen = engine::GameObject::find("GoogleSaveManager") != nullptr;
+    const std::string& scene = engine::SceneManager::activeScene().name();
+    if (gameStartedFromLoginScreen && scene != "MainMenu" && scene != kGarageScene) SetToSavedTuneItemsInGame();
+}
+
+void CarSpecs::SetToSavedTuneItemsInGame() {
+    SetToSavedTuneItems(SaveManager::GetCarJsonData());
 }
 
 float CarSpecs::GetTunePerformanceUpgradeValue(float minValue, float maxValue, int size, int index) {

@@ -106,7 +106,11 @@ class CarSpecs : public engine::Component {
     // A copy finds its own body and wheels (its materials are its own).
     void onCloned(const engine::CloneMap&) override { found_ = false; }
 
+    static constexpr const char* kGarageScene = "Garage";
+    bool gameStartedFromLoginScreen = true;
+
     void SetToSavedTuneItems(const CarsAllData& carAllData);
+    void SetToSavedTuneItemsInGame();
     void SetToSavedColor(int i);
     void SetToSavedWheels(int i);
     void SetToSavedDeccals(int i);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "game/garage/GarageCars.h"
 #include "game/content/CarTemplates.h"
 #include "game/content/TrackBuilder.h"
 #include "game/content/TrackData.h"
@@ -63,7 +64,7 @@ TrackObjects buildTrackObjects(const std::string& name) {
     content::BuiltTrack track = content::buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
     for (int i = 0; i < carCount(); ++i)
-        out.carTemplates.push_back(content::buildCarTemplate(i, content::CarRole::Player));
+        out.carTemplates.push_back(garage::buildCarTemplateWithSpecs(i, content::CarRole::Player));
     return out;
 }
 
