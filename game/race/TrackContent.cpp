@@ -63,6 +63,7 @@ TrackObjects buildTrackObjects(const std::string& name) {
     TrackObjects out;
     content::BuiltTrack track = content::buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
+    out.miniMap = track.miniMap;
     for (int i = 0; i < carCount(); ++i)
         out.carTemplates.push_back(garage::buildCarTemplateWithSpecs(i, content::CarRole::Player));
     return out;

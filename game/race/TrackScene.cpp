@@ -93,7 +93,7 @@ void buildSharedRaceObjects(TrackScene& scene) {
         if (!car->getComponent<CarSounds>()) car->addComponent<CarSounds>();
     }
 
-    scene.race = buildRaceObjects(scene.gateTimes);
+    scene.race = buildRaceObjects(scene.gateTimes, scene.trackObjects.miniMap);
 
     const engine::Transform* start = scene.trackObjects.playerStart;
     auto* spawnGO = engine::GameObject::create("CreateCarOnLevel");
