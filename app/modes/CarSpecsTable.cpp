@@ -18,7 +18,8 @@ int runCarSpecsMode(const app::CommandLine&) {
     }
 }
 
-app::ModeRegistration reg{{"--car-specs", "--car-specs  print every car's 0-100 km/h time per tier, measured headless",
+app::ModeRegistration reg{{"--car-specs",
+                           "--car-specs  print every car's 0-100 km/h time per tier, measured headless",
                            &runCarSpecsMode}};
 
 }  // namespace

@@ -36,15 +36,24 @@ TuneCatalogue& CarSpecs::catalogue(tuneTypeEnum t) {
 }
 const TuneCatalogue& CarSpecs::catalogue(tuneTypeEnum t) const {
     switch (t) {
-        case tuneTypeEnum::Engine: return carEngines;
-        case tuneTypeEnum::Transmision: return carTransmisions;
-        case tuneTypeEnum::Brake: return carBrakes;
-        case tuneTypeEnum::Color: return carColors;
-        case tuneTypeEnum::Wheel: return carWheels;
-        case tuneTypeEnum::Decal: return carDecals;
-        case tuneTypeEnum::Nitro: return carNitros;
-        case tuneTypeEnum::FrontDecal: return carFrontDecals;
-        case tuneTypeEnum::Control: return carTirePerformances;
+        case tuneTypeEnum::Engine:
+            return carEngines;
+        case tuneTypeEnum::Transmision:
+            return carTransmisions;
+        case tuneTypeEnum::Brake:
+            return carBrakes;
+        case tuneTypeEnum::Color:
+            return carColors;
+        case tuneTypeEnum::Wheel:
+            return carWheels;
+        case tuneTypeEnum::Decal:
+            return carDecals;
+        case tuneTypeEnum::Nitro:
+            return carNitros;
+        case tuneTypeEnum::FrontDecal:
+            return carFrontDecals;
+        case tuneTypeEnum::Control:
+            return carTirePerformances;
     }
     return carEngines;
 }
@@ -135,7 +144,8 @@ void CarSpecs::awake() {
     // display car itself.
     gameStartedFromLoginScreen = engine::GameObject::find("GoogleSaveManager") != nullptr;
     const std::string& scene = engine::SceneManager::activeScene().name();
-    if (gameStartedFromLoginScreen && scene != "MainMenu" && scene != kGarageScene) SetToSavedTuneItemsInGame();
+    if (gameStartedFromLoginScreen && scene != "MainMenu" && scene != kGarageScene)
+        SetToSavedTuneItemsInGame();
 }
 
 void CarSpecs::SetToSavedTuneItemsInGame() {
@@ -179,7 +189,8 @@ const T* at(const std::vector<T>& v, int i) {
 void CarSpecs::SetToSavedColor(int i) {
     findParts();
     carSelectedColor = i;
-    if (auto* item = at(carColors.list, i); item && carBodyMaterial) carBodyMaterial->setColor("_Color", item->carColor);
+    if (auto* item = at(carColors.list, i); item && carBodyMaterial)
+        carBodyMaterial->setColor("_Color", item->carColor);
 }
 void CarSpecs::SetToSavedWheels(int i) {
     findParts();
@@ -265,15 +276,33 @@ void CarSpecs::SetToSavedTirePerformance(int i) {
 
 void CarSpecs::SetToSaved(tuneTypeEnum t, int i) {
     switch (t) {
-        case tuneTypeEnum::Color: SetToSavedColor(i); break;
-        case tuneTypeEnum::Wheel: SetToSavedWheels(i); break;
-        case tuneTypeEnum::Decal: SetToSavedDeccals(i); break;
-        case tuneTypeEnum::Engine: SetToSavedEngine(i); break;
-        case tuneTypeEnum::Transmision: SetToSavedTransmision(i); break;
-        case tuneTypeEnum::Brake: SetToSavedBrake(i); break;
-        case tuneTypeEnum::Nitro: SetToSavedNitro(i); break;
-        case tuneTypeEnum::FrontDecal: SetToSavedFrontDecals(i); break;
-        case tuneTypeEnum::Control: SetToSavedTirePerformance(i); break;
+        case tuneTypeEnum::Color:
+            SetToSavedColor(i);
+            break;
+        case tuneTypeEnum::Wheel:
+            SetToSavedWheels(i);
+            break;
+        case tuneTypeEnum::Decal:
+            SetToSavedDeccals(i);
+            break;
+        case tuneTypeEnum::Engine:
+            SetToSavedEngine(i);
+            break;
+        case tuneTypeEnum::Transmision:
+            SetToSavedTransmision(i);
+            break;
+        case tuneTypeEnum::Brake:
+            SetToSavedBrake(i);
+            break;
+        case tuneTypeEnum::Nitro:
+            SetToSavedNitro(i);
+            break;
+        case tuneTypeEnum::FrontDecal:
+            SetToSavedFrontDecals(i);
+            break;
+        case tuneTypeEnum::Control:
+            SetToSavedTirePerformance(i);
+            break;
     }
 }
 
@@ -301,23 +330,35 @@ float CarSpecs::GetPerformanceTierValue(tuneTypeEnum t, int tierIndex) const {
     const auto* item = at(catalogue(t).list, tierIndex);
     if (!item) return 0.0f;
     switch (t) {
-        case tuneTypeEnum::Engine: return item->speedDiff;
-        case tuneTypeEnum::Transmision: return item->torqueDiff;
-        case tuneTypeEnum::Brake: return item->brakeDiff;
-        case tuneTypeEnum::Nitro: return item->capacityDiff;
-        case tuneTypeEnum::Control: return item->frictionDiff;
-        default: return 0.0f;
+        case tuneTypeEnum::Engine:
+            return item->speedDiff;
+        case tuneTypeEnum::Transmision:
+            return item->torqueDiff;
+        case tuneTypeEnum::Brake:
+            return item->brakeDiff;
+        case tuneTypeEnum::Nitro:
+            return item->capacityDiff;
+        case tuneTypeEnum::Control:
+            return item->frictionDiff;
+        default:
+            return 0.0f;
     }
 }
 
 float CarSpecs::GetPerformanceBaseValue(tuneTypeEnum t) const {
     switch (t) {
-        case tuneTypeEnum::Engine: return baseSpeed;
-        case tuneTypeEnum::Transmision: return baseTorque;
-        case tuneTypeEnum::Brake: return baseBrake;
-        case tuneTypeEnum::Nitro: return baseNitroCapacity;
-        case tuneTypeEnum::Control: return baseTirePerformance;
-        default: return 0.0f;
+        case tuneTypeEnum::Engine:
+            return baseSpeed;
+        case tuneTypeEnum::Transmision:
+            return baseTorque;
+        case tuneTypeEnum::Brake:
+            return baseBrake;
+        case tuneTypeEnum::Nitro:
+            return baseNitroCapacity;
+        case tuneTypeEnum::Control:
+            return baseTirePerformance;
+        default:
+            return 0.0f;
     }
 }
 

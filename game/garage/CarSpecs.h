@@ -58,10 +58,10 @@ struct TuneBase {
 // A category's items and, for performance categories, the range they span.
 struct TuneCatalogue {
     tuneTypeEnum tuneEnum = tuneTypeEnum::Engine;
-    float minValue = 0, maxValue = 0;                      // Engine, Transmision (torque), Brake, Control
-    float minGearShiftDelay = 0, maxGearShiftDelay = 0;    // Transmision
-    float minCapacitiyValue = 0, maxCapacitiyValue = 0;    // Nitro
-    float minRefillValue = 0, maxRefillValue = 0;          // Nitro
+    float minValue = 0, maxValue = 0;                    // Engine, Transmision (torque), Brake, Control
+    float minGearShiftDelay = 0, maxGearShiftDelay = 0;  // Transmision
+    float minCapacitiyValue = 0, maxCapacitiyValue = 0;  // Nitro
+    float minRefillValue = 0, maxRefillValue = 0;        // Nitro
     std::vector<TuneBase> list;
 };
 

@@ -22,13 +22,20 @@ void commit() {
 
 const char* refusalName(Refusal r) {
     switch (r) {
-        case Refusal::None: return "none";
-        case Refusal::NotEnoughCoins: return "not enough coins";
-        case Refusal::LockedByLevel: return "locked by pilot level";
-        case Refusal::AlreadyOwned: return "already owned";
-        case Refusal::NotOwned: return "car not owned";
-        case Refusal::MaxedOut: return "maxed out";
-        case Refusal::NoSuchItem: return "no such item";
+        case Refusal::None:
+            return "none";
+        case Refusal::NotEnoughCoins:
+            return "not enough coins";
+        case Refusal::LockedByLevel:
+            return "locked by pilot level";
+        case Refusal::AlreadyOwned:
+            return "already owned";
+        case Refusal::NotOwned:
+            return "car not owned";
+        case Refusal::MaxedOut:
+            return "maxed out";
+        case Refusal::NoSuchItem:
+            return "no such item";
     }
     return "?";
 }

@@ -14,8 +14,8 @@ enum class Refusal {
     NotEnoughCoins,  // the balance is below the price
     LockedByLevel,   // the pilot level is below the car's unlockAtLevel
     AlreadyOwned,
-    NotOwned,        // tuning or choosing a car the player does not own
-    MaxedOut,        // no next tier
+    NotOwned,  // tuning or choosing a car the player does not own
+    MaxedOut,  // no next tier
     NoSuchItem,
 };
 const char* refusalName(Refusal r);

@@ -1,17 +1,17 @@
 #include "game/garage/GarageScene.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
@@ -92,16 +92,20 @@ void buildCarScreen(GameObject* canvas, GarageScreens* s) {
     button(screen, "Next", ">", {595, 0}, {70, 120}, [s] { s->selectNextCar(); });
     button(screen, "BuyOrPlay", "BUY", {0, -290}, {260, 80}, [s] { s->Proceed(); }, {0.1f, 0.65f, 0.25f, 1});
     button(screen, "Tune", "UPGRADE", {-300, -290}, {260, 80}, [s] { s->OpenPerformance(); });
-    button(screen, "Back", "DONE", {520, -290}, {180, 80}, [s] { s->BackToMainMenu(); }, {0.4f, 0.4f, 0.45f, 1});
+    button(screen, "Modify", "PAINT", {-300, -200}, {260, 70}, [s] { s->OpenCosmetics(); });
+    button(screen, "Back", "DONE", {520, -290}, {180, 80}, [s] { s->BackToMainMenu(); },
+           {0.4f, 0.4f, 0.45f, 1});
     ui::makeText(screen, "SelectedCar", "", {300, -290}, {300, 60}, 24);
 
-    auto* locked = &ui::makeImage(screen, "Locked Panel", {0, 170}, {420, 110}, {0, 0, 0, 0.6f})->gameObject();
+    auto* locked =
+        &ui::makeImage(screen, "Locked Panel", {0, 170}, {420, 110}, {0, 0, 0, 0.6f})->gameObject();
     auto* money = &ui::makeRect(locked, "Money", {0, 25}, {400, 50})->gameObject();
     ui::makeText(money, "CoinsToUnlock", "00", {0, 0}, {400, 50}, 34);
     auto* lock = &ui::makeImage(locked, "Lock", {0, -28}, {220, 44}, {0.75f, 0.15f, 0.1f, 1})->gameObject();
     ui::makeText(lock, "Text", "", {0, 0}, {220, 44}, 26);
 
-    auto* info = &ui::makeImage(canvas, "Car Info Panel", {-390, 60}, {300, 330}, {0, 0, 0, 0.5f})->gameObject();
+    auto* info =
+        &ui::makeImage(canvas, "Car Info Panel", {-390, 60}, {300, 330}, {0, 0, 0, 0.5f})->gameObject();
     auto* bars = &ui::makeRect(info, "Spec Bars", {0, 0}, {300, 320})->gameObject();
     const char* labels[] = {"TOP SPEED", "ACCELERATION", "BRAKES", "NITRO", "TIRES"};
     for (int i = 0; i < 5; ++i) {
@@ -130,7 +134,8 @@ void buildCarScreen(GameObject* canvas, GarageScreens* s) {
     auto* ok = button(bottom, "OK", "", {110, 0}, {220, 76}, [s] { s->BuyCar(); }, {0.1f, 0.65f, 0.25f, 1});
     ui::makeText(&ok->gameObject(), "TotalCoinsToUnlock", "00", {0, 0}, {200, 60}, 30);
     if (auto* t = ok->gameObject().transform().find("Text")) t->gameObject().setActive(false);
-    button(bottom, "Cancel", "CANCEL", {-110, 0}, {200, 76}, [] { show("PopUpBuy", false); }, {0.5f, 0.2f, 0.2f, 1});
+    button(bottom, "Cancel", "CANCEL", {-110, 0}, {200, 76}, [] { show("PopUpBuy", false); },
+           {0.5f, 0.2f, 0.2f, 1});
     popup->setActive(false);
 }
 
@@ -147,7 +152,8 @@ void buildPerformanceShop(GameObject* canvas, GarageScreens* s) {
         auto* bottom = &ui::makeRect(&b->gameObject(), "Bottom Panel", {0, -45}, {180, 36})->gameObject();
         ui::makeText(bottom, "PriceText", "", {0, 0}, {180, 36}, 22);
     }
-    button(shop, "Back", "BACK", {520, 290}, {180, 70}, [s] { s->ClosePerformance(); }, {0.4f, 0.4f, 0.45f, 1});
+    button(shop, "Back", "BACK", {520, 290}, {180, 70}, [s] { s->ClosePerformance(); },
+           {0.4f, 0.4f, 0.45f, 1});
     shop->setActive(false);
 
     auto* popup = &ui::makeStretched(canvas, "Performance PopUp")->gameObject();
@@ -163,10 +169,60 @@ void buildPerformanceShop(GameObject* canvas, GarageScreens* s) {
     ui::makeText(values, "CurrentValue", "", {-80, 0}, {120, 40}, 26);
     ui::makeText(values, "AddValue", "", {80, 0}, {160, 40}, 26);
     auto* bottom = &ui::makeRect(panel, "Bottom", {0, -110}, {520, 90})->gameObject();
-    auto* ok = button(bottom, "OK", "", {110, 0}, {220, 76}, [s] { s->PurchaseTier(); }, {0.1f, 0.65f, 0.25f, 1});
+    auto* ok =
+        button(bottom, "OK", "", {110, 0}, {220, 76}, [s] { s->PurchaseTier(); }, {0.1f, 0.65f, 0.25f, 1});
     if (auto* t = ok->gameObject().transform().find("Text")) t->gameObject().setActive(false);
     ui::makeText(&ok->gameObject(), "TotalCoinsToUnlock", "00", {0, 0}, {200, 60}, 30);
-    button(bottom, "Cancel", "CANCEL", {-110, 0}, {200, 76}, [s] { s->CancelPurchase(); }, {0.5f, 0.2f, 0.2f, 1});
+    button(bottom, "Cancel", "CANCEL", {-110, 0}, {200, 76}, [s] { s->CancelPurchase(); },
+           {0.5f, 0.2f, 0.2f, 1});
+    popup->setActive(false);
+}
+
+const tuneTypeEnum kCosmetic[] = {tuneTypeEnum::Color, tuneTypeEnum::Wheel, tuneTypeEnum::Decal,
+                                  tuneTypeEnum::FrontDecal};
+const char* kCosmeticHeaders[] = {"COLOR", "WHEELS", "DECALS", "FRONT"};
+constexpr int kProducts = 6;
+
+void buildCosmeticShop(GameObject* canvas, GarageScreens* s) {
+    auto* shop = &ui::makeStretched(canvas, "Cosmetic Shop")->gameObject();
+    auto* cats = &ui::makeRect(shop, "Category List", {540, 60}, {180, 360})->gameObject();
+    for (int k = 0; k < 4; ++k)
+        button(cats, kCosmeticHeaders[k], kCosmeticHeaders[k], {0, 135.0f - k * 90}, {170, 80},
+               [s, k] { s->ShowCosmeticCategory(k); }, {0.1f, 0.18f, 0.3f, 0.95f});
+    auto* products = &ui::makeRect(shop, "Product List", {60, -250}, {1100, 130})->gameObject();
+    for (int i = 0; i < kProducts; ++i) {
+        auto* b = button(products, "Product " + std::to_string(i), "", {-450.0f + i * 150, 0}, {140, 120},
+                         [s, i] { s->ChooseCosmetic(i); }, {0.2f, 0.2f, 0.25f, 1});
+        if (auto* t = b->gameObject().transform().find("Text")) t->gameObject().setActive(false);
+        ui::makeText(&b->gameObject(), "CostText", "", {0, -40}, {130, 30}, 22);
+        auto* lock = &ui::makeImage(&b->gameObject(), "Lock", {0, 30}, {90, 34}, {0.75f, 0.15f, 0.1f, 1})
+                          ->gameObject();
+        ui::makeText(lock, "Text", "", {0, 0}, {90, 34}, 20);
+        ui::makeImage(&b->gameObject(), "New Image", {50, 45}, {30, 20}, {1, 0.8f, 0.1f, 1});
+        ui::makeImage(&b->gameObject(), "Toggle", {0, 58}, {130, 6}, {1, 1, 1, 1});
+    }
+    auto* cart =
+        &ui::makeImage(shop, "Shopping Cart", {-450, -150}, {260, 60}, {0, 0, 0, 0.6f})->gameObject();
+    ui::makeText(cart, "Price", "0", {0, 0}, {240, 50}, 30);
+    button(shop, "BuyOrSave", "SAVE", {-450, -250}, {200, 80}, [s] { s->ProceedForCosmetics(); },
+           {0.1f, 0.65f, 0.25f, 1});
+    button(shop, "Back", "BACK", {520, 290}, {180, 70}, [s] { s->CloseCosmetics(); }, {0.4f, 0.4f, 0.45f, 1});
+    shop->setActive(false);
+
+    auto* popup = &ui::makeStretched(canvas, "Cosmetic PopUp")->gameObject();
+    ui::makeImage(popup, "Shade", {0, 0}, {4000, 4000}, {0, 0, 0, 0.6f});
+    auto* panel = &ui::makeImage(popup, "Panel", {0, 0}, {520, 360}, {0.12f, 0.14f, 0.2f, 1})->gameObject();
+    ui::makeText(panel, "Header", "RECEIPT", {0, 140}, {480, 50}, 32);
+    ui::makeText(panel, "Labels", "COLOR\nWHEELS\nDECALS\nFRONT", {-100, 30}, {200, 160}, 26);
+    auto* receipt = &ui::makeRect(panel, "Reciept", {100, 30}, {200, 160})->gameObject();
+    ui::makeText(receipt, "ItemPrices", "", {0, 0}, {200, 160}, 26);
+    auto* bottom = &ui::makeRect(panel, "Bottom", {0, -120}, {500, 90})->gameObject();
+    auto* ok = button(bottom, "OK", "", {110, 0}, {220, 76}, [s] { s->PurchaseCosmetics(); },
+                      {0.1f, 0.65f, 0.25f, 1});
+    if (auto* t = ok->gameObject().transform().find("Text")) t->gameObject().setActive(false);
+    ui::makeText(&ok->gameObject(), "TotalCoinsToUnlock", "00", {0, 0}, {200, 60}, 30);
+    button(bottom, "Cancel", "CANCEL", {-110, 0}, {200, 76}, [] { show("Cosmetic PopUp", false); },
+           {0.5f, 0.2f, 0.2f, 1});
     popup->setActive(false);
 }
 
@@ -221,6 +277,7 @@ void buildGarage(engine::Scene&) {
     screens->shop = std::make_unique<garage::GaragePurchases>(garage::GaragePurchases::shipped());
     buildCarScreen(canvas, screens);
     buildPerformanceShop(canvas, screens);
+    buildCosmeticShop(canvas, screens);
 }
 
 }  // namespace
@@ -278,6 +335,7 @@ void GarageScreens::HandleCarAndScreen() {
     show("Car Screen/Locked Panel/Lock", levelLocked);
     setText("Car Screen/Locked Panel/Lock/Text", levelLocked ? std::to_string(shipped.unlockAtLevel) : "");
     show("Car Screen/Tune", !locked);
+    show("Car Screen/Modify", !locked);
     show("Car Screen/BuyOrPlay", locked && !levelLocked);
     setText("Car Screen/SelectedCar",
             "RACING: " + shop->catalog().cars[GarageManager::selectedCarIndex].name);
@@ -294,7 +352,8 @@ void GarageScreens::Proceed() {
 
 void GarageScreens::BuyCar() {
     const auto r = shop->BuyCar(currentCarIndex);
-    if (r != garage::Refusal::None) engine::Log::warning(std::string("car not bought: ") + garage::refusalName(r));
+    if (r != garage::Refusal::None)
+        engine::Log::warning(std::string("car not bought: ") + garage::refusalName(r));
     show("PopUpBuy", false);
     HandleCarAndScreen();
 }
@@ -329,7 +388,7 @@ void GarageScreens::PerformanceButtonHandler(int typeIndex) {
     const auto& items = shop->catalog().cars[currentCarIndex].catalogue(t);
     if (sel + 1 >= static_cast<int>(items.size())) return;
     const int price = items[sel + 1].price;
-    SetSpecBars(typeIndex, sel + 1);  // the bar previews the tier before it is bought
+    SetSpecBars(typeIndex, sel + 1);            // the bar previews the tier before it is bought
     if (SaveManager::GetTotalCoin() < price) {  // too few coins: the pending choice is dropped
         CancelPurchase();
         return;
@@ -351,7 +410,8 @@ void GarageScreens::PerformanceButtonHandler(int typeIndex) {
 void GarageScreens::PurchaseTier() {
     if (pendingTuneIndex >= 0) {
         const auto r = shop->BuyNextTier(currentCarIndex, kPerformance[pendingTuneIndex]);
-        if (r != garage::Refusal::None) engine::Log::warning(std::string("tier not bought: ") + garage::refusalName(r));
+        if (r != garage::Refusal::None)
+            engine::Log::warning(std::string("tier not bought: ") + garage::refusalName(r));
     }
     pendingTuneIndex = -1;
     show("Performance PopUp", false);
@@ -381,11 +441,16 @@ void GarageScreens::SetSpecBars(int previewType, int tier) {
         const float base = carSpec->GetPerformanceBaseValue(t);
         const int fitted = carSpec->catalogue(t).list.empty() ? 0 : [&] {
             switch (t) {
-                case tuneTypeEnum::Engine: return carSpec->carSelectedEngine;
-                case tuneTypeEnum::Transmision: return carSpec->carSelectedTransmision;
-                case tuneTypeEnum::Brake: return carSpec->carSelectedBrake;
-                case tuneTypeEnum::Nitro: return carSpec->carSelectedNitro;
-                default: return carSpec->carSelectedTirePerformance;
+                case tuneTypeEnum::Engine:
+                    return carSpec->carSelectedEngine;
+                case tuneTypeEnum::Transmision:
+                    return carSpec->carSelectedTransmision;
+                case tuneTypeEnum::Brake:
+                    return carSpec->carSelectedBrake;
+                case tuneTypeEnum::Nitro:
+                    return carSpec->carSelectedNitro;
+                default:
+                    return carSpec->carSelectedTirePerformance;
             }
         }();
         const int shownNow = zeroToHundred(k, base + carSpec->GetPerformanceTierValue(t, fitted));
@@ -396,6 +461,108 @@ void GarageScreens::SetSpecBars(int previewType, int tier) {
         if (auto* g = child(bar + "/Main")) g->getComponent<ui::Slider>()->setValueWithoutNotify(shownNow);
         if (auto* g = child(bar + "/Next")) g->getComponent<ui::Slider>()->setValueWithoutNotify(shownNext);
     }
+}
+
+void GarageScreens::OpenCosmetics() {
+    show("Car Screen", false);
+    show("Cosmetic Shop", true);
+    const auto data = SaveManager::GetCarJsonData();
+    for (int k = 0; k < 4; ++k) basket[k] = data.cars[currentCarIndex].selectedItemsDict.at(kCosmetic[k]);
+    CalculateTotalTempPrice();
+    ShowCosmeticCategory(0);
+}
+
+void GarageScreens::ShowCosmeticCategory(int k) {
+    cosmeticCategory = k;
+    const auto t = kCosmetic[k];
+    const auto& items = shop->catalog().cars[currentCarIndex].catalogue(t);
+    const auto data = SaveManager::GetCarJsonData();
+    const auto& owned = data.cars[currentCarIndex].GetTuneTypeDict(t);
+    for (int i = 0; i < kProducts; ++i) {
+        const std::string b = "Cosmetic Shop/Product List/Product " + std::to_string(i);
+        const bool exists = i < static_cast<int>(items.size());
+        show(b, exists);
+        if (!exists) continue;
+        const bool isOwned = i < static_cast<int>(owned.size()) && owned[i] == 1;
+        const bool levelLocked =
+            !isOwned && Prerequirements::IsItemLockedAtCurrentPilotLevel(items[i].unlockAtLevel);
+        setText(b + "/CostText", isOwned ? "" : std::to_string(items[i].price));
+        show(b + "/Lock", levelLocked);
+        setText(b + "/Lock/Text", levelLocked ? std::to_string(items[i].unlockAtLevel) : "");
+        show(b + "/New Image", false);
+        show(b + "/Toggle", i == basket[k]);
+        vec4 tint{0.2f, 0.2f, 0.25f, 1};
+        if (t == tuneTypeEnum::Color) tint = carSpec->carColors.list[i].carColor;
+        if (auto* g = child(b)) g->getComponent<ui::Image>()->color = tint;
+    }
+}
+
+void GarageScreens::ChooseCosmetic(int index) {
+    const int k = cosmeticCategory;
+    basket[k] = index;
+    switch (kCosmetic[k]) {  // preview on the car without recording a choice
+        case tuneTypeEnum::Color:
+            carSpec->SetToSavedColor(index);
+            break;
+        case tuneTypeEnum::Wheel:
+            carSpec->SetToSavedWheels(index);
+            break;
+        case tuneTypeEnum::Decal:
+            carSpec->SetDeccal(index);
+            break;
+        default:
+            carSpec->SetFrontDeccal(index);
+            break;
+    }
+    ShowCosmeticCategory(k);
+    CalculateTotalTempPrice();
+}
+
+int GarageScreens::CalculateTotalTempPrice() {
+    std::vector<std::pair<tuneTypeEnum, int>> items;
+    for (int k = 0; k < 4; ++k) items.push_back({kCosmetic[k], basket[k]});
+    const int total = shop->CosmeticsPrice(currentCarIndex, items);
+    setText("Cosmetic Shop/BuyOrSave", total > 0 ? "BUY" : "SAVE");
+    setText("Cosmetic Shop/Shopping Cart/Price", std::to_string(total));
+    return total;
+}
+
+void GarageScreens::ProceedForCosmetics() {
+    const int total = CalculateTotalTempPrice();
+    if (total <= 0) {  // only owned items: save the choice and go back to the car
+        PurchaseCosmetics();
+        CloseCosmetics();
+        return;
+    }
+    if (SaveManager::GetTotalCoin() < total) return;  // too few coins: nothing shown, charged or saved
+    std::string lines;
+    for (int k = 0; k < 4; ++k)
+        lines +=
+            (k ? "\n" : "") + coinFormat(shop->CosmeticsPrice(currentCarIndex, {{kCosmetic[k], basket[k]}}));
+    setText("Cosmetic PopUp/Panel/Reciept/ItemPrices", lines);
+    setText("Cosmetic PopUp/Panel/Bottom/OK/TotalCoinsToUnlock", coinFormat(total));
+    show("Cosmetic PopUp", true);
+}
+
+void GarageScreens::PurchaseCosmetics() {
+    std::vector<std::pair<tuneTypeEnum, int>> items;
+    for (int k = 0; k < 4; ++k) items.push_back({kCosmetic[k], basket[k]});
+    const auto r = shop->BuyCosmetics(currentCarIndex, items);
+    if (r != garage::Refusal::None)
+        engine::Log::warning(std::string("items not bought: ") + garage::refusalName(r));
+    show("Cosmetic PopUp", false);
+    carSpec->SetToSavedTuneItems(SaveManager::GetCarJsonData());
+    setText("Top Menu/Top Left Panel/TotalCoin", coinFormat(SaveManager::GetTotalCoin()));
+    ShowCosmeticCategory(cosmeticCategory);
+    CalculateTotalTempPrice();
+}
+
+void GarageScreens::CloseCosmetics() {
+    show("Cosmetic PopUp", false);
+    carSpec->SetToSavedTuneItems(SaveManager::GetCarJsonData());  // leaving puts the stored items back
+    show("Cosmetic Shop", false);
+    show("Car Screen", true);
+    HandleCarAndScreen();
 }
 
 namespace garage {

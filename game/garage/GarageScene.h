@@ -8,7 +8,7 @@
 namespace engine::ui {
 class Text;
 class Slider;
-}
+}  // namespace engine::ui
 
 namespace game {
 class CarSpecs;
@@ -29,8 +29,8 @@ class GarageScreens : public engine::Component {
     void ShowCar(int index);
     void selectNextCar();
     void selectPreviousCar();
-    void Proceed();       // the buy button: opens the car receipt when the player can pay
-    void BuyCar();        // the car receipt's OK
+    void Proceed();         // the buy button: opens the car receipt when the player can pay
+    void BuyCar();          // the car receipt's OK
     void BackToMainMenu();  // chooses the shown car when it is owned
     void OpenPerformance();
     void PerformanceButtonHandler(int typeIndex);
@@ -38,6 +38,16 @@ class GarageScreens : public engine::Component {
     void CancelPurchase();
     void ClosePerformance();
     void HandleCarAndScreen();
+    // The cosmetic shop: a basket of one chosen item per category, previewed on the car.
+    int cosmeticCategory = 0;
+    int basket[4] = {0, 0, 0, 0};
+    void OpenCosmetics();
+    void ShowCosmeticCategory(int k);
+    void ChooseCosmetic(int index);
+    int CalculateTotalTempPrice();
+    void ProceedForCosmetics();
+    void PurchaseCosmetics();
+    void CloseCosmetics();
     // The spec bars show the fitted values; with a category given, its bar previews `tier`.
     void SetSpecBars(int previewType = -1, int tier = 0);
 };

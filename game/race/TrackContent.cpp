@@ -6,11 +6,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "game/garage/GarageCars.h"
 #include "game/content/CarTemplates.h"
 #include "game/content/TrackBuilder.h"
 #include "game/content/TrackData.h"
 #include "game/data/WorldContainer.h"
+#include "game/garage/GarageCars.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ai/AIPerformanceTables.h"
 #include "game/ai/RaceOpponents.h"
@@ -10,7 +11,6 @@
 #include "game/data/GameProgress.h"
 #include "game/data/SaveManager.h"
 #include "game/garage/GarageScene.h"
-#include "engine/core/Scene.h"
 #include "game/race/RaceOutcomeRecorder.h"
 #include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
@@ -119,9 +119,11 @@ bool garageStep(StepContext& c) {
     int coins = -1, level = -1;
     for (auto& [name, value] : c.options) {
         if (name == "coins") {
-            if (!wholeNumber(value, 0, 2000000000, coins)) return c.fail("coins= expects a whole number, got '" + value + "'");
+            if (!wholeNumber(value, 0, 2000000000, coins))
+                return c.fail("coins= expects a whole number, got '" + value + "'");
         } else if (name == "level") {
-            if (!wholeNumber(value, 1, 20, level)) return c.fail("level= expects a pilot level from 1 to 20, got '" + value + "'");
+            if (!wholeNumber(value, 1, 20, level))
+                return c.fail("level= expects a pilot level from 1 to 20, got '" + value + "'");
         } else {
             return c.fail("garage has no option '" + name + "'");
         }
@@ -170,7 +172,8 @@ bool expectCarStep(StepContext& c) {
 
 void addGameSteps(ScriptRunner& runner) {
     runner.addStep("garage", "garage [coins=N] [level=L]", garageStep);
-    runner.addStep("expect-car", "expect-car N [owned=0|1] [coins=N] [racing=N] [Engine=I] ...", expectCarStep);
+    runner.addStep("expect-car", "expect-car N [owned=0|1] [coins=N] [racing=N] [Engine=I] ...",
+                   expectCarStep);
     runner.addStep(
         "race",
         "race TRACK [game-type=T] [difficulty=D] [car=N] [level=L] [seed=N] [gate-time-scale=F] [autopilot]",

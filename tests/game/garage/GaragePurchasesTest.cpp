@@ -48,7 +48,10 @@ TEST_F(GaragePurchasesTest, ARefusedPurchaseChangesNothing) {
         {"tier on a car not owned", 1000000, 20, [&] { return shop->BuyNextTier(1, tuneTypeEnum::Engine); },
          Refusal::NotOwned},
         {"colour one coin short", colour1 - 1, 20,
-         [&] { return shop->BuyCosmetics(0, {{tuneTypeEnum::Color, 1}}); }, Refusal::NotEnoughCoins},
+         [&] {
+             return shop->BuyCosmetics(0, {{tuneTypeEnum::Color, 1}});
+         },
+         Refusal::NotEnoughCoins},
         {"choosing a car not owned", 1000000, 20, [&] { return shop->SelectCar(2); }, Refusal::NotOwned},
         {"no such car", 1000000, 20, [&] { return shop->BuyCar(99); }, Refusal::NoSuchItem},
     };

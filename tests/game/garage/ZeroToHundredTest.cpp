@@ -22,10 +22,10 @@ TEST_F(ZeroToHundredTest, EveryTierAndEveryDearerCarIsQuicker) {
         for (const auto* tiers : {&r.engineTiers, &r.transmissionTiers}) {
             ASSERT_GE(tiers->size(), 2u);
             for (float t : *tiers) EXPECT_GT(t, 0.0f) << "never reached 100 km/h";
-            for (std::size_t i = 1; i < tiers->size(); ++i) EXPECT_LT((*tiers)[i], (*tiers)[i - 1]) << "tier " << i + 1;
+            for (std::size_t i = 1; i < tiers->size(); ++i)
+                EXPECT_LT((*tiers)[i], (*tiers)[i - 1]) << "tier " << i + 1;
         }
-        if (r.coinsToUnlock > cheapest->coinsToUnlock)
-            EXPECT_LT(r.engineTiers[0], cheapest->engineTiers[0]);
+        if (r.coinsToUnlock > cheapest->coinsToUnlock) EXPECT_LT(r.engineTiers[0], cheapest->engineTiers[0]);
     }
 }
 

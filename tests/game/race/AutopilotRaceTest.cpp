@@ -356,7 +356,7 @@ TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {
 TEST_F(AutopilotRace, TheRacedEntryIsTheOneTheWorldDesignLists) {
     auto dir = std::filesystem::temp_directory_path() / ("worlds-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    for (const char* sub : {"tracks", "cars", "gatetimes"})
+    for (const char* sub : {"tracks", "cars", "gatetimes", "garage"})
         std::filesystem::create_directory_symlink(std::filesystem::path(GATERUSH_CONTENT_DIR) / sub,
                                                   dir / sub);
     std::ofstream(dir / "worlds.json") << R"({"worlds":[
