@@ -25,6 +25,7 @@
 #include "game/race/WrongWayScript.h"
 #include "game/race/standin/QuitDialog.h"
 #include "game/race/standin/RaceSummary.h"
+#include "game/race/ui/AirNitroPanel.h"
 #include "game/race/ui/DrivingControlsPanel.h"
 #include "game/race/ui/PausePanel.h"
 #include "game/race/ui/QuitDialogPanel.h"
@@ -81,6 +82,8 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes,
     r.screens = canvas->addComponent<SwitchScreensInGame>();
     r.gui->switchScreensInGame = r.screens;
     buildRaceHud(inGame, r, miniMap);
+    if (auto* indicators = engine::GameObject::find("MenuCanvas/InGameCanvas/IndicatorGroup"))
+        buildAirNitroPanel(indicators);
 
     auto* recover = r.recover;
     r.screens->drivingControlsCanvas = buildDrivingControls([recover] { recover->ResetCar(); });

@@ -11,6 +11,7 @@
 #include "game/content/TrackData.h"
 #include "game/data/WorldContainer.h"
 #include "game/garage/GarageCars.h"
+#include "game/race/CarRaceParts.h"
 
 namespace game {
 
@@ -64,8 +65,12 @@ TrackObjects buildTrackObjects(const std::string& name) {
     content::BuiltTrack track = content::buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
     out.miniMap = track.miniMap;
-    for (int i = 0; i < carCount(); ++i)
-        out.carTemplates.push_back(garage::buildCarTemplateWithSpecs(i, content::CarRole::Player));
+    for (int i = 0; i < carCount(); ++i) {
+        const auto design = content::CarDesign::load(i);
+        auto* car = garage::buildCarTemplateWithSpecs(i, content::CarRole::Player);
+        fitRaceParts(*car, design, true);
+        out.carTemplates.push_back(car);
+    }
     return out;
 }
 
