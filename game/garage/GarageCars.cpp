@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Application.h"
@@ -57,13 +58,17 @@ float measureZeroToHundred(int carIndex, int engineTier, int transmissionTier) {
     in.throttle = 1.0f;
     float t = 0;
     float result = -1;
+    float before = car->displayedSpeed();
     while (t < 30.0f) {
         engine::Engine::step(dt);
         t += dt;
-        if (car->displayedSpeed() >= 100.0f) {
-            result = t;
+        const float now = car->displayedSpeed();
+        if (now >= 100.0f) {
+            // the crossing within the last step, so close tiers are not rounded to one step
+            result = t - dt * (now - 100.0f) / std::max(now - before, 1e-6f);
             break;
         }
+        before = now;
     }
     engine::PlayerCarInput::source() = nullptr;
     engine::Engine::reset();

@@ -10,7 +10,6 @@
 #include "game/content/TrackBuilder.h"
 #include "game/content/TrackData.h"
 #include "game/data/WorldContainer.h"
-#include "game/garage/GarageCars.h"
 #include "game/race/CarRaceParts.h"
 
 namespace game {
@@ -67,7 +66,7 @@ TrackObjects buildTrackObjects(const std::string& name) {
     out.miniMap = track.miniMap;
     for (int i = 0; i < carCount(); ++i) {
         const auto design = content::CarDesign::load(i);
-        auto* car = garage::buildCarTemplateWithSpecs(i, content::CarRole::Player);
+        auto* car = content::buildCarTemplate(design, content::CarRole::Player);
         fitRaceParts(*car, design, true);
         out.carTemplates.push_back(car);
     }
