@@ -71,6 +71,7 @@ const std::vector<NumericRange>& numericRanges() {
         {"--time-limit", 1, 3600, false},
         {"--gate-time-scale", 0.1, 10, false},
         {"--quality", 6, 11, true},
+        {"--start-xp", 0, 55499, true},
     };
     return r;
 }

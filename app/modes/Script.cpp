@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
+#include "game/progression/ProgressionSetup.h"
 #include "game/script/GameSteps.h"
 #include "game/script/ScriptRunner.h"
 
@@ -51,6 +52,14 @@ int runScript(const app::CommandLine& cl) {
         std::fprintf(stderr, "gaterush: %s\n", error.c_str());
         return 2;
     }
+    // a race played from a script counts like any other: the profile is loaded, the results saved
+    try {
+        if (!game::startPlayerData(engine::Application::contentPath(), "")) return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gaterush: %s\n", e.what());
+        return 2;
+    }
+    game::installRaceProgression();
     game::script::ScriptHost host;
     host.frameSeconds = dt;
     host.stepFrame = [](float step) { engine::Engine::step(step); };

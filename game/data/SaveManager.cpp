@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/Strings.h"
+#include "game/data/GameIds.h"
+#include "game/data/GooglePlayManager.h"
 #include "game/data/CarJsonManager.h"
 #include "game/data/GameProgress.h"
 #include "game/data/PrefKeys.h"
@@ -445,6 +447,14 @@ void SaveManager::SaveTuneTypeUnlockJson(int carId, tuneTypeEnum type, int itemI
     }
     list[static_cast<std::size_t>(itemIndex)] = 1;
     SaveCarJsonData(records);
+}
+
+void SaveManager::PostToLeaderboard(long long totalScore) {
+    GooglePlayManager::PostScore(GameIds::get().leaderboards.TotalScore, totalScore);
+}
+
+void SaveManager::PostTrackTimeToLeaderboard(double finishTime, const std::string& leaderBoardId) {
+    GooglePlayManager::PostScore(leaderBoardId, static_cast<std::int64_t>(finishTime));
 }
 
 }  // namespace game

@@ -114,6 +114,11 @@ class SaveManager : public engine::Component {
     static void SaveCarLockValueJson(int carId);
     static void SaveTuneTypeUnlockJson(int carId, tuneTypeEnum type, int itemIndex);
 
+    // Leaderboards (the game-services component reports them, without a sign-in check).
+    static void PostToLeaderboard(long long totalScore);
+    // The value is truncated to a whole number (the results flow passes milliseconds).
+    static void PostTrackTimeToLeaderboard(double finishTime, const std::string& leaderBoardId);
+
     static constexpr float kNoBestTime = 10000000000.0f;
     static void ResetStatics();
 };

@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "game/core/Numbers.h"
 #include "game/core/Strings.h"
+#include "game/progression/TextCounterAnimation.h"
 #include "game/data/SaveManager.h"
 
 namespace game {
@@ -100,6 +102,39 @@ engine::Routine CoinManager::countTopBar() {
 
 void CoinManager::GameOverTotalCoinTextCounter(float value, engine::ui::Text& text) {
     text.text = Strings::Format(Strings::scoreFormat, totalCoinForTextAnimations + value);
+}
+
+std::function<void(bool)>& CoinManager::digitalLoadingSound() {
+    static std::function<void(bool)> hook;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        engine::Engine::addResetFunction([] { hook = nullptr; });
+    }
+    return hook;
+}
+
+engine::Routine CoinManager::GameOverCoinAnimation(TextCounterAnimation& totalCounter,
+                                                   std::vector<GameOverCoinTextAnimAttributes> lines,
+                                                   int currentCoin) {
+    if (auto& sound = digitalLoadingSound()) sound(true);
+    float total = static_cast<float>(currentCoin);
+    if (auto* inst = Instance()) inst->totalCoinForTextAnimations = total;
+    engine::ui::Text* totalText = totalCounter.text();
+    for (auto& line : lines) {
+        if (!line.counter) continue;
+        line.counter->SetNumbersAndStart(static_cast<float>(line.CoinValue), 0, Numbers::TEXT_COUNTER_ANIMATION_TIME,
+                                         std::string(Strings::toAddFormat));
+        while (!line.counter->isAnimationEnded) {
+            if (totalText) totalText->text = Strings::Format(Strings::scoreFormat, total + line.counter->CurrentNumber());
+            co_await engine::nextFrame();
+        }
+        total += static_cast<float>(line.CoinValue);
+        if (auto* inst = Instance()) inst->GameOverSetTotalCoin(static_cast<float>(line.CoinValue));
+        if (totalText) totalText->text = Strings::Format(Strings::scoreFormat, total);
+    }
+    if (auto& sound = digitalLoadingSound()) sound(false);
+    co_await engine::nextFrame();
 }
 
 }  // namespace game

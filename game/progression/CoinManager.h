@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -12,6 +14,8 @@ class Scene;
 }
 
 namespace game {
+
+class TextCounterAnimation;
 
 // Earning, spending and affording coins; the balance lives in the profile. Also counts the
 // main menu's top-bar balance from the old to the new value. On the object "GameManager".
@@ -37,6 +41,17 @@ class CoinManager : public engine::Component {
     bool isItemBuyable(int coinsNeededForPurchase) const;
     bool isCoinsSufficientToBuy(int coinsNeededForPurchase) const;
     void setTotalCoinText();
+
+    // One coin line of the results: its counter and the coins it counts to.
+    struct GameOverCoinTextAnimAttributes {
+        TextCounterAnimation* counter = nullptr;
+        std::int32_t CoinValue = 0;
+    };
+    // The results screen's coin count: each line counts up in turn while the total shows the sum
+    // so far, starting from `currentCoin`. Figures only: the coins were added by the results flow.
+    static engine::Routine GameOverCoinAnimation(TextCounterAnimation& totalCounter,
+                                                 std::vector<GameOverCoinTextAnimAttributes> lines, int currentCoin);
+    static std::function<void(bool)>& digitalLoadingSound();
 
     void GameOverTotalCoinTextCounter(float value, engine::ui::Text& text);
     void GameOverSetTotalCoin(float value) { totalCoinForTextAnimations += value; }

@@ -27,6 +27,7 @@ void CarAutoReset::CarLoaded(engine::GameObject* car) {
     if (!car) return;
     car_ = car;
     controller_ = car->getComponent<engine::VehicleController>();
+    checkpoints_ = nullptr;
     if (auto* body = car->transform().find("Chassis/ColliderMesh/BodyCollider"))
         checkpoints_ = body->gameObject().getComponent<CarCheckPointController>();
     hint_ = -1;
@@ -35,7 +36,7 @@ void CarAutoReset::CarLoaded(engine::GameObject* car) {
 
 bool CarAutoReset::isLost() const {
     if (!car_) return false;
-    const engine::Transform& t = car_->transform();
+    const engine::Transform& t = car_.get()->transform();
     if (t.up().y < upsideDownY) return true;
     if (!line || line->count() == 0) return false;
     const engine::vec3 p = t.position();

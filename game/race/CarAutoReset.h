@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class VehicleController;
@@ -37,9 +38,10 @@ class CarAutoReset : public engine::Component {
     float lostFor() const { return lostFor_; }
 
   private:
-    engine::GameObject* car_ = nullptr;
-    engine::VehicleController* controller_ = nullptr;
-    CarCheckPointController* checkpoints_ = nullptr;
+    // the results remove the car from the scene; these read as null then
+    engine::WeakRef<engine::GameObject> car_;
+    engine::WeakRef<engine::VehicleController> controller_;
+    engine::WeakRef<CarCheckPointController> checkpoints_;
     int hint_ = -1;
     float lostFor_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/EventManager.h"
+#include "game/race/ResultsFlow.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/standin/RaceSummary.h"
 
@@ -34,6 +35,9 @@ engine::Routine RaceManager::ShowResults(bool success) {
     RaceSummary* results = switchScreensInGame ? switchScreensInGame->ShowGameOverPanel() : nullptr;
     if (!results) results = engine::GameObject::findObjectOfType<RaceSummary>(true);
     if (results) results->BeginGameOverProcess(success);
+    // the results screen reads the outcome just worked out
+    if (results)
+        for (auto* flow : results->gameObject().getComponents<ResultsFlow>()) flow->BeginGameOverProcess(success);
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/race/RaceOutcomeRecorder.h"
 #include "game/race/RaceStandings.h"
 #include "game/race/ResetCarOnDoubleTap.h"
+#include "game/race/ResultsFlow.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/ScreenFlash.h"
 #include "game/race/SpeedTrapManager.h"
@@ -94,6 +95,7 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes,
     r.screens->raceCompleteText = buildRaceCompleteBanner(canvas);
     r.summary = buildResultsSummary(canvas, r.gui);
     r.screens->gameOverPanel = &r.summary->gameObject();
+    if (auto& buildResults = ResultsFlow::screenBuilder()) buildResults(r.screens->gameOverPanel, r);
     r.quit = buildQuitDialog(canvas);
 
     auto* layout = canvas->addComponent<RaceScreenLayout>();

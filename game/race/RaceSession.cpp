@@ -8,6 +8,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -42,6 +43,16 @@
 #include "game/race/standin/RaceSummary.h"
 
 namespace game {
+
+std::function<void(const RaceOptions&, GarageManager&)>& RaceSession::entryResolver() {
+    static std::function<void(const RaceOptions&, GarageManager&)> resolver;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        engine::Engine::addResetFunction([] { resolver = nullptr; });
+    }
+    return resolver;
+}
 
 RaceSession::RaceSession(RaceOptions options) : options_(std::move(options)) {}
 
@@ -97,6 +108,7 @@ bool RaceSession::start(std::string& error) {
     // the entry as the world design lists it: its place there is where its stars are kept
     garage->selectedGameType = entry;
     garage->selectedGameType.aiLevelCap = options_.aiLevelCap;
+    if (auto& resolve = entryResolver()) resolve(options_, *garage);
     if (options_.pilotLevel > 0) {
         // the command line stands in for the profile's level
         const int level = options_.pilotLevel;

@@ -11,6 +11,8 @@
 
 namespace game {
 
+class GarageManager;
+
 struct RaceOptions {
     std::string track;
     GameTypes gameType = GameTypes::TimeChallange;
@@ -50,6 +52,10 @@ class RaceSession {
     const RaceOutcome& outcome() const { return outcome_; }
     const RaceObjects& objects() const;
     engine::GameObject* playerCar() const;
+
+    // Lets the player-data side place the raced entry in the world records and fill in what the
+    // results screen shows of the track (the menu's job, when there is one).
+    static std::function<void(const RaceOptions&, GarageManager&)>& entryResolver();
 
   private:
     RaceOptions options_;

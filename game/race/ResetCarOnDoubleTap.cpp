@@ -33,6 +33,7 @@ void ResetCarOnDoubleTap::showButton(bool show) {
 void ResetCarOnDoubleTap::CarLoaded(engine::GameObject* carGO) {
     if (!carGO) return;
     car = &carGO->transform();
+    carObject = carGO;
     controller = carGO->getComponent<engine::VehicleController>();
     if (auto* body = car->find("Chassis/ColliderMesh/BodyCollider"))
         checkPointController = body->gameObject().getComponent<CarCheckPointController>();
@@ -43,6 +44,7 @@ void ResetCarOnDoubleTap::Crashed(engine::GameObject*) {
 }
 
 void ResetCarOnDoubleTap::update() {
+    if (car && !carObject) car = nullptr, controller = nullptr;
     const float dt = engine::Time::deltaTime();
     if (isCrashed) {
         if (resetCarCooler > 0) {
@@ -74,6 +76,7 @@ void ResetCarOnDoubleTap::update() {
 }
 
 void ResetCarOnDoubleTap::ResetCar() {
+    if (car && !carObject) car = nullptr, controller = nullptr;
     if (!car) return;
     lastCheckPointIndex = checkPointController ? checkPointController->CurrentCheckPointIndex() : 0;
     TDebug::Log("lastCheckPointIndex " + std::to_string(lastCheckPointIndex));
@@ -81,6 +84,7 @@ void ResetCarOnDoubleTap::ResetCar() {
 }
 
 bool ResetCarOnDoubleTap::ResetCarTo(int index) {
+    if (car && !carObject) car = nullptr, controller = nullptr;
     if (!car) return false;
     auto* listGO = engine::GameObject::findWithTag("CheckPointList");
     auto* list = listGO ? listGO->getComponent<CheckPointList>() : nullptr;

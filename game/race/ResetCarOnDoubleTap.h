@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -22,6 +23,8 @@ class ResetCarOnDoubleTap : public engine::Component {
     engine::Transform* car = nullptr;
     CarCheckPointController* checkPointController = nullptr;
     engine::VehicleController* controller = nullptr;
+    // the results remove the car from the scene; car and controller are dropped with it
+    engine::WeakRef<engine::GameObject> carObject;
     int lastCheckPointIndex = 0;
     bool isCrashed = false;
     bool isResetAllowed = false;

@@ -38,7 +38,7 @@ bool raceStep(StepContext& c) {
     RaceOptions o;
     o.track = c.args[0];
     o.autopilot = c.hasFlag("autopilot");
-    o.pilotLevel = 1;
+    o.pilotLevel = 0;  // the profile's, unless level= gives one
     for (auto& [name, value] : c.options) {
         int n = 0;
         if (name == "game-type") {

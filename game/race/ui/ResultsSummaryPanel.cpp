@@ -2,6 +2,7 @@
 
 #include "engine/ui/UiFactory.h"
 #include "game/race/GUIManager.h"
+#include "game/race/ResultsFlow.h"
 #include "game/race/standin/RaceSummary.h"
 #include "game/race/ui/HudStyle.h"
 
@@ -13,6 +14,8 @@ RaceSummary* buildResultsSummary(engine::GameObject* canvas, GUIManager* gui) {
     auto* results = &ui::makeStretched(canvas, "GameOverPanel")->gameObject();
     results->addComponent<ui::Image>()->color = {0.03f, 0.04f, 0.08f, 0.88f};
     auto* summary = results->addComponent<RaceSummary>();
+    // the progression's results screen, when linked, takes the panel over
+    if (ResultsFlow::screenBuilder()) return summary;
     // the lines fill the panel above the buttons, whatever the screen's shape
     auto* box = ui::makeStretched(results, "Summary", 40);
     box->sizeDelta.y -= 120;

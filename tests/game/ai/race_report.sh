@@ -5,14 +5,16 @@ set -u
 bin=$1
 count() { grep -o "$1" <<<"$2" | wc -l; }
 fail() { echo "FAIL: $*"; exit 1; }
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
 
-out=$("$bin" --headless --race RacePark_1 --game-type SpeedTrap --difficulty Normal --autopilot --report json --seed 2 2>/dev/null) ||
+out=$("$bin" --headless --data-dir "$data" --race RacePark_1 --game-type SpeedTrap --difficulty Normal --pilot-level 1 --autopilot --report json --seed 2 2>/dev/null) ||
   fail "speed trap exit $?"
 [ "$(count '"place":' "$out")" -eq 5 ] || fail "speed trap cars: $out"
 [ "$(count '"trapTotal":' "$out")" -eq 5 ] || fail "speed trap totals: $out"
 grep -q '"rank":[1-5],' <<<"$out" || fail "speed trap rank: $out"
 
-out=$("$bin" --headless --race RacePark_2 --game-type AIRace --difficulty Hard --autopilot --report json --seed 3 2>/dev/null) ||
+out=$("$bin" --headless --data-dir "$data" --race RacePark_2 --game-type AIRace --difficulty Hard --pilot-level 1 --autopilot --report json --seed 3 2>/dev/null) ||
   fail "ai race exit $?"
 [ "$(count '"checkpoint":' "$out")" -eq 5 ] || fail "ai race checkpoints: $out"
 [ "$(count '"limiterShare":{"' "$out")" -eq 4 ] || fail "ai race limiter shares: $out"

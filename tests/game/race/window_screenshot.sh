@@ -5,7 +5,7 @@ set -u
 bin="$1"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-xvfb-run -a -s "-screen 0 1280x720x24" timeout 120 "$bin" --race RacePark_1 --autopilot --size 800x450 \
+xvfb-run -a -s "-screen 0 1280x720x24" timeout 120 "$bin" --race RacePark_1 --autopilot --data-dir "$out/data" --size 800x450 \
   --quality 6 --report json --screenshot "$out/race.png" --after 5 >"$out/report.json" 2>"$out/err" ||
   { echo "FAIL: window race exited with $?"; cat "$out/err"; exit 1; }
 size=$(stat -c %s "$out/race.png" 2>/dev/null || echo 0)

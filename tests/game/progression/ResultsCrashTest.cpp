@@ -1,0 +1,129 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "ResultsTestScene.h"
+#include "engine/core/Log.h"
+#include "game/progression/RaceEarnings.h"
+
+using namespace game;
+
+namespace {
+
+// What the child had on the device after a results save.
+struct Saved {
+    int races, coins, xp, level;
+};
+
+class ResultsCrashTest : public resultstest::ResultsSceneTest {
+  protected:
+    // The child: loads the profile, then races and lets the results save, again and again,
+    // reporting each profile whose save reached the device.
+    [[noreturn]] void raceForever(int reportFd) {
+        engine::Log::setMinimumLevel(engine::LogLevel::Error);
+        engine::Log::setSink([](engine::LogLevel, std::string_view) {});
+        startPlayer();
+        buildRaceWithResults();
+        timeLeft(5);
+        race.screens->ShowGameOverPanel();
+        // the race once; then its results again and again, so most of the child's time is the save
+        for (int n = 1; n < 1'000'000; ++n) {
+            auto* go = engine::GameObject::create("Results " + std::to_string(n));
+            auto* results = go->addComponent<GameOverManager>();
+            results->BeginGameOverProcess(true);
+            for (int i = 0; i < 5 && !results->progress.profileWritten; ++i) step();
+            if (!results->progress.profileFlushed) _exit(3);
+            Saved s{n, SaveManager::GetTotalCoin(), SaveManager::GetXP(), SaveManager::GetLevel()};
+            if (::write(reportFd, &s, sizeof s) != sizeof s) _exit(4);
+            engine::destroy(go);
+        }
+        _exit(0);
+    }
+};
+
+TEST_F(ResultsCrashTest, KilledDuringTheResultsSaveKeepsTheEarningsOrTheEarlierProfile) {
+    int kills = 250;
+    if (const char* k = std::getenv("GATERUSH_CRASH_KILLS")) kills = std::atoi(k);
+    std::mt19937 rng(20261224);
+    std::uniform_int_distribution<int> delayUs(0, 40000);  // a results save takes ~35 ms here
+    Saved last{0, 0, 1, 1};  // the new player's profile
+    // what a race pays once its stars are held: finish 7000, finish time 3200, no crash 2200
+    const int raceCoins = RaceEarnings::From(12400, {}).totalEarnedCoins;
+    int killsAfterSaves = 0, reports = 0;
+    int savedBeforeReport = 0;  // kills between a save's commit and its report
+    engine::Prefs::close();
+    for (int round = 0; round < kills; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            raceForever(fds[1]);
+        }
+        ::close(fds[1]);
+        Saved s{};
+        bool saved = false;
+        // wait for a first save, then kill at a random moment of the next ones
+        if (::read(fds[0], &s, sizeof s) == sizeof s) {
+            saved = true;
+            ++reports;
+            last = s;
+        }
+        if (round == 0 && std::getenv("GATERUSH_CRASH_TIMING")) {
+            auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < 5 && ::read(fds[0], &s, sizeof s) == sizeof s; ++i) ++reports, last = s;
+            std::printf("a results save takes %.2f ms\n",
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 5);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the racing child stopped by itself, status " << status;
+        while (::read(fds[0], &s, sizeof s) == sizeof s) {
+            ++reports;
+            last = s;
+        }
+        ::close(fds[0]);
+        killsAfterSaves += saved;
+
+        // what the next start finds: the last reported profile, or that one and one more race
+        auto& enc = engine::Prefs::encrypted();
+        ASSERT_TRUE(enc.unreadableKeys().empty()) << "round " << round;
+        ASSERT_TRUE(enc.hasKey(GameProgress::kKey)) << "round " << round << ": the profile vanished";
+        GameData d = GameData::fromJson(enc.getString(GameProgress::kKey));
+        if (d.TotalCoin() == last.coins) {
+            EXPECT_EQ(d.XP(), last.xp) << "round " << round;
+            EXPECT_EQ(d.PilotLevel(), last.level) << "round " << round;
+        } else {
+            ASSERT_EQ(d.TotalCoin(), last.coins + raceCoins)
+                << "round " << round << ": the earnings of a race were lost or half written";
+            if (last.level < LevelSystem::kTopLevel || last.xp < LevelSystem::MaxXPForLevel(last.level)) {
+                EXPECT_NE(std::make_pair(d.XP(), d.PilotLevel()), std::make_pair(last.xp, last.level))
+                    << "round " << round << ": coins were saved without the race's XP";
+            }
+            last = {last.races + 1, d.TotalCoin(), d.XP(), d.PilotLevel()};
+            ++savedBeforeReport;
+        }
+        auto records = AllWorldsClassForJson::fromJson(*d.WorldJson());
+        EXPECT_EQ(records.wrlds[0].trcks[0].gmtyps[0].st, 3) << "round " << round;
+        ASSERT_NO_THROW(CarsAllData::fromJson(*d.CarJson()));
+        for (int v = 1; v <= GameProgress::kKeptVersions; ++v) {
+            const std::string key = std::string(GameProgress::kKey) + "." + std::to_string(v);
+            if (enc.hasKey(key)) ASSERT_NO_THROW(GameData::fromJson(enc.getString(key))) << key;
+        }
+        EXPECT_EQ(enc.getInt("EarnedStars"), 3) << "round " << round;
+        engine::Prefs::close();
+    }
+    std::printf("%d kills, %d after a results save; %d saves reported, %d more found committed\n", kills,
+                killsAfterSaves, reports, savedBeforeReport);
+    EXPECT_EQ(killsAfterSaves, kills);
+    EXPECT_GT(reports, kills);
+}
+
+}  // namespace
