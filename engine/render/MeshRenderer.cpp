@@ -10,5 +10,9 @@ void MeshRenderer::onEnable() {
 void MeshRenderer::onDisable() {
     RenderRegistry::disabled(this);
 }
+void MeshRenderer::onCloned(const CloneMap&) {
+    for (auto& m : materials)
+        if (m) m = std::make_shared<Material>(*m);
+}
 
 }  // namespace engine

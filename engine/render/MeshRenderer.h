@@ -20,6 +20,8 @@ class MeshRenderer : public Component {
 
     void onEnable() override;
     void onDisable() override;
+    // A copy gets its own materials, so recolouring one car leaves the other copies as they are.
+    void onCloned(const CloneMap& map) override;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "game/core/Enums.h"
 #include "game/data/GameProgress.h"
 #include "game/data/SaveManager.h"
+#include "game/garage/GarageScene.h"
 #include "game/menu/MenuScenes.h"
 #include "game/race/RaceOutcomeRecorder.h"
 #include "game/race/RaceReport.h"
@@ -183,9 +184,68 @@ bool profileJsonStep(StepContext& c) {
     return true;
 }
 
+// Opens the garage; coins= and level= are developer switches that set the stored balance and
+// pilot level first.
+bool garageStep(StepContext& c) {
+    if (!c.args.empty()) return c.fail("usage: garage [coins=N] [level=L]");
+    int coins = -1, level = -1;
+    for (auto& [name, value] : c.options) {
+        if (name == "coins") {
+            if (!wholeNumber(value, 0, 2000000000, coins))
+                return c.fail("coins= expects a whole number, got '" + value + "'");
+        } else if (name == "level") {
+            if (!wholeNumber(value, 1, 20, level))
+                return c.fail("level= expects a pilot level from 1 to 20, got '" + value + "'");
+        } else {
+            return c.fail("garage has no option '" + name + "'");
+        }
+    }
+    try {
+        garage::registerGarageScene();
+        engine::SceneManager::loadScene("Garage");
+    } catch (const std::exception& e) {
+        return c.fail(e.what());
+    }
+    if (coins >= 0) SaveManager::AddCoins(coins - SaveManager::GetTotalCoin());
+    if (level >= 0) SaveManager::SaveLevel(level);
+    c.runner.frames(2);
+    if (auto* s = engine::GameObject::findObjectOfType<GarageScreens>()) s->HandleCarAndScreen();
+    return true;
+}
+
+// Compares the stored car record of one car: owned=0|1 and the fitted item per category.
+bool expectCarStep(StepContext& c) {
+    int car = 0;
+    if (c.args.size() != 1 || !wholeNumber(c.args[0], 0, 999, car) || c.options.empty())
+        return c.fail("usage: expect-car N [owned=0|1] [coins=N] [Engine=I] [Color=I] ...");
+    const auto data = SaveManager::GetCarJsonData();
+    if (car >= static_cast<int>(data.cars.size())) return c.fail("no car record " + c.args[0]);
+    const auto& rec = data.cars[car];
+    for (auto& [name, want] : c.options) {
+        std::string got;
+        if (name == "owned") {
+            got = std::to_string(rec.carUnlockValue);
+        } else if (name == "coins") {
+            got = std::to_string(SaveManager::GetTotalCoin());
+        } else if (name == "racing") {
+            got = std::to_string(SaveManager::GetLastPlayedCar());
+        } else if (auto t = parseEnum<tuneTypeEnum>(name)) {
+            const auto* sel = rec.selectedItemsDict.find(*t);
+            got = sel ? std::to_string(*sel) : "-";
+        } else {
+            return c.fail("expect-car has no key '" + name + "'");
+        }
+        if (got != want) return c.fail(name + " is " + got + ", not " + want);
+    }
+    return true;
+}
+
 }  // namespace
 
 void addGameSteps(ScriptRunner& runner) {
+    runner.addStep("garage", "garage [coins=N] [level=L]", garageStep);
+    runner.addStep("expect-car", "expect-car N [owned=0|1] [coins=N] [racing=N] [Engine=I] ...",
+                   expectCarStep);
     runner.addStep(
         "race",
         "race TRACK [game-type=T] [difficulty=D] [car=N] [level=L] [seed=N] [gate-time-scale=F] [autopilot]",
