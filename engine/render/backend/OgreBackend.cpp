@@ -125,6 +125,7 @@ void OgreBackend::shutdown() {
     overlay_ = nullptr;
     sky_ = nullptr;
     skyNode_ = nullptr;
+    skyBuilt_ = false;
     fallbackCamera_ = nullptr;
     delete logManager_;
     logManager_ = nullptr;
