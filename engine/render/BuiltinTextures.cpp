@@ -66,7 +66,8 @@ float noise(float x, float y, int period) {
     fx = fx * fx * (3 - 2 * fx);
     fy = fy * fy * (3 - 2 * fy);
     auto at = [&](int xi, int yi) { return hash(((xi % period) + period) % period, yi); };
-    return glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), fx), glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
+    return glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), fx),
+                    glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
 }
 }  // namespace
 
@@ -125,7 +126,8 @@ std::string skyTexture() {
             c += vec3(1.0f, 0.9f, 0.7f) * (0.35f * std::pow(toSun, 24.0f) + 0.25f * std::pow(toSun, 400.0f));
             c = glm::mix(c, vec3(1.0f, 0.98f, 0.9f), glm::smoothstep(0.99955f, 0.99975f, toSun));
             std::uint8_t* px = &img->rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-            for (int k = 0; k < 3; ++k) px[k] = static_cast<std::uint8_t>(std::lround(math::clamp01(c[k]) * 255));
+            for (int k = 0; k < 3; ++k)
+                px[k] = static_cast<std::uint8_t>(std::lround(math::clamp01(c[k]) * 255));
         }
     }
     ++img->version;

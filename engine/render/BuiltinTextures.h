@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-
 namespace engine::builtin {
 
 // Small generated textures the renderer's own components use, put into the TextureStore on first

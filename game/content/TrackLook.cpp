@@ -25,8 +25,6 @@ WorldLook worldLook(const std::string& world) {
         l.skyTop = {0.36f, 0.58f, 0.88f, 1};
         l.skyHorizon = {0.9f, 0.84f, 0.72f, 1};
         l.ambient = {0.55f, 0.5f, 0.45f, 1};
-        l.fogStart = 200;
-        l.fogEnd = 900;
         l.cloudCover = 0.15f;
     } else if (world == "Airport" || world == "Canal") {
         l.ground = WorldLook::Ground::Concrete;
@@ -78,7 +76,8 @@ void applySky(const WorldLook& look, const vec3& sunForward) {
 namespace {
 
 float hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u +
                       static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
@@ -92,8 +91,8 @@ float noise(float x, float y, int period, int seed) {
     auto at = [&](int xi, int yi) {
         return hash(((xi % period) + period) % period, ((yi % period) + period) % period, seed);
     };
-    return glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), fx), glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx),
-                    fy);
+    return glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), fx),
+                    glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
 }
 float fbm(float u, float v, int cells, int octaves, int seed) {
     float f = 0, amp = 0.5f, norm = 0;
@@ -140,7 +139,7 @@ std::string asphaltTexture() {
         float lane = std::abs(std::fmod(u * 2.0f, 1.0f) - 0.5f);
         c *= 1.0f - 0.08f * glm::smoothstep(0.15f, 0.0f, std::abs(lane - 0.22f));
         float paint = 0;
-        if (u < 0.035f && u > 0.012f) paint = 1;   // edge lines
+        if (u < 0.035f && u > 0.012f) paint = 1;  // edge lines
         if (u > 0.965f && u < 0.988f) paint = 1;
         if (std::abs(u - 0.5f) < 0.009f && v < 0.5f) paint = 1;  // dashed centre line, 5 m on, 5 m off
         vec3 white = vec3(0.86f) + vec3(0.06f) * (g - 0.5f);
@@ -186,7 +185,8 @@ std::string groundTexture(WorldLook::Ground ground) {
                 float dunes = fbm(u, v, 4, 3, 41);
                 float ripple = 0.5f + 0.5f * std::sin((v * 40 + dunes * 6) * 6.2831853f);
                 vec3 c = glm::mix(vec3(0.78f, 0.64f, 0.42f), vec3(0.9f, 0.78f, 0.55f), dunes);
-                return c * (0.93f + 0.07f * ripple) + vec3(0.05f) * (hash(int(u * 256), int(v * 256), 4) - 0.5f);
+                return c * (0.93f + 0.07f * ripple) +
+                       vec3(0.05f) * (hash(int(u * 256), int(v * 256), 4) - 0.5f);
             });
         case WorldLook::Ground::Concrete:
             return make("Track/Ground/Concrete", 256, 256, [](float u, float v) {
@@ -202,7 +202,7 @@ std::string groundTexture(WorldLook::Ground ground) {
             return make("Track/Ground/Grass", 256, 256, [](float u, float v) {
                 float patches = fbm(u, v, 4, 3, 61);
                 float blades = hash(int(u * 256), int(v * 256), 7);
-                vec3 dark(0.2f, 0.4f, 0.14f), light(0.36f, 0.58f, 0.22f);
+                vec3 dark(0.22f, 0.42f, 0.1f), light(0.42f, 0.62f, 0.16f);
                 vec3 c = glm::mix(dark, light, glm::smoothstep(0.3f, 0.7f, patches));
                 // mowing stripes, 4 m wide
                 c *= 0.94f + 0.06f * (std::fmod(u * 4, 1.0f) < 0.5f ? 1.0f : -1.0f);

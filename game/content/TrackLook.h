@@ -13,7 +13,7 @@ struct WorldLook {
     engine::vec4 skyTop{0.3f, 0.52f, 0.86f, 1};
     engine::vec4 skyHorizon{0.74f, 0.84f, 0.94f, 1};  // the fog takes this colour, so hills fade into the sky
     engine::vec4 ambient{0.45f, 0.47f, 0.52f, 1};
-    float fogStart = 150, fogEnd = 700;
+    float fogStart = 250, fogEnd = 1100;  // the race camera sees 1200 m
     float cloudCover = 0.45f;
 };
 
