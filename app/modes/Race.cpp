@@ -25,6 +25,7 @@
 #include "game/ai/RaceOpponents.h"
 #include "game/core/GameConstants.h"
 #include "game/core/Strings.h"
+#include "game/race/RaceCarCamera.h"
 #include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
 #include "game/race/Timer.h"
@@ -109,6 +110,19 @@ std::optional<game::RaceOptions> parse(const app::CommandLine& cl, std::string& 
     if (!(o.gateTimeScale > 0)) {
         error = "--gate-time-scale expects a number above 0";
         return std::nullopt;
+    }
+    o.holdBoost = cl.has("--hold-boost");
+    if (o.holdBoost && !o.autopilot) {
+        error = "--hold-boost needs --autopilot";
+        return std::nullopt;
+    }
+    if (auto cam = cl.value("--camera")) {
+        game::CameraMode mode;
+        if (!game::parseCameraMode(*cam, mode)) {
+            error = "--camera expects TPS, FPS, WHEEL or FIXED";
+            return std::nullopt;
+        }
+        o.cameraCycle = game::cycleIndexOf(mode);
     }
     if (auto r = cl.value("--report"); r && *r != "json") {
         error = "--report expects json";
@@ -206,7 +220,7 @@ app::ModeRegistration reg{
      "--race TRACK --game-type TimeChallange|SpeedTrap|AIRace --difficulty Normal|Hard|Challenging\n"
      "             [--car N] [--pilot-level L] [--autopilot] [--report json] [--fixed-dt S] [--seed N]\n"
      "             [--gate-time-scale F] [--time-limit S] [--size WxH] [--quality 6-11]\n"
-     "             [--screenshot FILE [--after S]]\n"
+     "             [--screenshot FILE [--after S]] [--camera TPS|FPS|WHEEL|FIXED] [--hold-boost]\n"
      "                             race one track (headless with --autopilot)",
      &runRace}};
 

@@ -3,10 +3,12 @@
 // run with a message naming the line, the step and the path. Exit 0 when every step passed, 1 when
 // a step failed, 2 for bad options or an unreadable script.
 #include <cstdio>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/WindowLoop.h"
+#include "app/WindowSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -16,17 +18,20 @@
 
 namespace {
 
-bool parseSize(const std::string& s, int& w, int& h) {
-    auto x = s.find('x');
-    if (x == std::string::npos) return false;
-    try {
-        std::size_t a = 0, b = 0;
-        w = std::stoi(s.substr(0, x), &a);
-        h = std::stoi(s.substr(x + 1), &b);
-        return a == x && b == s.size() - x - 1 && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
-    } catch (...) {
-        return false;
+int runSteps(const std::string& file, game::script::ScriptHost host) {
+    game::script::ScriptRunner runner(std::move(host));
+    game::script::addGameSteps(runner);
+    std::string error;
+    int code = 0;
+    if (!runner.runFile(file, error)) {
+        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+        code = error.find("cannot read the script") != std::string::npos ? 2 : 1;
+    } else {
+        std::printf("script passed: %s\n", file.c_str());
     }
+    // drop the scene before what the steps kept (a race session) goes
+    engine::Engine::reset();
+    return code;
 }
 
 int runScript(const app::CommandLine& cl) {
@@ -40,53 +45,39 @@ int runScript(const app::CommandLine& cl) {
         std::fprintf(stderr, "gaterush: --fixed-dt expects seconds between 0 and 0.1\n");
         return 2;
     }
-    int width = 1280, height = 720;
-    if (auto size = cl.value("--size"); size && !parseSize(*size, width, height)) {
-        std::fprintf(stderr, "gaterush: --size expects WIDTHxHEIGHT (e.g. 1280x720), got '%s'\n",
-                     size->c_str());
-        return 2;
-    }
-    const bool window = !engine::Application::isHeadless();
+    app::WindowLoop loop;
     std::string error;
-    if (window) {
-        engine::WindowOptions win;
-        win.width = width;
-        win.height = height;
-        win.stepTimeoutSeconds = 30.0f;  // a script must not hang on a stuck frame
-        if (!engine::Renderer::start(win, &error)) {
-            std::fprintf(stderr, "gaterush: %s\n", error.c_str());
-            return 1;
-        }
-    } else {
-        engine::Screen::setSize(width, height);
+    if (!app::applyWindowSettings(cl, loop.window, error)) {
+        std::fprintf(stderr, "gaterush: %s\n", error.c_str());
+        return 2;
     }
     game::script::ScriptHost host;
     host.frameSeconds = dt;
     host.stepFrame = [](float step) { engine::Engine::step(step); };
-    if (window)
-        host.screenshot = [](const std::string& png, std::string& err) {
-            return engine::Renderer::saveScreenshot(png, &err);
-        };
-    int code = 0;
-    {
-        auto runner = std::make_unique<game::script::ScriptRunner>(host);
-        game::script::addGameSteps(*runner);
-        if (!runner->runFile(*file, error)) {
-            std::fprintf(stderr, "gaterush: %s\n", error.c_str());
-            code = error.find("cannot read the script") != std::string::npos ? 2 : 1;
-        } else {
-            std::printf("script passed: %s\n", file->c_str());
-        }
-        // drop the scene while the backends still exist, then what the steps kept
-        engine::Engine::reset();
+    if (engine::Application::isHeadless()) {
+        engine::Screen::setSize(loop.window.width, loop.window.height);  // layouts see the asked-for screen
+        return runSteps(*file, host);
     }
-    if (window) engine::Renderer::stop();
+    host.screenshot = [](const std::string& png, std::string& err) {
+        return engine::Renderer::saveScreenshot(png, &err);
+    };
+    // the steps run the frames themselves; the loop opens the window and tears down in its order
+    loop.window.stepTimeoutSeconds = 30.0f;  // a script must not hang on a stuck frame
+    loop.fixedDt = dt;
+    int code = 0;
+    loop.setUp = [&] { code = runSteps(*file, host); };
+    loop.afterFrame = [&]() -> std::optional<int> { return code; };
+    auto result = app::runWindowLoop(loop);
+    if (result.code == 1 && !result.error.empty()) {
+        std::fprintf(stderr, "gaterush: %s\n", result.error.c_str());
+        return 1;
+    }
     return code;
 }
 
 app::ModeRegistration reg{
     {"--script",
-     "--script FILE [--size WxH] [--fixed-dt S]\n"
+     "--script FILE [--size WxH] [--quality 6-11] [--fixed-dt S]\n"
      "                             run UI steps (tap, wait, wait-for, expect, key, drag,\n"
      "                             screenshot, race, expect-outcome, profile-json); window or --headless",
      &runScript}};

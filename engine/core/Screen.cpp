@@ -5,6 +5,7 @@ namespace {
 struct S {
     int w = 1280, h = 720;
     float dpi = 160;
+    Screen::Insets insets;
 };
 S& s() {
     static S v;
@@ -26,6 +27,12 @@ void Screen::setSize(int w, int h) {
 }
 void Screen::setDpi(float d) {
     s().dpi = d;
+}
+void Screen::setSafeAreaInsets(Insets i) {
+    s().insets = i;
+}
+Screen::Insets Screen::safeAreaInsets() {
+    return s().insets;
 }
 void Screen::reset() {
     s() = S{};

@@ -11,6 +11,14 @@ class Screen {
     static float dpi();
     static void setSize(int w, int h);
     static void setDpi(float d);
+    // The part of the screen not covered by notches, rounded corners or system bars, in pixels
+    // from the top-left corner (x, y, width, height). The whole screen unless a platform (or a
+    // test) sets insets; it follows size changes.
+    struct Insets {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    static void setSafeAreaInsets(Insets insets);
+    static Insets safeAreaInsets();
     static void reset();
 };
 

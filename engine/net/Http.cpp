@@ -18,7 +18,9 @@ Engine::HookId& pollHook() {
     return id;
 }
 
-void install() { pollHook() = Engine::addHook(Engine::Phase::Input, [] { Http::poll(); }); }
+void install() {
+    pollHook() = Engine::addHook(Engine::Phase::Input, [] { Http::poll(); });
+}
 
 const bool defined = Engine::defineSubsystem(SubsystemId::Net, {&install, &Http::reset});
 
@@ -64,7 +66,9 @@ void Http::setBackend(std::unique_ptr<HttpBackend> b) {
     backend() = std::move(b);
 }
 
-bool Http::available() { return static_cast<bool>(backend()); }
+bool Http::available() {
+    return static_cast<bool>(backend());
+}
 
 void Http::poll() {
     if (backend()) backend()->poll();

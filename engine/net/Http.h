@@ -22,10 +22,10 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    bool ok = false;   // the exchange completed with a 2xx status
-    long status = 0;   // HTTP status, 0 when none arrived
-    std::string body;  // what arrived (also on a 4xx/5xx)
-    std::string error;  // one line saying what went wrong; empty when ok
+    bool ok = false;     // the exchange completed with a 2xx status
+    long status = 0;     // HTTP status, 0 when none arrived
+    std::string body;    // what arrived (also on a 4xx/5xx)
+    std::string error;   // one line saying what went wrong; empty when ok
     double seconds = 0;  // from send() to the end
 };
 

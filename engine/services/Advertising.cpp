@@ -8,9 +8,15 @@ std::unique_ptr<AdProvider>& holder() {
 }
 }  // namespace
 
-AdProvider* Advertising::provider() { return holder().get(); }
-void Advertising::setProvider(std::unique_ptr<AdProvider> provider) { holder() = std::move(provider); }
-void Advertising::reset() { holder().reset(); }
+AdProvider* Advertising::provider() {
+    return holder().get();
+}
+void Advertising::setProvider(std::unique_ptr<AdProvider> provider) {
+    holder() = std::move(provider);
+}
+void Advertising::reset() {
+    holder().reset();
+}
 
 }  // namespace engine::services
 

@@ -22,10 +22,11 @@ class SimulatedAdPanel : public Component {
 
 }  // namespace
 
-void SimulatedAdProvider::initialize(const std::string& gameId, bool testMode, AdsInitializationListener* init,
-                                     AdsLoadListener* loads) {
+void SimulatedAdProvider::initialize(const std::string& gameId, bool testMode,
+                                     AdsInitializationListener* init, AdsLoadListener* loads) {
     if (failInitialization || gameId.empty()) {
-        if (init) init->OnInitializationFailed(gameId.empty() ? "no game identifier" : "initialisation refused");
+        if (init)
+            init->OnInitializationFailed(gameId.empty() ? "no game identifier" : "initialisation refused");
         return;
     }
     initialized_ = true;
@@ -42,7 +43,8 @@ void SimulatedAdProvider::initialize(const std::string& gameId, bool testMode, A
 
 void SimulatedAdProvider::show(const std::string& placement, AdsShowListener* listener) {
     if (!initialized_ || failToLoad.count(placement) || panel_) {
-        if (listener) listener->OnShowFailure(placement, panel_ ? "another advertisement is on show" : "not loaded");
+        if (listener)
+            listener->OnShowFailure(placement, panel_ ? "another advertisement is on show" : "not loaded");
         return;
     }
     current_ = listener;

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/DrawListBuilder.h"
@@ -180,6 +181,22 @@ void Text::populate(DrawListBuilder& out, const Affine& toScreen, const Rect& re
         L.wrap = wrap;
         L.lineSpacing = lineSpacing;
         L.rect = rect;
+    }
+    if (outlineWidth > 0 && outlineColor.a > 0) {
+        vec4 oc = outlineColor;
+        oc.a *= col.a;  // fades with the text
+        // eight offset copies in screen pixels: at least one pixel, whatever the canvas scale
+        const float d = std::max(1.0f, outlineWidth * scale);
+        const vec2 dirs[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                              {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        for (const vec2& dir : dirs)
+            for (const GlyphQuad& q : L.quads) {
+                vec2 off = dir * d;
+                vec2 p[4] = {apply(toScreen, q.lo) + off, apply(toScreen, {q.lo.x, q.hi.y}) + off,
+                             apply(toScreen, q.hi) + off, apply(toScreen, {q.hi.x, q.lo.y}) + off};
+                vec2 uv[4] = {{q.uv0.x, q.uv1.y}, q.uv0, {q.uv1.x, q.uv0.y}, q.uv1};
+                out.addQuad(Font::AtlasTexture, p, uv, oc);
+            }
     }
     for (const GlyphQuad& q : L.quads) {
         vec2 p[4] = {apply(toScreen, q.lo), apply(toScreen, {q.lo.x, q.hi.y}), apply(toScreen, q.hi),

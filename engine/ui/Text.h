@@ -28,6 +28,10 @@ class Text : public Graphic {
     Anchor alignment = Anchor::UpperLeft;
     bool wrap = true;  // break lines at the rect's width (words first)
     float lineSpacing = 1.0f;
+    // An outline drawn around every glyph (canvas units; 0 for none), so the text reads over any
+    // background: a white figure with a dark outline keeps its contrast on sky and on asphalt.
+    float outlineWidth = 0;
+    vec4 outlineColor{0, 0, 0, 1};
 
     Text() { color = {1, 1, 1, 1}; }
 

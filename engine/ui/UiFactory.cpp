@@ -59,6 +59,39 @@ Button* makeButton(GameObject* parent, const std::string& name, const std::strin
     return b;
 }
 
+Image* makePanel(GameObject* parent, const std::string& name, vec2 anchor, vec2 pos, vec2 size, vec4 color) {
+    auto* img = makeRect(parent, name, pos, size, anchor)->gameObject().addComponent<Image>();
+    img->color = color;
+    img->raycastTarget = false;
+    return img;
+}
+
+Text* addLabel(GameObject* box, const std::string& text, int fontSize, vec4 color, float outline) {
+    auto* t = box->addComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->alignment = Text::Anchor::MiddleCenter;
+    t->raycastTarget = false;
+    t->outlineWidth = outline;
+    return t;
+}
+
+Text* makeLabel(GameObject* parent, const std::string& name, const std::string& text, vec2 anchor, vec2 pos,
+                vec2 size, int fontSize, vec4 color, float outline) {
+    return addLabel(&makeRect(parent, name, pos, size, anchor)->gameObject(), text, fontSize, color, outline);
+}
+
+Button* makeAnchoredButton(GameObject* parent, const std::string& name, const std::string& caption,
+                           vec2 anchor, vec2 pos, vec2 size, std::function<void()> onClick, vec4 color) {
+    Button* b = makeButton(parent, name, caption, pos, size, color);
+    auto* rt = b->getComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+    b->onClick.removeAllListeners();
+    if (onClick) b->onClick.addListener(std::move(onClick));
+    return b;
+}
+
 Slider* makeSlider(GameObject* parent, const std::string& name, vec2 pos, vec2 size, bool withHandle) {
     auto* root = makeRect(parent, name, pos, size);
     auto* bg = makeStretched(&root->gameObject(), "Background")->gameObject().addComponent<Image>();

@@ -1,6 +1,9 @@
 #pragma once
 // Shorthands for scene builders that assemble screens in code: each makes a named child object
-// with a RectTransform and the usual components, ready for child-path look-ups.
+// with a RectTransform and the usual components, ready for child-path look-ups. Screens and panels
+// are built with these, one `build...(parent, ...)` function per file under the subsystem that
+// owns the screen.
+#include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +16,14 @@
 #include "engine/ui/Toggle.h"
 
 namespace engine::ui {
+
+// Points of a parent box for the anchored helpers: a box anchored at TopRight has its own
+// top-right corner at the parent's top-right corner, moved by `pos` (canvas units, y up).
+namespace anchor {
+inline const vec2 TopLeft{0, 1}, Top{0.5f, 1}, TopRight{1, 1};
+inline const vec2 Left{0, 0.5f}, Center{0.5f, 0.5f}, Right{1, 0.5f};
+inline const vec2 BottomLeft{0, 0}, Bottom{0.5f, 0}, BottomRight{1, 0};
+}  // namespace anchor
 
 // A screen-space canvas scaled for `reference` (the resolution the layout was designed for).
 GameObject* makeCanvas(const std::string& name, vec2 reference = {1280, 720}, int sortingOrder = 0);
@@ -27,6 +38,21 @@ Image* makeImage(GameObject* parent, const std::string& name, vec2 pos, vec2 siz
                  const std::string& sprite = {});
 Text* makeText(GameObject* parent, const std::string& name, const std::string& text, vec2 pos, vec2 size,
                int fontSize = 24, Text::Anchor alignment = Text::Anchor::MiddleCenter);
+// Anchored versions: the box's own point `anchor` sits at the parent's point `anchor` plus `pos`.
+// A dark backing panel that takes no taps.
+Image* makePanel(GameObject* parent, const std::string& name, vec2 anchor, vec2 pos, vec2 size,
+                 vec4 color = {0, 0, 0, 0.55f});
+// A text that takes no taps; `outline` (canvas units) draws a dark outline round the glyphs.
+Text* makeLabel(GameObject* parent, const std::string& name, const std::string& text, vec2 anchor, vec2 pos,
+                vec2 size, int fontSize, vec4 color = {1, 1, 1, 1}, float outline = 0);
+// The same text filling an existing box (a panel's caption).
+Text* addLabel(GameObject* box, const std::string& text, int fontSize, vec4 color = {1, 1, 1, 1},
+               float outline = 0);
+// A button with a "Text" caption that calls `onClick` when tapped.
+Button* makeAnchoredButton(GameObject* parent, const std::string& name, const std::string& caption,
+                           vec2 anchor, vec2 pos, vec2 size, std::function<void()> onClick,
+                           vec4 color = {0.12f, 0.14f, 0.2f, 0.9f});
+
 // An image with a Button and a child "Text" label.
 Button* makeButton(GameObject* parent, const std::string& name, const std::string& label, vec2 pos, vec2 size,
                    vec4 color = {0.2f, 0.4f, 0.8f, 1});

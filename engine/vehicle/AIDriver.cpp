@@ -271,6 +271,7 @@ void AIDriver::fixedUpdate() {
         upsideDownTimer_ = 0;
     }
 
+    if (holdBoost) in.boost = true;
     vehicle->input = in;
     lastInput = in;
 }

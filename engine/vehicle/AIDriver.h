@@ -34,6 +34,7 @@ class AIDriver : public Component {
     float speedFactor = 1.0f;         // share of the planned speed
     float lateralOffset = 0.0f;       // metres right of the line
     bool useBoost = true;
+    bool holdBoost = false;     // developer aid: the boost control held the whole way
     float senseRadius = 32.0f;  // metres around a point ahead of the car
     bool racePack = true;       // look out for other cars
 

@@ -12,6 +12,7 @@
 #include "game/ai/AISpeedLimiter.h"
 #include "game/content/CarTemplates.h"
 #include "game/race/CarCheckPointController.h"
+#include "game/race/CarRaceParts.h"
 #include "game/race/CarRaceStats.h"
 #include "game/race/GameTypeInGameController.h"
 #include "game/race/TrackScene.h"
@@ -25,7 +26,9 @@ const engine::vec4 slotPaint[4] = {
     {0.15f, 0.45f, 0.9f, 1}, {0.1f, 0.65f, 0.3f, 1}, {0.85f, 0.85f, 0.88f, 1}, {0.55f, 0.15f, 0.7f, 1}};
 
 engine::GameObject* buildAITemplate(const std::string& car, int slot) {
-    auto* t = content::buildCarTemplate(car, content::CarRole::AI);
+    const auto design = content::CarDesign::load(car);
+    auto* t = content::buildCarTemplate(design, content::CarRole::AI);
+    fitRaceParts(*t, design, false);
     t->name = car;
     if (auto* body = t->transform().find("Chassis/Body"))
         if (auto* mr = body->gameObject().getComponent<engine::MeshRenderer>();

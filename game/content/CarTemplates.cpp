@@ -22,7 +22,18 @@ using engine::vec3;
 using engine::vec4;
 
 std::vector<std::string> CarDesign::shippedCars() {
-    return {"Hatch", "Coupe", "GT"};
+    // the garage lists every car in its order; each has its template under cars/
+    design::ContentFile f("garage/cars.json");
+    std::vector<std::string> out;
+    for (auto& c : f.reader().array("cars", true)) {
+        std::string name = c.nonEmptyText("name");
+        // the name picks the template's file: keep it a plain file name
+        if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") !=
+            std::string::npos)
+            c.fail("name", "must be letters, digits, _ and - only");
+        out.push_back(name);
+    }
+    return out;
 }
 
 float realSpeedFromShown(float y) {
@@ -41,8 +52,10 @@ CarDesign CarDesign::load(int index) {
 }
 
 CarDesign CarDesign::load(const std::string& name) {
-    auto names = shippedCars();
-    if (std::find(names.begin(), names.end(), name) == names.end())
+    // names come from the command line too: keep them to plain file names
+    if (name.empty() ||
+        name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") !=
+            std::string::npos)
         throw ContentError("car '" + name + "' is not a shipped car");
     design::ContentFile f("cars/" + name + ".json");
     JsonReader r = f.reader();
@@ -50,6 +63,12 @@ CarDesign CarDesign::load(const std::string& name) {
     c.file = f.label;
     c.name = r.ownName(name);
     c.index = r.integer("index");
+    std::vector<std::string> names;
+    try {
+        names = shippedCars();
+    } catch (const ContentError& e) {
+        r.fail("index", std::string("cannot be checked against the garage: ") + e.what());
+    }
     if (c.index < 0 || c.index >= static_cast<int>(names.size()) || names[c.index] != name)
         r.fail("index", "does not match the car's place in the garage");
     c.mass = r.positive("mass");

@@ -36,7 +36,7 @@ struct CarDesign {
 
     static CarDesign load(int index);
     static CarDesign load(const std::string& name);
-    // Names of the shipped cars in garage order (index 0, 1, 2).
+    // Names of the shipped cars in garage order (content/garage/cars.json).
     static std::vector<std::string> shippedCars();
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "engine/core/Scene.h"
@@ -13,6 +14,9 @@
 #include "game/content/CheckPointListCorrector.h"
 #include "game/content/ProceduralMesh.h"
 #include "game/content/TrackLook.h"
+#include "game/core/DebugModeControl.h"
+#include "game/core/DesignData.h"
+#include "game/core/ErrorChecker.h"
 
 namespace game::content {
 
@@ -291,10 +295,33 @@ void drawMiniMap(BuiltTrack& t) {
 
 }  // namespace
 
+namespace {
+// Every track scene carries the developer switches (content/developer.json; all off when the file
+// is absent) and the scene checks. A scene that brings its own switches keeps them.
+void developerObjects() {
+    if (!GameObject::findObjectOfType<DebugModeControl>()) {
+        auto* d = GameObject::create("DebugModeControl")->addComponent<DebugModeControl>();
+        if (std::filesystem::exists(design::contentPath("developer.json"))) {
+            design::ContentFile f("developer.json");
+            JsonReader r = f.reader();
+            d->debugModeOn = r.flag("debugModeOn", false);
+            d->learnTimeChallangeTimes = r.flag("learnTimeChallangeTimes", false);
+            d->disableAiCarLimiter = r.flag("disableAiCarLimiter", false);
+            d->unlockAllCars = r.flag("unlockAllCars", false);
+            d->unlockAllGameTypes = r.flag("unlockAllGameTypes", false);
+            d->unlockAllMaps = r.flag("unlockAllMaps", false);
+            d->overrideUserLevel = r.flag("overrideUserLevel", false);
+            d->pilotLevel = r.integer("pilotLevel", 1, 20);
+        }
+    }
+}
+}  // namespace
+
 BuiltTrack buildTrack(const std::string& trackName) {
     engine::Physics::install();
     BuiltTrack t;
     t.data = TrackData::load(trackName);
+    developerObjects();
     t.geometry = TrackGeometry::sample(t.data);
     const TrackData& d = t.data;
     const TrackGeometry& g = t.geometry;
@@ -356,12 +383,30 @@ BuiltTrack buildTrack(const std::string& trackName) {
         });
     surface("Wall Left", wallLeft, wallMat, root, false);
     surface("Wall Right", wallRight, wallMat, root, false);
+    // Where the road passes under another stretch of itself, the room up to that road's underside.
+    std::vector<float> headroom(g.samples.size(), 1e9f);
+    {
+        const float reach = 2 * (d.width / 2 + sh + BarrierThickness) + 2;
+        const int n = static_cast<int>(g.samples.size());
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < n; ++k) {
+                const auto& a = g.samples[i].center;
+                const auto& b = g.samples[k].center;
+                float dy = b.y - a.y;
+                if (dy < 3.0f) continue;
+                vec3 flat = b - a;
+                flat.y = 0;
+                if (glm::dot(flat, flat) < reach * reach) headroom[i] = std::min(headroom[i], dy - 1.5f);
+            }
+    }
     // The walls collide as solid blocks much taller than they look: a car sliding into a thin
     // knee-high face at speed climbed it or was pushed through it, and left the world.
     std::vector<std::shared_ptr<Mesh>> collision{road, shoulders};
     for (float side : {-1.0f, 1.0f})
-        for (auto& face :
-             wallBlock(g, sh, side, [&](float at) { return std::max(wallHeight(at), BarrierHeight); }))
+        for (auto& face : wallBlock(g, sh, side, [&](float at) {
+                 // under a bridge the barrier stops short of the road passing over it
+                 return std::min(std::max(wallHeight(at), BarrierHeight), headroom[g.indexAt(at)]);
+             }))
             collision.push_back(face);
     segmentColliders(g, collision, root, 12);
 
@@ -455,6 +500,9 @@ BuiltTrack buildTrack(const std::string& trackName) {
     float startAt = d.grid[0].at;
     t.lengthKm = (d.checkpoints.back() - startAt) / 1000.0f;
     drawMiniMap(t);
+    // last, so the checks see the whole track
+    if (!GameObject::findObjectOfType<ErrorChecker>())
+        GameObject::create("ErrorChecker")->addComponent<ErrorChecker>();
     return t;
 }
 

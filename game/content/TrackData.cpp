@@ -10,7 +10,12 @@ namespace game::content {
 using engine::vec3;
 
 std::vector<std::string> TrackData::shippedTracks() {
-    return {"RacePark_1", "RacePark_2"};
+    // the worlds list every track scene, in world and track order
+    design::ContentFile f("worlds.json");
+    std::vector<std::string> out;
+    for (auto& w : f.reader().array("worlds", true))
+        for (auto& t : w.array("tracks", true)) out.push_back(t.nonEmptyText("sceneNameToLoad"));
+    return out;
 }
 
 TrackData TrackData::load(const std::string& name) {
@@ -33,6 +38,17 @@ TrackData TrackData::load(const std::string& name) {
     if (t.wallHeight > 20) r.fail("wallHeight", "must be at most 20 m");
     t.sampleSpacing = r.positive("sampleSpacing", 3.0f);
     if (t.sampleSpacing < 0.5f || t.sampleSpacing > 10) r.fail("sampleSpacing", "must be between 0.5 and 10");
+
+    auto colour = [&](const char* key, engine::vec4& out) {
+        if (!r.has(key)) return;
+        auto c = r.numbers(key, true);
+        if (c.size() != 4) r.fail(key, "needs 4 numbers (r, g, b, a)");
+        for (float v : c)
+            if (!(v >= 0 && v <= 1)) r.fail(key, "values must lie between 0 and 1");
+        out = engine::vec4(c[0], c[1], c[2], c[3]);
+    };
+    colour("roadColor", t.roadColor);
+    colour("groundColor", t.groundColor);
 
     auto cps = r.array("centerLine", true);
     if (cps.size() < 4) r.fail("centerLine", "needs at least 4 points for a closed loop");
@@ -223,6 +239,10 @@ TrackGeometry TrackGeometry::sample(const TrackData& d) {
         if (glm::length(f) > 1e-6f) g.samples[i].forward = glm::normalize(f);
     }
     return g;
+}
+
+std::size_t TrackGeometry::indexAt(float distance) const {
+    return static_cast<std::size_t>(&at(distance) - samples.data());
 }
 
 const TrackSample& TrackGeometry::at(float distance) const {

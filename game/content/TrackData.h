@@ -78,8 +78,9 @@ struct TrackGeometry {
     float length = 0;
 
     static TrackGeometry sample(const TrackData& data);
-    // The sample nearest a distance along the loop.
+    // The sample nearest a distance along the loop, and its index.
     const TrackSample& at(float distance) const;
+    std::size_t indexAt(float distance) const;
 };
 
 }  // namespace game::content

@@ -33,6 +33,15 @@ std::vector<World> read(const design::json& root, const std::string& label) {
             track.sceneNameToLoad = t.nonEmptyText("sceneNameToLoad");
             track.miniMap = t.text("miniMap", track.miniMap);
             track.trackBannerSprite = t.text("trackBannerSprite", track.trackBannerSprite);
+            if (t.has("miniMapCoordinates")) {
+                auto m = t.object("miniMapCoordinates");
+                auto& c = track.miniMapCoordinates;
+                c.x = m.number("x");
+                c.y = m.number("y");
+                c.rotation = m.number("rotation", 0.0f);
+                c.width = m.positive("width");
+                c.height = m.positive("height");
+            }
             track.lengthKm = t.number("lengthKm");
             if (!(track.lengthKm >= 0)) t.fail("lengthKm", "must not be negative");
             const std::string lb = t.text("leaderboardName");

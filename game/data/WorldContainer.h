@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "game/core/GameType.h"
+#include "game/core/MiniMapCoordinates.h"
 
 namespace game {
 
@@ -29,7 +30,8 @@ std::string_view leaderboardName(LeaderboardNamesEnum v);
 struct Track {
     std::string trackName;
     std::string sceneNameToLoad;
-    std::string miniMap;            // texture name
+    std::string miniMap;  // texture name
+    MiniMapCoordinates miniMapCoordinates;
     std::string background;         // runtime: the world's, copied in by the world menu
     std::string trackBannerSprite;  // texture name
     float lengthKm = 0.0f;

@@ -23,6 +23,9 @@
 #include "engine/vehicle/WheelCollider.h"
 #include "game/content/CarTemplates.h"
 #include "game/content/TrackBuilder.h"
+#include "game/race/DashboardDisplay.h"
+#include "game/race/ui/HudStyle.h"
+#include "game/race/ui/SpeedometerPanel.h"
 
 namespace game::demo {
 
@@ -137,80 +140,41 @@ class DemoCamera : public Component {
     }
 };
 
-// The race HUD on a UI canvas: the clock panel, the speed ring (a radial fill) and the nitro button.
-class DemoHud : public Component {
+// The race HUD's clock, drawn from the demo's own time (the demo has no race clock).
+class DemoClock : public Component {
   public:
-    VehicleController* player = nullptr;
     ui::Text* clock = nullptr;
-    ui::Text* speed = nullptr;
-    ui::Image* ring = nullptr;
     void update() override {
-        float shown = player ? player->displayedSpeed() : 0;
-        if (ring) ring->fillAmount = math::clamp01(shown / 240.0f);
-        if (speed) speed->text = std::to_string(static_cast<int>(shown + 0.5f));
-        if (clock) {
-            int cs = static_cast<int>(Time::time() * 100);
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", cs / 6000, (cs / 100) % 60, cs % 100);
-            clock->text = buf;
-        }
+        if (!clock) return;
+        int cs = static_cast<int>(Time::time() * 100);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", cs / 6000, (cs / 100) % 60, cs % 100);
+        clock->text = buf;
     }
 };
 
-std::string ringSprite() {
-    if (!TextureStore::get("Demo/Ring")) {
-        auto img = std::make_shared<Image>();
-        img->width = img->height = 128;
-        img->rgba.assign(128 * 128 * 4, 0);
-        for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x) {
-                float dx = x + 0.5f - 64, dy = y + 0.5f - 64, r = std::sqrt(dx * dx + dy * dy);
-                float a = math::clamp01(1 - std::abs(r - 54) / 9.0f) * 1.6f;  // a soft-edged band
-                std::uint8_t* p = &img->rgba[(y * 128 + x) * 4];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<std::uint8_t>(std::min(1.0f, a) * 255);
-            }
-        TextureStore::put("Demo/Ring", img);
-    }
-    return "Demo/Ring";
-}
-
+// The race screen's own pieces: the clock panel, the round speedometer, the mini-map picture and
+// a nitro button.
 void buildHud(VehicleController* player, const std::shared_ptr<Image>& miniMap) {
+    namespace anchor = ui::anchor;
     auto* canvas = ui::makeCanvas("MenuCanvas");
-    auto* hud = canvas->addComponent<DemoHud>();
-    hud->player = player;
-    // clock panel, top left
-    auto* panel = ui::makeImage(canvas, "Timer", vec2(0), vec2(300, 84), vec4(0, 0, 0, 0.55f));
-    auto* pr = panel->getComponent<ui::RectTransform>();
-    pr->setAnchors(vec2(0, 1), vec2(0, 1));
-    pr->pivot = vec2(0, 1);
-    pr->anchoredPosition = vec2(20, -20);
-    ui::makeText(&panel->gameObject(), "Label", "TIME", vec2(-100, 0), vec2(90, 40), 22);
-    hud->clock = ui::makeText(&panel->gameObject(), "Clock", "00:00:00", vec2(45, 0), vec2(190, 60), 38);
-    // speed ring, bottom right
-    auto* ringBack =
-        ui::makeImage(canvas, "Speed Ring", vec2(0), vec2(220, 220), vec4(0, 0, 0, 0.5f), ringSprite());
-    auto* rr = ringBack->getComponent<ui::RectTransform>();
-    rr->setAnchors(vec2(1, 0), vec2(1, 0));
-    rr->anchoredPosition = vec2(-150, 150);
-    hud->ring = ui::makeImage(&ringBack->gameObject(), "Fill", vec2(0), vec2(220, 220), vec4(0, 0.92f, 1, 1),
-                              ringSprite());
-    hud->ring->type = ui::Image::Type::Filled;
-    hud->ring->fillMethod = ui::Image::FillMethod::Radial360;
-    hud->speed = ui::makeText(&ringBack->gameObject(), "Speed", "0", vec2(0, 10), vec2(180, 70), 56);
-    ui::makeText(&ringBack->gameObject(), "Unit", "KPH", vec2(0, -38), vec2(120, 30), 22);
-    // the track's mini-map picture, top right
+    auto* panel =
+        &ui::makePanel(canvas, "Timer", anchor::TopLeft, vec2(20, -20), vec2(300, 84), game::hud::Backing)
+             ->gameObject();
+    ui::makeLabel(panel, "Label", "TIME", anchor::Left, vec2(12, 0), vec2(80, 40), 22, game::hud::White,
+                  game::hud::Outline);
+    canvas->addComponent<DemoClock>()->clock =
+        ui::makeLabel(panel, "Clock", "00:00:00", anchor::Right, vec2(-12, 0), vec2(200, 64), 44,
+                      game::hud::White, game::hud::Outline);
+    game::buildSpeedometer(canvas, anchor::BottomRight, vec2(-40, 40), 220)->controller = player;
     if (miniMap && miniMap->width > 0) {
         TextureStore::put("Demo/MiniMap", miniMap);
-        auto* map = ui::makeImage(canvas, "MiniMap Mother", vec2(0), vec2(200, 200), vec4(1, 1, 1, 0.85f),
+        auto* back = ui::makePanel(canvas, "MiniMap", anchor::TopRight, vec2(-20, -20), vec2(200, 200),
+                                   game::hud::Backing);
+        auto* map = ui::makeImage(&back->gameObject(), "Track", vec2(0), vec2(190, 190), vec4(1, 1, 1, 0.9f),
                                   "Demo/MiniMap");
         map->preserveAspect = true;
-        auto* mr = map->getComponent<ui::RectTransform>();
-        mr->setAnchors(vec2(1, 1), vec2(1, 1));
-        mr->pivot = vec2(1, 1);
-        mr->anchoredPosition = vec2(-20, -20);
     }
-    // nitro button, bottom left
     auto* nitro =
         ui::makeButton(canvas, "Nitro Button", "NITRO", vec2(0), vec2(200, 96), vec4(1, 0.45f, 0.05f, 0.95f));
     auto* nr = nitro->getComponent<ui::RectTransform>();

@@ -7,6 +7,7 @@
 #include "game/core/Bonuses.h"
 #include "game/core/Enums.h"
 #include "game/core/GameType.h"
+#include "game/core/MiniMapCoordinates.h"
 
 namespace game {
 
@@ -16,11 +17,6 @@ struct SelectedMapInfoForGameOver {
     std::string trackName;
     std::string kroki;  // the track's map picture (texture name)
     std::string leaderBoardId;
-};
-
-// Where the selected map's picture sits inside the mini-map.
-struct MiniMapCoordinates {
-    float x = 0, y = 0, rotation = 0, width = 0, height = 0;
 };
 
 // The player's current choice (car, track entry, difficulty) carried from the menu into a race.

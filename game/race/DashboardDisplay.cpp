@@ -49,6 +49,7 @@ void DashboardDisplay::Refresh() {
     if (!controller) return;
     engine::DashboardValues v = controller->dashboard();
     if (KMHLabel) KMHLabel->text = Strings::Format("{0:0}", v.speed);
+    if (speedRing) speedRing->fillAmount = std::clamp(v.speed / speedRingTopSpeed, 0.0f, 1.0f);
     char buf[8];
     if (GearLabel) GearLabel->text = GearText(v.neutral, v.gear, buf);
     if (ABS) ABS->color = v.ABS ? red : white;

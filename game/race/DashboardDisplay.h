@@ -22,6 +22,9 @@ class DashboardDisplay : public engine::Component {
     engine::ui::Image* ESP = nullptr;
     engine::ui::Image* Park = nullptr;
     engine::ui::Image* Headlights = nullptr;
+    // The round speedometer: a radial fill that follows the shown speed up to speedRingTopSpeed.
+    engine::ui::Image* speedRing = nullptr;
+    float speedRingTopSpeed = 240;
     engine::VehicleController* controller = nullptr;
 
     void awake() override;

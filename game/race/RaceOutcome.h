@@ -49,6 +49,16 @@ struct RaceCarOutcome {
     std::vector<std::pair<float, float>> topSpeedShares;
 };
 
+// One flight of the player's car: the time the physics had it more than 1 m above the ground,
+// the part of it the air-time count added (the frames in full flight, after GO!), whether it
+// ended in a crash and whether it reached the score.
+struct RaceAirJump {
+    float airborneSeconds = 0;
+    float countedSeconds = 0;
+    bool crashed = false;
+    bool credited = false;
+};
+
 struct RaceOutcome {
     GameTypes gameType = GameTypes::TimeChallange;
     Difficulty difficulty = Difficulty::Normal;
@@ -67,6 +77,12 @@ struct RaceOutcome {
     int checkpointsPassed = 0, checkpointCount = 0;
     std::vector<int> trapSpeeds;  // the player's km/h at each speed trap passed
     float airTime = 0;            // seconds in the air credited to the score
+    std::vector<RaceAirJump> airJumps;
+    // The player's nitro: fuel burnt, seconds boosted, and the tank (race seconds, content)
+    // sampled every half second; the tank's capacity.
+    float nitroUsed = 0, nitroSeconds = 0, nitroCapacity = 0;
+    std::vector<std::pair<float, float>> nitroTank;
+    int propsBroken = 0;  // breakable and explosive props the player's car set off
 
     // Filled when the results are counted (once, after the banner).
     bool scored = false;

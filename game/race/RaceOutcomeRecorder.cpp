@@ -4,10 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/EventManager.h"
+#include "game/race/AirTimeController.h"
 #include "game/race/CheckPointList.h"
 #include "game/race/CreateCarOnLevel.h"
 #include "game/race/GameTypeInGameController.h"
 #include "game/race/GameTypeUIManager.h"
+#include "game/race/NitroBoost.h"
 #include "game/race/ScoreManager.h"
 #include "game/race/TimeChallangeManager.h"
 #include "game/race/Timer.h"
@@ -50,6 +52,19 @@ void RaceOutcomeRecorder::onDisable() {
 void RaceOutcomeRecorder::CarLoaded(engine::GameObject* car) {
     // the player's car is loaded first; AI cars follow it
     if (!playerCar) playerCar = car;
+    if (car == playerCar && !playerNitro_)
+        if (auto* n = car->getComponentInChildren<NitroBoost>(true)) playerNitro_ = n;
+}
+
+void RaceOutcomeRecorder::takeAirAndNitro() {
+    auto& o = outcome_;
+    if (auto* air = engine::GameObject::findObjectOfType<AirTimeController>()) o.airJumps = air->jumps;
+    if (auto* n = playerNitro_.get()) {
+        o.nitroUsed = n->nitroUsed;
+        o.nitroSeconds = n->secondsBoosted;
+        o.nitroCapacity = n->maxValue;
+        o.nitroTank = n->tankSeries;
+    }
 }
 
 void RaceOutcomeRecorder::CheckPointEntered(engine::GameObject* car, int) {
@@ -95,6 +110,7 @@ void RaceOutcomeRecorder::GameOver(bool success) {
         o.clockSeconds = std::max(0.0f, timer->getCurrentTime());
         o.raceSeconds = o.clockCountsDown ? timer->TimeChallangeFinishTime() : o.clockSeconds;
     }
+    takeAirAndNitro();
     if (timeChallangeManager)
         o.gateCount = static_cast<int>(timeChallangeManager->TimeChallangesCollidersArray().size());
     if (auto* listGO = engine::GameObject::findWithTag("CheckPointList"))
@@ -119,6 +135,7 @@ const RaceOutcome& RaceOutcomeRecorder::countResults(bool success) {
         o.stars = o.success ? scoreManager->Star() : 0;
         o.airTime = scoreManager->AirTimeTotal();
     }
+    takeAirAndNitro();
     if (gameTypeInGameController) o.rank = gameTypeInGameController->GetPlayerPosition();
     return o;
 }

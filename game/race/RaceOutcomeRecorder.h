@@ -1,10 +1,12 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/race/RaceOutcome.h"
 
 namespace game {
 
 class Timer;
+class NitroBoost;
 class ScoreManager;
 class GameTypeInGameController;
 class GameTypeUIManager;
@@ -47,6 +49,8 @@ class RaceOutcomeRecorder : public engine::Component {
 
   private:
     void findParts();
+    void takeAirAndNitro();
+    engine::WeakRef<NitroBoost> playerNitro_;
     RaceFailure workOutFailure() const;
     RaceOutcome outcome_;
     RaceFailure pendingFailure_ = RaceFailure::None;

@@ -30,6 +30,25 @@ nlohmann::ordered_json raceOutcomeJson(const RaceOutcome& o) {
     j["checkpointCount"] = o.checkpointCount;
     j["trapSpeeds"] = o.trapSpeeds;
     j["airTime"] = o.airTime;
+    nlohmann::ordered_json jumps = nlohmann::ordered_json::array();
+    float airborne = 0;
+    for (auto& a : o.airJumps) {
+        airborne += a.airborneSeconds;
+        jumps.push_back({{"airborne", std::round(a.airborneSeconds * 1000.0f) / 1000.0f},
+                         {"counted", std::round(a.countedSeconds * 1000.0f) / 1000.0f},
+                         {"crashed", a.crashed},
+                         {"credited", a.credited}});
+    }
+    j["airJumps"] = jumps;
+    j["airborneSeconds"] = std::round(airborne * 1000.0f) / 1000.0f;
+    j["nitroUsed"] = std::round(o.nitroUsed * 100.0f) / 100.0f;
+    j["nitroSeconds"] = std::round(o.nitroSeconds * 100.0f) / 100.0f;
+    j["nitroCapacity"] = o.nitroCapacity;
+    nlohmann::ordered_json tank = nlohmann::ordered_json::array();
+    for (auto& [t, v] : o.nitroTank)
+        tank.push_back({std::round(t * 100.0f) / 100.0f, std::round(v * 100.0f) / 100.0f});
+    j["nitroTank"] = tank;
+    j["propsBroken"] = o.propsBroken;
     nlohmann::ordered_json lines = nlohmann::ordered_json::object();
     for (auto& line : o.bonusLines) lines[line.header] = line.score;
     j["bonusLines"] = lines;

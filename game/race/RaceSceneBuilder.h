@@ -1,11 +1,13 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "game/race/TimeChallanges.h"
 
 namespace engine {
+struct Image;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -44,6 +46,8 @@ struct RaceObjects {
 // Adds the race clock, the race controller and the race screen to the active scene. Call from a
 // scene builder (inside its build scope) after the track's objects exist: the manager of the
 // "Time Challange Gates" object gets `gateTimes`; missing game-type objects are created empty.
-RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes);
+// `miniMap` is the track's picture for the mini-map placeholder (none in tests).
+RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes,
+                             const std::shared_ptr<engine::Image>& miniMap = nullptr);
 
 }  // namespace game

@@ -37,7 +37,6 @@
 #include "game/race/TrackContent.h"
 #include "game/race/TrackScene.h"
 #include "game/race/VehicleList.h"
-#include "game/race/standin/ChaseCamera.h"
 #include "game/race/standin/RaceSoundPlayer.h"
 #include "game/race/standin/RaceStarter.h"
 #include "game/race/standin/RaceSummary.h"
@@ -65,7 +64,8 @@ bool RaceSession::start(std::string& error) {
         return false;
     }
     try {
-        gateTimes_ = loadGateTimes(options_.track);
+        // a calibration run makes the table, so it may not exist yet
+        if (!options_.calibrating) gateTimes_ = loadGateTimes(options_.track);
         // a table must time every gate of the track
         const int gates = gateCount(options_.track);
         for (std::size_t i = 0; i < gateTimes_.size(); ++i)
@@ -74,7 +74,8 @@ bool RaceSession::start(std::string& error) {
                                          ".json: field 'timeChallanges[" + std::to_string(i) + "]' times " +
                                          std::to_string(gateTimes_[i].gateTimesForLevel1.size()) +
                                          " gates, the track has " + std::to_string(gates));
-        if (TimeChallangeManager::GateTimesFor(gateTimes_, options_.difficulty, 1).empty())
+        if (!options_.calibrating &&
+            TimeChallangeManager::GateTimesFor(gateTimes_, options_.difficulty, 1).empty())
             throw std::runtime_error("content/gatetimes/" + options_.track + ".json: no table for " +
                                      std::string(enumName(options_.difficulty)));
     } catch (const std::exception& e) {
@@ -106,6 +107,8 @@ bool RaceSession::start(std::string& error) {
     dev.autopilot = options_.autopilot;
     dev.seed = options_.seed;
     dev.gateTimeScale = options_.gateTimeScale;
+    dev.holdBoost = options_.holdBoost;
+    dev.cameraCycle = options_.cameraCycle;
     registerTrackScenes();
     outcome_ = {};
     engine::SceneManager::loadScene(options_.track);

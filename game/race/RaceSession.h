@@ -20,7 +20,11 @@ struct RaceOptions {
     bool autopilot = false;
     unsigned seed = 1;
     float gateTimeScale = 1.0f;  // developer aid: scales every gate allowance
+    bool holdBoost = false;      // developer aid: the autopilot holds the boost the whole way
+    int cameraCycle = 0;         // the race camera's first view: 0 chase, 1 hood, 2 wheel, 3 fixed
     int aiLevelCap = 20;         // the entry's world cap on the AI level
+    // The gate-time calibration run: the track needs no gate-time table yet.
+    bool calibrating = false;
 };
 
 // One race of a track straight from the command line: it sets the garage's choice (as the menu

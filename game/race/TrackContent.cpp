@@ -10,6 +10,7 @@
 #include "game/content/TrackBuilder.h"
 #include "game/content/TrackData.h"
 #include "game/data/WorldContainer.h"
+#include "game/race/CarRaceParts.h"
 
 namespace game {
 
@@ -62,8 +63,13 @@ TrackObjects buildTrackObjects(const std::string& name) {
     TrackObjects out;
     content::BuiltTrack track = content::buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
-    for (int i = 0; i < carCount(); ++i)
-        out.carTemplates.push_back(content::buildCarTemplate(i, content::CarRole::Player));
+    out.miniMap = track.miniMap;
+    for (int i = 0; i < carCount(); ++i) {
+        const auto design = content::CarDesign::load(i);
+        auto* car = content::buildCarTemplate(design, content::CarRole::Player);
+        fitRaceParts(*car, design, true);
+        out.carTemplates.push_back(car);
+    }
     return out;
 }
 

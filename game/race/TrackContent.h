@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/core/GameType.h"
 
 namespace engine {
+struct Image;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -15,6 +17,7 @@ namespace game {
 struct TrackObjects {
     std::vector<engine::GameObject*> carTemplates;  // garage order
     engine::Transform* playerStart = nullptr;       // "Player Car Position"
+    std::shared_ptr<engine::Image> miniMap;         // top-down picture of the road
 };
 
 // The shipped tracks in their order; each is also the name of its scene.

@@ -17,9 +17,10 @@
 #include "game/race/CarEngineStarter.h"
 #include "game/race/CarSounds.h"
 #include "game/race/CreateCarOnLevel.h"
+#include "game/race/RaceCarCamera.h"
 #include "game/race/RaceManager.h"
+#include "game/race/TracksideCamera.h"
 #include "game/race/VehicleList.h"
-#include "game/race/standin/ChaseCamera.h"
 #include "game/race/standin/RaceSoundPlayer.h"
 #include "game/race/standin/RaceStarter.h"
 
@@ -89,7 +90,7 @@ void buildSharedRaceObjects(TrackScene& scene) {
         if (!car->getComponent<CarSounds>()) car->addComponent<CarSounds>();
     }
 
-    scene.race = buildRaceObjects(scene.gateTimes);
+    scene.race = buildRaceObjects(scene.gateTimes, scene.trackObjects.miniMap);
 
     const engine::Transform* start = scene.trackObjects.playerStart;
     auto* spawnGO = engine::GameObject::create("CreateCarOnLevel");
@@ -110,12 +111,15 @@ void buildSharedRaceObjects(TrackScene& scene) {
         camGO->transform().lookAt(start->position());
     }
     camGO->addComponent<engine::audio::AudioListener>();
-    auto* chase = camGO->addComponent<ChaseCamera>();
-    scene.race.raceManager->clearCameraTarget = [chase] { chase->following = false; };
+    auto* raceCamera = camGO->addComponent<RaceCarCamera>();
+    raceCamera->cameraSwitchCount = st().options.cameraCycle;
+    scene.race.raceManager->clearCameraTarget = [raceCamera] { raceCamera->playerCar(nullptr); };
+    engine::GameObject::create("FixedCamera")->addComponent<TracksideCamera>();
 
     engine::GameObject::create("RaceSounds")->addComponent<RaceSoundPlayer>();
     auto* starter = engine::GameObject::create("RaceStarter")->addComponent<RaceStarter>();
     starter->autopilot = st().options.autopilot;
+    starter->holdBoost = st().options.holdBoost;
     starter->seed = st().options.seed;
 }
 

@@ -18,6 +18,8 @@ struct RaceStartOptions {
     bool autopilot = false;
     unsigned seed = 1;
     float gateTimeScale = 1.0f;  // scales every gate allowance
+    bool holdBoost = false;      // the autopilot keeps the boost held
+    int cameraCycle = 0;         // the race camera's starting view (0 chase, 1 hood, 2 wheel, 3 fixed)
 };
 RaceStartOptions& raceStartOptions();
 

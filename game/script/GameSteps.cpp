@@ -30,14 +30,20 @@ bool wholeNumber(const std::string& s, int lo, int hi, int& out) {
 bool raceStep(StepContext& c) {
     if (c.args.empty() || c.args.size() > 2 || (c.args.size() == 2 && c.args[1] != "autopilot"))
         return c.fail(
-            "usage: race TRACK [difficulty=D] [car=N] [level=L] [seed=N] [gate-time-scale=F] [autopilot]");
+            "usage: race TRACK [game-type=T] [difficulty=D] [car=N] [level=L] [seed=N] [gate-time-scale=F] "
+            "[autopilot]");
     RaceOptions o;
     o.track = c.args[0];
     o.autopilot = c.hasFlag("autopilot");
     o.pilotLevel = 1;
     for (auto& [name, value] : c.options) {
         int n = 0;
-        if (name == "difficulty") {
+        if (name == "game-type") {
+            auto t = parseEnum<GameTypes>(value);
+            if (!t)
+                return c.fail("game-type= expects TimeChallange, SpeedTrap or AIRace, got '" + value + "'");
+            o.gameType = *t;
+        } else if (name == "difficulty") {
             auto d = parseEnum<Difficulty>(value);
             if (!d) return c.fail("difficulty= expects Normal, Hard or Challenging, got '" + value + "'");
             o.difficulty = *d;
@@ -73,7 +79,7 @@ bool raceStep(StepContext& c) {
     } catch (const std::exception& e) {
         return c.fail(e.what());
     }
-    installOpponents();
+    installOpponents();  // as the menu's race would have them
     auto session = std::make_shared<RaceSession>(o);
     std::string error;
     if (!session->start(error)) return c.fail(error);
@@ -106,9 +112,10 @@ bool profileJsonStep(StepContext& c) {
 }  // namespace
 
 void addGameSteps(ScriptRunner& runner) {
-    runner.addStep("race",
-                   "race TRACK [difficulty=D] [car=N] [level=L] [seed=N] [gate-time-scale=F] [autopilot]",
-                   raceStep);
+    runner.addStep(
+        "race",
+        "race TRACK [game-type=T] [difficulty=D] [car=N] [level=L] [seed=N] [gate-time-scale=F] [autopilot]",
+        raceStep);
     runner.addStep("expect-outcome", "expect-outcome KEY=VALUE ...", expectOutcomeStep);
     runner.addStep("profile-json", "profile-json", profileJsonStep);
 }

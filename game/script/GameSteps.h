@@ -4,7 +4,8 @@
 namespace game::script {
 
 // The game's own steps:
-//   race TRACK [difficulty=Normal|Hard|Challenging] [car=N] [level=L] [seed=N] [gate-time-scale=F]
+//   race TRACK [game-type=TimeChallange|SpeedTrap|AIRace] [difficulty=Normal|Hard|Challenging] [car=N]
+//   [level=L] [seed=N] [gate-time-scale=F]
 //        [autopilot]       load the track's race scene as the menu would, with the chosen entry
 //   expect-outcome KEY=VALUE ...   compare members of the race's outcome (as --report json
 //                                  writes them, e.g. result=finished failure=timeRanOut stars=3)

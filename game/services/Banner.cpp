@@ -34,6 +34,8 @@ void Banner::LoadCurrentLevel() {
     if (loadCurrentLevel) loadCurrentLevel();
 }
 
-void Banner::ResetStatics() { loadCurrentLevel = nullptr; }
+void Banner::ResetStatics() {
+    loadCurrentLevel = nullptr;
+}
 
 }  // namespace game

@@ -31,8 +31,12 @@ void MyVideoAds::ShowRewardedFromGameover(std::function<void()> reward) {
     ads->show(rewardedId, this);
 }
 
-void MyVideoAds::OnInitializationComplete() { TDebug::Log("Completed"); }
-void MyVideoAds::OnInitializationFailed(const std::string& message) { TDebug::Log("Init Failed"); }
+void MyVideoAds::OnInitializationComplete() {
+    TDebug::Log("Completed");
+}
+void MyVideoAds::OnInitializationFailed(const std::string& message) {
+    TDebug::Log("Init Failed");
+}
 
 void MyVideoAds::OnAdLoaded(const std::string& placement) {
     if (placement == rewardedId || placement == rewardedPlacement) isRewardedReady = true;

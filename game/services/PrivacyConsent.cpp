@@ -70,7 +70,8 @@ void PrivacyConsent::startDecision() {
             isUserApprovedConsent = SaveManager::GetConsentApprovalState();
             if (SaveManager::GetWrittenOnIubendaServer() == 1)
                 Continue();
-            else if (isUserApprovedConsent == ConsentState::Approved || isUserApprovedConsent == ConsentState::NotApproved)
+            else if (isUserApprovedConsent == ConsentState::Approved ||
+                     isUserApprovedConsent == ConsentState::NotApproved)
                 PostData(isUserApprovedConsent == ConsentState::Approved);
             else if (isUserApprovedConsent == ConsentState::Unknown)
                 ShowConsent_PopUp();
@@ -105,9 +106,12 @@ void PrivacyConsent::handleLookup(const std::string& error, const std::string& a
         const auto first = answer.find(';');
         const auto second = first == std::string::npos ? std::string::npos : answer.find(';', first + 1);
         if (first != std::string::npos)
-            code = answer.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-        while (!code.empty() && (code.back() == '\n' || code.back() == '\r' || code.back() == ' ')) code.pop_back();
-        const bool letters = code.size() == 2 && std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+            code = answer.substr(first + 1,
+                                 second == std::string::npos ? std::string::npos : second - first - 1);
+        while (!code.empty() && (code.back() == '\n' || code.back() == '\r' || code.back() == ' '))
+            code.pop_back();
+        const bool letters = code.size() == 2 && std::all_of(code.begin(), code.end(),
+                                                             [](char c) { return c >= 'A' && c <= 'Z'; });
         if (!letters) problem = "country lookup: the answer has no country code";
     }
     if (!problem.empty()) {
@@ -255,9 +259,13 @@ void PrivacyConsent::Continue() {
     CloseAll();
 }
 
-void PrivacyConsent::OnError() { ShowOpenning_PopUp(); }
+void PrivacyConsent::OnError() {
+    ShowOpenning_PopUp();
+}
 
-int PrivacyConsent::GetTermsOfUseState() const { return SaveManager::GetTermOfUseState(); }
+int PrivacyConsent::GetTermsOfUseState() const {
+    return SaveManager::GetTermOfUseState();
+}
 
 void PrivacyConsent::StartTimeOutCounter() {
     isWWWJobDone = false;
@@ -265,7 +273,9 @@ void PrivacyConsent::StartTimeOutCounter() {
     timeout_ = startRoutine(CountTimeout());
 }
 
-void PrivacyConsent::EndTimeOutCounter() { isWWWJobDone = true; }
+void PrivacyConsent::EndTimeOutCounter() {
+    isWWWJobDone = true;
+}
 
 engine::Routine PrivacyConsent::CountTimeout() {
     TDebug::Log("CountTimeout - START");

@@ -138,6 +138,8 @@ class CurlHttp final : public HttpBackend {
 
 }  // namespace
 
-void useCurlHttp() { Http::setBackend(std::make_unique<CurlHttp>()); }
+void useCurlHttp() {
+    Http::setBackend(std::make_unique<CurlHttp>());
+}
 
 }  // namespace engine::net

@@ -123,6 +123,7 @@ void OgreBackend::shutdown() {
     renderWindow_ = nullptr;
     scene_ = nullptr;
     overlay_ = nullptr;
+    overlayParts_.clear();
     sky_ = nullptr;
     skyNode_ = nullptr;
     skyBuilt_ = false;

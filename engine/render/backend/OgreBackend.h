@@ -121,6 +121,10 @@ class OgreBackend final : public RenderBackend {
     std::unique_ptr<OgreMaterials> materials_;
     Ogre::Camera* fallbackCamera_ = nullptr;
     Ogre::ManualObject* overlay_ = nullptr;
+    // One object per screen batch, each at its own render-queue priority: OGRE does not keep the
+    // order of sections with different materials, and the UI's draw order is its layering.
+    std::vector<Ogre::ManualObject*> overlayParts_;
+    Ogre::ManualObject* overlayPart(std::size_t index);
     Ogre::ManualObject* sky_ = nullptr;
     Ogre::SceneNode* skyNode_ = nullptr;
     bool skyBuilt_ = false;  // the dome's mesh; its picture follows the sky settings

@@ -365,33 +365,53 @@ void OgreBackend::syncSky(const Camera* cam) {
     skyNode_->setScale(r, r, r);
 }
 
+Ogre::ManualObject* OgreBackend::overlayPart(std::size_t index) {
+    if (overlayParts_.empty()) overlayParts_.push_back(overlay_);
+    while (overlayParts_.size() <= index) {
+        auto* part = scene_->createManualObject("gaterush:overlay:" + std::to_string(overlayParts_.size()));
+        part->setDynamic(true);
+        part->setVisibilityFlags(kOverlayMask);
+        part->setCastShadows(false);
+        part->setQueryFlags(0);
+        scene_->getRootSceneNode()->attachObject(part);
+        overlayParts_.push_back(part);
+    }
+    auto* part = overlayParts_[index];
+    part->setRenderQueueGroupAndPriority(Ogre::RENDER_QUEUE_OVERLAY, static_cast<Ogre::ushort>(index));
+    return part;
+}
+
 void OgreBackend::syncOverlay(Renderer::Stats& stats) {
     ui::DrawList list;
     ScreenDraw::collect(list);
     auto batches = buildScreenBatches(list);
     stats.overlayBatches = static_cast<int>(batches.size());
     stats.overlayTriangles = 0;
-    overlay_->clear();
     const float w = float(std::max(1, window_.width())), h = float(std::max(1, window_.height()));
-    for (auto& b : batches) {
-        overlay_->begin(materials_->overlay(b.texture)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST,
-                        kGroup);
-        overlay_->estimateVertexCount(b.vertices.size());
-        overlay_->estimateIndexCount(b.indices.size());
+    for (std::size_t n = 0; n < batches.size(); ++n) {
+        auto& b = batches[n];
+        auto* part = overlayPart(n);
+        part->clear();
+        part->begin(materials_->overlay(b.texture)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST,
+                    kGroup);
+        part->estimateVertexCount(b.vertices.size());
+        part->estimateIndexCount(b.indices.size());
         for (auto& v : b.vertices) {
-            overlay_->position(v.pos.x / w * 2 - 1, 1 - v.pos.y / h * 2, 0);
-            overlay_->textureCoord(v.uv.x, v.uv.y);
-            overlay_->colour(toOgreColour(v.color));
+            part->position(v.pos.x / w * 2 - 1, 1 - v.pos.y / h * 2, 0);
+            part->textureCoord(v.uv.x, v.uv.y);
+            part->colour(toOgreColour(v.color));
         }
-        for (auto i : b.indices) overlay_->index(i);
-        overlay_->end();
+        for (auto i : b.indices) part->index(i);
+        part->end();
+        for (auto* sec : part->getSections()) {
+            sec->setUseIdentityProjection(true);
+            sec->setUseIdentityView(true);
+        }
+        part->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
         stats.overlayTriangles += static_cast<int>(b.indices.size() / 3);
     }
-    for (auto* sec : overlay_->getSections()) {
-        sec->setUseIdentityProjection(true);
-        sec->setUseIdentityView(true);
-    }
-    overlay_->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
+    for (std::size_t n = batches.size(); n < overlayParts_.size(); ++n) overlayParts_[n]->clear();
+    if (batches.empty()) overlay_->clear();
 }
 
 void OgreBackend::dropSceneState() {

@@ -18,6 +18,7 @@ void RaceStarter::CarLoaded(engine::GameObject* car) {
     EventManager::OnCarLoaded.remove(this, &RaceStarter::CarLoaded);
     if (autopilot && car && !car->getComponent<engine::AIDriver>())
         car->addComponent<engine::AIDriver>()->setSeed(seed);
+    if (auto* driver = car ? car->getComponent<engine::AIDriver>() : nullptr) driver->holdBoost = holdBoost;
     if (car) player = car->getComponent<engine::VehicleController>();
     // the car's crash signal reaches the event bus through its binding; a car without one
     // is bridged here so the recover button and the no-crash line hear of it

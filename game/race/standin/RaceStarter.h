@@ -14,6 +14,7 @@ namespace game {
 class RaceStarter : public engine::Component {
   public:
     bool autopilot = false;
+    bool holdBoost = false;  // the autopilot holds the boost control the whole way
     unsigned seed = 1;
     bool carReady = false;
     bool released = false;

@@ -34,7 +34,8 @@ ConsentScreens buildConsentScreens(PrivacyConsent& consent) {
     s.openningPanel = panel(s.root, "TermsOfUsePanel", "Terms of Use",
                             "To play GateRush please read and agree to our terms of use and privacy "
                             "policy. They say what the game keeps on this device and what it sends.");
-    ui::makeButton(s.openningPanel, "PrivacyPolicyButton", "Privacy Policy", {-150, -120}, {240, 64}, linkColor)
+    ui::makeButton(s.openningPanel, "PrivacyPolicyButton", "Privacy Policy", {-150, -120}, {240, 64},
+                   linkColor)
         ->onClick.addListener([&consent] { consent.ShowTermsOfUse_PopUp(); });
     ui::makeButton(s.openningPanel, "AgreeButton", "I Agree", {150, -120}, {240, 64}, acceptColor)
         ->onClick.addListener([&consent] { consent.TermsOfUseAgreed(); });
@@ -47,8 +48,8 @@ ConsentScreens buildConsentScreens(PrivacyConsent& consent) {
     ui::makeButton(s.consentPanel, "YesButton", "Yes", {150, -120}, {240, 64}, acceptColor)
         ->onClick.addListener([&consent] { consent.SetConsentApproved(true); });
 
-    s.settingsPanel = panel(s.root, "PrivacySettingsPanel", "Privacy",
-                            "Your privacy choices for this device.");
+    s.settingsPanel =
+        panel(s.root, "PrivacySettingsPanel", "Privacy", "Your privacy choices for this device.");
     ui::makeButton(s.settingsPanel, "ChangeButton", "Change Answer", {-150, -120}, {240, 64}, linkColor)
         ->onClick.addListener([&consent] { consent.ShowConsent_PopUp(); });
     ui::makeButton(s.settingsPanel, "CloseButton", "Close", {150, -120}, {240, 64}, acceptColor)

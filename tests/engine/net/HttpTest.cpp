@@ -35,7 +35,9 @@ class HttpTest : public ::testing::Test {
     void SetUp() override {
         engine::net::useCurlHttp();
         auto& s = stand.server();
-        s.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("0;DE;x", "text/plain"); });
+        s.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("0;DE;x", "text/plain");
+        });
         s.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
         s.Get("/broken", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
         s.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
@@ -56,9 +58,9 @@ class HttpTest : public ::testing::Test {
             });
         });
         s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(req.get_header_value("Content-Type") + "|" + req.get_header_value("ApiKey") + "|" +
-                                req.body,
-                            "text/plain");
+            res.set_content(
+                req.get_header_value("Content-Type") + "|" + req.get_header_value("ApiKey") + "|" + req.body,
+                "text/plain");
         });
         stand.start();
     }

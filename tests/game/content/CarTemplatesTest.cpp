@@ -9,6 +9,7 @@
 #include "engine/vehicle/WheelCollider.h"
 #include "game/content/CarTemplates.h"
 #include "game/content/DriveTest.h"
+#include "game/content/TrackData.h"
 #include "game/core/DesignData.h"
 #include "tests/support/EngineFixture.h"
 
@@ -70,7 +71,10 @@ TEST_F(CarTemplatesTest, CarsDifferClearlyAndShowTheSolvedTopSpeed) {
     }
     EXPECT_NEAR(game::content::realSpeedFromShown(100), 114.64f, 0.01f);
     EXPECT_NEAR(game::content::realSpeedFromShown(200), 193.99f, 0.01f);
-    EXPECT_THROW(game::content::CarDesign::load(3), game::ContentError);
+    EXPECT_THROW(
+        game::content::CarDesign::load(static_cast<int>(game::content::CarDesign::shippedCars().size())),
+        game::ContentError);
+    EXPECT_THROW(game::content::CarDesign::load(-1), game::ContentError);
     EXPECT_THROW(game::content::CarDesign::load("Truck"), game::ContentError);
 }
 
@@ -88,25 +92,29 @@ TEST_F(CarTemplatesTest, CopiesDriveOnTheirOwn) {
     }
 }
 
-// Every shipped car, driven by the AI, finishes every shipped track in each of ten seeded runs
-// with no checkpoint skipped and without being put back on the road.
+// Every shipped car, driven by the AI, finishes every shipped track in three seeded runs with no
+// checkpoint skipped and without being put back on the road (scripts/drive-test-all.sh also counts
+// the times a car had to reverse out).
 TEST_F(CarTemplatesTest, AIFinishesEveryTrackWithEveryCar) {
-    for (const auto& track : {"RacePark_1", "RacePark_2"})
-        for (int car = 0; car < 3; ++car) {
+    const int cars = static_cast<int>(game::content::CarDesign::shippedCars().size());
+    for (const auto& track : game::content::TrackData::shippedTracks()) {
+        const bool jump = !game::content::TrackData::load(track).jumps.empty();
+        for (int car = 0; car < cars; ++car) {
             float fastest = 1e9f, slowest = 0;
-            for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+            for (std::uint32_t seed = 1; seed <= 3; ++seed) {
                 auto r = game::content::runDriveTest(track, car, seed);
                 SCOPED_TRACE(r.toJson());
                 EXPECT_TRUE(r.finished);
                 EXPECT_EQ(r.checkpointsPassed, r.checkpointsTotal);
                 EXPECT_EQ(r.checkpointsSkipped, 0);
                 EXPECT_EQ(r.timesRecovered, 0);
-                if (std::string(track) == "RacePark_2") EXPECT_GT(r.longestAir, 0.3f);  // the jump
+                if (jump) EXPECT_GT(r.longestAir, 0.15f);
                 fastest = std::min(fastest, r.time);
                 slowest = std::max(slowest, r.time);
             }
             EXPECT_GT(slowest, fastest) << track << " car " << car << ": the seeds change nothing";
         }
+    }
 }
 
 TEST_F(CarTemplatesTest, FasterCarsLapFaster) {

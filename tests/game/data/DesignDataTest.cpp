@@ -11,33 +11,34 @@ class DesignDataTest : public testsupport::EngineTest {};
 
 TEST_F(DesignDataTest, TheShippedGarageAndWorldsLoad) {
     auto catalog = CarCatalog::load(GATERUSH_CONTENT_DIR);
-    ASSERT_EQ(catalog.cars.size(), 3u);
+    ASSERT_GE(catalog.cars.size(), 10u);
+    // the first three keep their places: stored car records are matched by position
     const char* names[] = {"Hatch", "Coupe", "GT"};
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(catalog.cars[i].name, names[i]);
-        for (auto& items : catalog.cars[i].catalogues) {
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(catalog.cars[i].name, names[i]);
+    for (auto& car : catalog.cars)
+        for (auto& items : car.catalogues) {
             ASSERT_FALSE(items.empty());
-            EXPECT_EQ(items[0].unlocked, 1) << names[i];  // item 0 is fitted on a new car and must be owned
+            EXPECT_EQ(items[0].unlocked, 1) << car.name;  // item 0 is fitted on a new car and must be owned
         }
-    }
     EXPECT_EQ(catalog.cars[0].isCarFree, 1);
     EXPECT_EQ(catalog.cars[1].isCarFree, 0);
 
     auto worlds = WorldContainer::LoadDesign(GATERUSH_CONTENT_DIR);
-    ASSERT_GE(worlds.size(), 1u);
-    ASSERT_EQ(worlds[0].trackContainer.size(), 2u);
+    ASSERT_EQ(worlds.size(), 5u);
     EXPECT_EQ(worlds[0].StarsToUnlock(), 0);
-    const char* scenes[] = {"RacePark_1", "RacePark_2"};
-    for (std::size_t j = 0; j < 2; ++j) {
-        auto& t = worlds[0].trackContainer[j];
-        EXPECT_EQ(t.sceneNameToLoad, scenes[j]);
-        EXPECT_EQ(leaderboardName(t.leaderboardName), scenes[j]);
-        ASSERT_EQ(t.gameTypeContainer.size(), 9u);
-        for (std::size_t k = 0; k < 9; ++k) {
-            EXPECT_EQ(t.gameTypeContainer[k].gameType, static_cast<GameTypes>(k / 3));
-            EXPECT_EQ(t.gameTypeContainer[k].difficulty, static_cast<Difficulty>(k % 3));
+    // the tracks in world order are the leaderboards in their order
+    int board = 0;
+    for (auto& w : worlds)
+        for (auto& t : w.trackContainer) {
+            EXPECT_EQ(static_cast<int>(t.leaderboardName), board++);
+            EXPECT_EQ(leaderboardName(t.leaderboardName), t.sceneNameToLoad);
+            ASSERT_EQ(t.gameTypeContainer.size(), 9u);
+            for (std::size_t k = 0; k < 9; ++k) {
+                EXPECT_EQ(t.gameTypeContainer[k].gameType, static_cast<GameTypes>(k / 3));
+                EXPECT_EQ(t.gameTypeContainer[k].difficulty, static_cast<Difficulty>(k % 3));
+            }
         }
-    }
+    EXPECT_EQ(board, 13);
 }
 
 TEST_F(DesignDataTest, TheContainerIndexesItsTree) {

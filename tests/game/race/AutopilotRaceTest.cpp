@@ -19,6 +19,7 @@
 #include "game/core/DebugModeControl.h"
 #include "game/core/EventManager.h"
 #include "game/garage/GarageManager.h"
+#include "game/race/NitroBoost.h"
 #include "game/race/CarAutoReset.h"
 #include "game/race/CarSounds.h"
 #include "game/race/CheckPointList.h"
@@ -325,6 +326,13 @@ TEST_F(AutopilotRace, TheCarIsHeard) {
     boost.throttle = 1;
     car->getComponent<engine::AIDriver>()->setEnabled(false);
     engine::PlayerCarInput::source() = [&](const engine::VehicleController&) { return boost; };
+    // the autopilot may have emptied the tank: fill it, and press the boost afresh
+    auto* tank = car->getComponentInChildren<game::NitroBoost>();
+    ASSERT_NE(tank, nullptr);
+    tank->currentNitroValue = tank->maxValue;
+    boost.boost = false;
+    step(1, 1.0f / 60.0f);
+    boost.boost = true;
     run(0.5f, 1.0f / 60.0f);
     EXPECT_TRUE(vc->isBoosting());
     EXPECT_TRUE(sounds->nitroSource()->isPlaying());
@@ -339,7 +347,7 @@ TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {
         int car;
         const char* message;
     } cases[] = {{"Nowhere", 0, "no track named 'Nowhere'"},
-                 {"RacePark_1", 7, "--car expects a car from 0 to 2"}};
+                 {"RacePark_1", 99, "--car expects a car from 0 to 9"}};
     for (auto& c : cases) {
         game::RaceOptions o;
         o.track = c.track;
@@ -356,7 +364,7 @@ TEST_F(AutopilotRace, UnknownTrackOrCarIsAClearError) {
 TEST_F(AutopilotRace, TheRacedEntryIsTheOneTheWorldDesignLists) {
     auto dir = std::filesystem::temp_directory_path() / ("worlds-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    for (const char* sub : {"tracks", "cars", "gatetimes"})
+    for (const char* sub : {"tracks", "cars", "gatetimes", "garage", "ai"})
         std::filesystem::create_directory_symlink(std::filesystem::path(GATERUSH_CONTENT_DIR) / sub,
                                                   dir / sub);
     std::ofstream(dir / "worlds.json") << R"({"worlds":[
@@ -410,8 +418,10 @@ TEST_F(AutopilotRace, TheRacedEntryIsTheOneTheWorldDesignLists) {
 TEST_F(AutopilotRace, GateTablesThatDoNotFitTheTrackAreRefused) {
     auto dir = std::filesystem::temp_directory_path() / ("gatetimes-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "gatetimes");
-    // the shipped tracks and cars, with gate tables of the test's own
-    for (const char* sub : {"tracks", "cars"})
+    // the shipped worlds, tracks and cars, with gate tables of the test's own
+    std::filesystem::create_symlink(std::filesystem::path(GATERUSH_CONTENT_DIR) / "worlds.json",
+                                    dir / "worlds.json");
+    for (const char* sub : {"tracks", "cars", "garage"})
         std::filesystem::create_directory_symlink(std::filesystem::path(GATERUSH_CONTENT_DIR) / sub,
                                                   dir / sub);
     struct Case {

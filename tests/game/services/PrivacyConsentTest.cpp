@@ -51,7 +51,8 @@ class PrivacyConsentTest : public testsupport::EngineTest {
         s.Post("/consent", [this](const httplib::Request& req, httplib::Response& res) {
             {
                 std::lock_guard<std::mutex> lock(m);
-                posted.push_back({req.body, req.get_header_value("Content-Type"), req.get_header_value("ApiKey")});
+                posted.push_back(
+                    {req.body, req.get_header_value("Content-Type"), req.get_header_value("ApiKey")});
             }
             serve(postPlay, "{\"id\":\"r1\"}", res);
         });
@@ -69,7 +70,9 @@ class PrivacyConsentTest : public testsupport::EngineTest {
 
     void serve(Play play, const std::string& answer, httplib::Response& res) {
         switch (play) {
-            case Play::Answer: res.set_content(answer, "text/plain"); break;
+            case Play::Answer:
+                res.set_content(answer, "text/plain");
+                break;
             case Play::Slow:
                 std::this_thread::sleep_for(std::chrono::milliseconds(7000));
                 res.set_content(answer, "text/plain");
@@ -84,10 +87,18 @@ class PrivacyConsentTest : public testsupport::EngineTest {
                     return true;
                 });
                 break;
-            case Play::Status404: res.status = 404; break;
-            case Play::Status500: res.status = 500; break;
-            case Play::Garbage: res.set_content("<html>oops</html>", "text/html"); break;
-            case Play::Huge: res.set_content(std::string(200000, 'x'), "text/plain"); break;
+            case Play::Status404:
+                res.status = 404;
+                break;
+            case Play::Status500:
+                res.status = 500;
+                break;
+            case Play::Garbage:
+                res.set_content("<html>oops</html>", "text/html");
+                break;
+            case Play::Huge:
+                res.set_content(std::string(200000, 'x'), "text/plain");
+                break;
         }
     }
 
@@ -174,10 +185,12 @@ TEST_F(PrivacyConsentTest, APlayerInTheAreaAgreesAndApprovesAndTheRecordIsSent) 
     EXPECT_EQ(sent[0].contentType, "application/json");
     EXPECT_EQ(sent[0].apiKey, PrivacyConsent::apiKey);
     const auto id = game::deviceUniqueIdentifier();
-    EXPECT_EQ(sent[0].body, "{\"subject\":{\"id\":\"" + id +
-                                "\",\"verified\":false},\"legalNotice\":[{\"id\":\"privacy_policy\"},{\"id\":\"consent\"}],"
-                                "\"preferences\":{\"isApproved\":true}}");
-    for (const auto& line : logLines) EXPECT_EQ(line.text.find(PrivacyConsent::apiKey), std::string::npos) << line.text;
+    EXPECT_EQ(sent[0].body,
+              "{\"subject\":{\"id\":\"" + id +
+                  "\",\"verified\":false},\"legalNotice\":[{\"id\":\"privacy_policy\"},{\"id\":\"consent\"}],"
+                  "\"preferences\":{\"isApproved\":true}}");
+    for (const auto& line : logLines)
+        EXPECT_EQ(line.text.find(PrivacyConsent::apiKey), std::string::npos) << line.text;
 
     // the next start asks nobody
     endRun();
@@ -226,10 +239,14 @@ TEST_F(PrivacyConsentTest, EveryLookupFaultShowsTheTermsAndLooksUpAgainNextStart
         std::string answer;
     };
     const Case cases[] = {
-        {"timeout", Play::Slow, ""},          {"slow drip", Play::Drip, ""},
-        {"404", Play::Status404, ""},         {"500", Play::Status500, ""},
-        {"not the lookup's shape", Play::Garbage, ""}, {"huge body", Play::Huge, ""},
-        {"no country field", Play::Answer, "just-one-field"}, {"refused", Play::Answer, ""},
+        {"timeout", Play::Slow, ""},
+        {"slow drip", Play::Drip, ""},
+        {"404", Play::Status404, ""},
+        {"500", Play::Status500, ""},
+        {"not the lookup's shape", Play::Garbage, ""},
+        {"huge body", Play::Huge, ""},
+        {"no country field", Play::Answer, "just-one-field"},
+        {"refused", Play::Answer, ""},
     };
     std::printf("%-24s %-8s %-8s %s\n", "lookup fault", "seconds", "EUState", "frames (worst ms)");
     for (const auto& c : cases) {
@@ -243,8 +260,8 @@ TEST_F(PrivacyConsentTest, EveryLookupFaultShowsTheTermsAndLooksUpAgainNextStart
         double worst = 0;
         const double took = playUntil([&] { return shown(consent->openningPanel); }, 8, &worst);
         const int frames = engine::Time::frameCount() - frames0;
-        std::printf("%-24s %-8.2f %-8d %d (%.1f)\n", c.what, took, static_cast<int>(SaveManager::GetUserEUState()),
-                    frames, worst * 1000);
+        std::printf("%-24s %-8.2f %-8d %d (%.1f)\n", c.what, took,
+                    static_cast<int>(SaveManager::GetUserEUState()), frames, worst * 1000);
         EXPECT_TRUE(shown(consent->openningPanel));
         EXPECT_LT(took, PrivacyConsent::timeoutLimit + 1.0);
         EXPECT_LT(worst, 0.25);  // no frame waited for the network
@@ -275,8 +292,8 @@ TEST_F(PrivacyConsentTest, EveryLookupFaultShowsTheTermsAndLooksUpAgainNextStart
 // stored answer without asking, and a good answer then stores 1.
 TEST_F(PrivacyConsentTest, EverySendingFaultIsRetriedOnTheNextStartWithoutAsking) {
     const std::pair<const char*, Play> cases[] = {
-        {"timeout", Play::Slow},   {"slow drip", Play::Drip},      {"404", Play::Status404},
-        {"500", Play::Status500},  {"not JSON", Play::Garbage},    {"huge body", Play::Huge},
+        {"timeout", Play::Slow},  {"slow drip", Play::Drip},   {"404", Play::Status404},
+        {"500", Play::Status500}, {"not JSON", Play::Garbage}, {"huge body", Play::Huge},
     };
     std::printf("%-24s %-8s %s\n", "sending fault", "seconds", "Iubenda");
     for (const auto& [what, play] : cases) {
