@@ -19,6 +19,10 @@ class RenderSettings {
         float fogDensity = 0.01f;
         float fogStartDistance = 60.0f;
         float fogEndDistance = 400.0f;
+        // The sky picture: a sun disc where this points (towards the sun, world space) and clouds
+        // over this share of the sky (0 clear, 1 overcast).
+        vec3 sunDirection{0.0f, 0.4f, 1.0f};
+        float cloudCover = 0.4f;
     };
     static State& state();
     static void reset();

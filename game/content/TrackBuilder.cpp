@@ -13,6 +13,7 @@
 #include "engine/vehicle/RacingLine.h"
 #include "game/content/CheckPointListCorrector.h"
 #include "game/content/ProceduralMesh.h"
+#include "game/content/TrackLook.h"
 #include "game/core/DebugModeControl.h"
 #include "game/core/DesignData.h"
 #include "game/core/ErrorChecker.h"
@@ -35,6 +36,52 @@ constexpr float BarrierThickness = 2.5f;
 std::shared_ptr<engine::Material> material(const std::string& name, vec4 color) {
     auto m = std::make_shared<engine::Material>(name);
     m->color = color;
+    return m;
+}
+std::shared_ptr<engine::Material> textured(const std::string& name, const std::string& texture) {
+    auto m = material(name, vec4(1));
+    m->setTexture("_MainTex", texture);
+    return m;
+}
+
+// Red and white kerbs on both edges where the road turns hard enough for a car to use them, laid
+// just above the shoulder so they never flicker against it.
+std::shared_ptr<Mesh> cornerKerbs(const TrackGeometry& g, const std::string& name, float width) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    m->subMeshes.resize(1);
+    const int n = static_cast<int>(g.samples.size());
+    auto heading = [&](int i) {
+        const vec3& f = g.samples[((i % n) + n) % n].forward;
+        return std::atan2(f.x, f.z);
+    };
+    const int reach = std::max(1, static_cast<int>(std::round(12.0f / std::max(0.5f, g.length / n))));
+    std::vector<bool> corner(n);
+    for (int i = 0; i < n; ++i) {
+        float turn = std::remainder(heading(i + reach) - heading(i - reach), 6.2831853f);
+        corner[i] = std::abs(turn) > 0.22f;  // about 13 degrees over 24 m
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!corner[i] && !corner[(i + 1) % n]) continue;
+        const TrackSample& a = g.samples[i];
+        const TrackSample& b = g.samples[(i + 1) % n];
+        float va = a.distance / 10.0f, vb = (i + 1 == n ? g.length : b.distance) / 10.0f;
+        for (float side : {-1.0f, 1.0f}) {
+            auto edge = [&](const TrackSample& s, float out) {
+                return s.center + s.right * side * (s.halfWidth + out) + vec3(0, 0.03f, 0);
+            };
+            auto base = static_cast<std::uint32_t>(m->positions.size());
+            m->positions.insert(m->positions.end(),
+                                {edge(a, -0.2f), edge(a, width), edge(b, -0.2f), edge(b, width)});
+            m->uvs.insert(m->uvs.end(), {vec2(0, va), vec2(1, va), vec2(0, vb), vec2(1, vb)});
+            auto& idx = m->subMeshes[0].indices;
+            if (side > 0)
+                idx.insert(idx.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+            else
+                idx.insert(idx.end(), {base + 1, base + 3, base, base, base + 3, base + 2});
+        }
+    }
+    procedural::computeNormals(*m);
     return m;
 }
 
@@ -286,7 +333,9 @@ BuiltTrack buildTrack(const std::string& trackName) {
         a = s.center - s.right * s.halfWidth;
         b = s.center + s.right * s.halfWidth;
     });
-    surface("Road", road, material("Road", d.roadColor), root, false);
+    const WorldLook look = worldLookForTrack(trackName);
+    t.look = look;
+    surface("Road", road, textured("Road", asphaltTexture()), root, false);
     // shoulders fall away slightly, so rain of cars at the edge rolls back towards the road
     float sh = d.shoulder;
     auto shoulders = std::make_shared<Mesh>();
@@ -308,7 +357,9 @@ BuiltTrack buildTrack(const std::string& trackName) {
         shoulders->name = d.name + " Shoulders";
         procedural::computeNormals(*shoulders);
     }
-    surface("Shoulders", shoulders, material("Shoulder", vec4(0.55f, 0.5f, 0.4f, 1)), root, false);
+    surface("Shoulders", shoulders, textured("Shoulder", runOffTexture()), root, false);
+    if (auto kerbs = cornerKerbs(g, d.name + " Kerbs", std::min(1.2f, sh)); !kerbs->positions.empty())
+        surface("Kerbs", kerbs, textured("Kerb", kerbTexture()), root, false);
 
     // walls stand taller around jumps, where a car in the air would clear a normal one
     auto wallHeight = [&d](float at) {
@@ -318,7 +369,7 @@ BuiltTrack buildTrack(const std::string& trackName) {
                 h = std::max(h, d.wallHeight + j.height + 3);
         return h;
     };
-    auto wallMat = material("Wall", vec4(0.85f, 0.85f, 0.9f, 1));
+    auto wallMat = textured("Wall", barrierTexture());
     auto wallLeft = strip(g, d.name + " Wall Left", [sh, wallHeight](const TrackSample& s, vec3& a, vec3& b) {
         vec3 e = s.center - s.right * (s.halfWidth + sh) + vec3(0, 0.05f, 0);
         a = e + vec3(0, wallHeight(s.distance), 0);
@@ -370,7 +421,9 @@ BuiltTrack buildTrack(const std::string& trackName) {
     procedural::addQuadXZ(*ground, vec3((mn.x + mx.x) / 2, mn.y - 0.4f, (mn.z + mx.z) / 2), mx.x - mn.x + 600,
                           mx.z - mn.z + 600);
     procedural::computeNormals(*ground);
-    auto* groundObj = surface("Ground", ground, material("Ground", d.groundColor), root, true);
+    auto groundMat = textured("Ground", groundTexture(look.ground));
+    groundMat->setTextureScale("_MainTex", vec2(mx.x - mn.x + 600, mx.z - mn.z + 600) / 16.0f);
+    auto* groundObj = surface("Ground", ground, groundMat, root, true);
     // a thick slab under the ground sheet catches what falls hard enough to pass a thin sheet
     auto* slab = groundObj->addComponent<engine::BoxCollider>();
     slab->size = vec3(mx.x - mn.x + 600, 20, mx.z - mn.z + 600);

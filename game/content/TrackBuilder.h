@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "game/content/TrackData.h"
+#include "game/content/TrackLook.h"
 
 namespace engine {
 class RacingLine;
@@ -36,6 +37,7 @@ struct BuiltTrack {
     float lengthKm = 0;                                   // start line to finish line
     std::shared_ptr<engine::Image> miniMap;               // top-down picture of the road
     TrackMiniMapPlacement miniMapPlacement;
+    WorldLook look;  // the track's world: its ground, sky and fog
 };
 
 // Builds a track scene's objects from content/tracks/<trackName>.json into the active scene:

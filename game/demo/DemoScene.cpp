@@ -244,6 +244,7 @@ void buildScene(int cars) {
     GameObject::create("Reflection Probe")->addComponent<ReflectionProbe>();
 
     game::content::BuiltTrack track = game::content::buildTrack("RacePark_1");
+    game::content::applySky(track.look, sun->transform().forward());
     auto* marks = GameObject::create("SkidmarksManager")->addComponent<SkidMarks>();
 
     const vec4 colours[] = {{0.85f, 0.08f, 0.06f, 1},

@@ -13,6 +13,7 @@
 #include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkidMarks.h"
+#include "game/content/TrackLook.h"
 #include "game/garage/GarageManager.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CarEngineStarter.h"
@@ -52,14 +53,7 @@ const bool defined =
 
 constexpr const char* kBuilderName = "game::registerTrackScenes";
 
-void buildScenery() {
-    auto& env = engine::RenderSettings::state();
-    env.skyColor = {0.46f, 0.66f, 0.9f, 1};
-    env.ambientLight = {0.45f, 0.47f, 0.52f, 1};
-    env.fog = true;
-    env.fogColor = {0.72f, 0.82f, 0.93f, 1};
-    env.fogStartDistance = 150;
-    env.fogEndDistance = 700;
+void buildScenery(const std::string& track) {
     auto* sun = engine::GameObject::create("Sun");
     sun->transform().setRotation(engine::math::euler(45, 150, 0));
     auto* light = sun->addComponent<engine::Light>();
@@ -69,6 +63,8 @@ void buildScenery() {
     // what the reflection and skid-mark settings switch
     engine::GameObject::create("Reflection Probe")->addComponent<engine::ReflectionProbe>();
     engine::GameObject::create("SkidmarksManager")->addComponent<engine::SkidMarks>();
+    // sky, fog and ambient light come from the track's world
+    content::applySky(content::worldLookForTrack(track), sun->transform().forward());
 }
 
 std::vector<TimeChallanges> scaledGateTimes(const std::string& track) {
@@ -109,7 +105,7 @@ void buildSharedRaceObjects(TrackScene& scene) {
     }
     spawnGO->addComponent<CreateCarOnLevel>();
 
-    buildScenery();
+    buildScenery(scene.track);
     auto* camGO = engine::GameObject::create("RaceMainCamera");
     camGO->tag = "MainCamera";
     auto* cam = camGO->addComponent<engine::Camera>();

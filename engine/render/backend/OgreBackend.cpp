@@ -126,6 +126,7 @@ void OgreBackend::shutdown() {
     overlayParts_.clear();
     sky_ = nullptr;
     skyNode_ = nullptr;
+    skyBuilt_ = false;
     fallbackCamera_ = nullptr;
     delete logManager_;
     logManager_ = nullptr;

@@ -127,7 +127,7 @@ class OgreBackend final : public RenderBackend {
     Ogre::ManualObject* overlayPart(std::size_t index);
     Ogre::ManualObject* sky_ = nullptr;
     Ogre::SceneNode* skyNode_ = nullptr;
-    vec4 skyTop_{-1}, skyHorizon_{-1};
+    bool skyBuilt_ = false;  // the dome's mesh; its picture follows the sky settings
 
     std::unordered_map<const Camera*, CameraEntry> cameras_;
     std::unordered_map<const Light*, LightEntry> lights_;

@@ -332,24 +332,22 @@ void OgreBackend::syncParticles(Renderer::Stats& stats) {
 }
 
 void OgreBackend::syncSky(const Camera* cam) {
-    const auto& env = RenderSettings::state();
-    if (env.skyColor != skyTop_ || env.skyHorizonColor != skyHorizon_) {
-        skyTop_ = env.skyColor;
-        skyHorizon_ = env.skyHorizonColor;
+    // the picture carries the gradient, the sun and the clouds; the dome only places it
+    const std::string skyTex = builtin::skyTexture();
+    if (!skyBuilt_) {
+        skyBuilt_ = true;
         sky_->clear();
-        sky_->begin(materials_->overlay("")->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
+        sky_->begin(materials_->overlay(skyTex)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
         // rings from below the horizon (so a pitched-down view never shows the clear colour) to the top
-        const int rings = 10, segments = 24;
-        const float lowest = -0.5f;  // radians below the horizon
+        const int rings = 16, segments = 48;
+        const float lowest = builtin::SkyLowestElevation;
         for (int r = 0; r <= rings; ++r) {
             float elev = lowest + (1.5707963f - lowest) * r / rings;
-            float t = glm::smoothstep(0.0f, 0.7f, std::sin(std::max(0.0f, elev)));
-            Ogre::ColourValue c = toOgreColour(glm::mix(env.skyHorizonColor, env.skyColor, t));
             for (int s = 0; s <= segments; ++s) {
                 float az = 6.2831853f * s / segments;
                 sky_->position(std::cos(elev) * std::cos(az), std::sin(elev), std::cos(elev) * std::sin(az));
-                sky_->colour(c);
-                sky_->textureCoord(0, 0);
+                sky_->colour(Ogre::ColourValue::White);
+                sky_->textureCoord(float(s) / segments, 1.0f - float(r) / rings);
             }
         }
         for (int r = 0; r < rings; ++r)
