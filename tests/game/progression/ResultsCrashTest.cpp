@@ -45,7 +45,8 @@ class ResultsCrashTest : public resultstest::ResultsSceneTest {
     }
 };
 
-TEST_F(ResultsCrashTest, KilledDuringTheResultsSaveKeepsTheEarningsOrTheEarlierProfile) {
+// Run by its own ctest entry, alone (RUN_SERIAL): its kill timing is thrown off by a loaded machine.
+TEST_F(ResultsCrashTest, DISABLED_KilledDuringTheResultsSaveKeepsTheEarningsOrTheEarlierProfile) {
     int kills = 250;
     if (const char* k = std::getenv("GATERUSH_CRASH_KILLS")) kills = std::atoi(k);
     std::mt19937 rng(20261224);
