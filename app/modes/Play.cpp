@@ -1,5 +1,6 @@
 // No mode flag: the windowed game loop, from the "Startup" scene (--scene NAME starts elsewhere).
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,13 @@
 #include "app/WindowLoop.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
+#include "game/ai/RaceOpponents.h"
 #include "game/demo/DemoScene.h"
 #include "game/menu/MenuScenes.h"
+#include "game/progression/ProgressionSetup.h"
 #include "game/race/TrackScene.h"
+#include "game/services/Services.h"
+#include "game/settings/SettingsAndAudio.h"
 
 namespace {
 
@@ -27,6 +32,18 @@ int runPlay(const app::CommandLine& cl) {
         std::fprintf(stderr, "gaterush: no scene named '%s'\n", scene.c_str());
         return 2;
     }
+    // the races the menu starts count: the profile is loaded, results saved, opponents and
+    // settings in every track scene, consent and advertising once per run
+    try {
+        if (!game::startPlayerData(engine::Application::contentPath(), "")) return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gaterush: %s\n", e.what());
+        return 2;
+    }
+    game::installRaceProgression();
+    game::installSettingsAndAudio();
+    game::installOpponents();
+    game::startServices(game::servicesConfigFromSettings());
     app::WindowLoop loop;
     loop.window.stepTimeoutSeconds = 0;  // a player may pause the process; no watchdog here
     loop.setUp = [&] { engine::SceneManager::loadScene(scene); };
