@@ -14,6 +14,7 @@
 #include "game/content/CheckPointListCorrector.h"
 #include "game/content/ProceduralMesh.h"
 #include "game/content/TrackLook.h"
+#include "game/content/TrackScenery.h"
 #include "game/core/DebugModeControl.h"
 #include "game/core/DesignData.h"
 #include "game/core/ErrorChecker.h"
@@ -496,6 +497,8 @@ BuiltTrack buildTrack(const std::string& trackName) {
     auto* props = GameObject::create("Props");
     for (std::size_t i = 0; i < d.props.size(); ++i)
         t.props.push_back(prop(d.props[i], g, static_cast<int>(i), &props->transform()));
+
+    if (sceneryWanted()) buildScenery(planScenery(d, g, look, mn.y - 0.4f), d, look, root);
 
     float startAt = d.grid[0].at;
     t.lengthKm = (d.checkpoints.back() - startAt) / 1000.0f;
