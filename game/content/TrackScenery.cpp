@@ -886,13 +886,13 @@ void buildScenery(const TrackSceneryPlan& plan, const TrackData& d, const WorldL
                   engine::Transform* parent) {
     auto* root = engine::GameObject::create("Scenery", parent);
     auto mat = sceneryMaterial();
-    // one mesh per 200 m square: few batches, and the squares behind the camera are culled
+    // one mesh per 120 m square: few batches, and the squares behind the camera are culled
     std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> chunks;
     std::uint32_t seed = nameSeed(d.name) ^ 0x5eedu;
     std::map<std::pair<int, int>, std::unique_ptr<ModelMaker>> makers;
     for (const auto& it : plan.items) {
-        std::pair<int, int> key{static_cast<int>(std::floor(it.position.x / 200)),
-                                static_cast<int>(std::floor(it.position.z / 200))};
+        std::pair<int, int> key{static_cast<int>(std::floor(it.position.x / 120)),
+                                static_cast<int>(std::floor(it.position.z / 120))};
         auto& mesh = chunks[key];
         if (!mesh) {
             mesh = std::make_shared<engine::Mesh>();
@@ -910,6 +910,7 @@ void buildScenery(const TrackSceneryPlan& plan, const TrackData& d, const WorldL
         r->materials = {mat};
         r->castShadows = false;
         r->receiveShadows = false;
+        r->drawDistance = 800;  // the fog has all but hidden it there
     }
     buildWater(plan.water, plan.groundY, plan.roadMin, plan.roadMax, &root->transform());
     std::size_t vertices = 0;

@@ -70,7 +70,7 @@ struct TrackSceneryPlan {
 TrackSceneryPlan planScenery(const TrackData& data, const TrackGeometry& geometry, const WorldLook& look,
                              float groundY);
 
-// Builds the plan's meshes under `parent`: merged into one mesh per 200 m square so the whole
+// Builds the plan's meshes under `parent`: merged into one mesh per 120 m square so the whole
 // scenery draws in a few dozen batches, plus the water and its shore. Nothing here collides.
 void buildScenery(const TrackSceneryPlan& plan, const TrackData& data, const WorldLook& look,
                   engine::Transform* parent);
