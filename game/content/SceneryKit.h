@@ -19,6 +19,7 @@ inline constexpr Region Corrugated{0.0f, 0.25f, 0.25f, 0.5f};  // hangar doors, 
 inline constexpr Region AdOne{0.25f, 0.25f, 0.75f, 0.375f};    // advertising boards
 inline constexpr Region AdTwo{0.25f, 0.375f, 0.75f, 0.5f};
 inline constexpr Region Chequer{0.75f, 0.25f, 1.0f, 0.5f};  // 8 x 8 black and white
+inline constexpr Region ChequerCoarse{0.75f, 0.25f, 0.8125f, 0.3125f};  // 2 x 2 of the same
 inline constexpr Region Leaves{0.0f, 0.5f, 0.25f, 0.75f};   // foliage, grey-green
 inline constexpr Region Stripes{0.25f, 0.5f, 0.5f, 0.75f};  // diagonal white/grey hazard stripes
 inline constexpr Region Lights{0.5f, 0.5f, 0.75f, 0.75f};   // a row of five start lights

@@ -79,7 +79,8 @@ void addStartAndCheckpoints(const TrackData& d, const TrackGeometry& g, engine::
     // a chequered band across the road, lying on it (banking and all)
     auto line = [&](float at) {
         const TrackSample& s = g.at(at);
-        const float half = s.halfWidth, depth = 1.6f;
+        // big squares: fine ones shimmer on a software renderer as the camera moves
+        const float half = s.halfWidth, depth = 1.8f;
         const vec3 fwd = glm::normalize(s.forward), up(0, 0.035f, 0);
         const int tiles = std::max(1, static_cast<int>(std::round(2 * half / depth)));
         const float tw = 2 * half / tiles;
@@ -87,7 +88,7 @@ void addStartAndCheckpoints(const TrackData& d, const TrackGeometry& g, engine::
             vec3 p0 = s.center + s.right * (-half + k * tw) + up - fwd * (depth / 2);
             vec3 p1 = p0 + s.right * tw;
             // face up: cross(b - a, c - a) points up when the corners run right, then forward
-            b.quad(p1, p0, p0 + fwd * depth, p1 + fwd * depth, vec4(1), kit::Chequer);
+            b.quad(p1, p0, p0 + fwd * depth, p1 + fwd * depth, vec4(1), kit::ChequerCoarse);
         }
     };
     const float startAt = d.grid.empty() ? 0 : d.grid[0].at + 6.0f;

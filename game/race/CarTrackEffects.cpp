@@ -1,7 +1,10 @@
 #include "game/race/CarTrackEffects.h"
 
+#include "game/race/SpeedStreaks.h"
+
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -30,7 +33,12 @@ ParticleSystem* emitter(const char* name) {
 }  // namespace
 
 void CarTrackEffects::start() {
+    if (engine::Application::isHeadless()) {  // nobody sees them: the batch runs keep their pace
+        setEnabled(false);
+        return;
+    }
     vehicle_ = getComponent<engine::VehicleController>();
+    marks_ = engine::GameObject::findObjectOfType<engine::SkidMarks>(true);
     line_ = engine::GameObject::findObjectOfType<engine::RacingLine>();
     if (auto* p = engine::GameObject::findWithTag("Player"))
         player_ = p->getComponent<engine::VehicleController>();
@@ -72,7 +80,8 @@ void CarTrackEffects::start() {
 void CarTrackEffects::update() {
     if (!vehicle_) return;
     const float dt = engine::Time::deltaTime();
-    auto* marks = engine::GameObject::findObjectOfType<engine::SkidMarks>();
+    // the skid-mark setting switches the manager's object
+    auto* marks = marks_ && marks_->gameObject().activeInHierarchy() ? marks_ : nullptr;
     const bool smokeOn = player_ ? player_->smoke : vehicle_->smoke;
     const float kmh = vehicle_->speed();
     vec3 slidePoint(0), dustPoint(0);

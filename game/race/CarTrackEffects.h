@@ -5,6 +5,7 @@ namespace engine {
 class ParticleSystem;
 class VehicleController;
 class RacingLine;
+class SkidMarks;
 struct Collision;
 }  // namespace engine
 
@@ -27,6 +28,7 @@ class CarTrackEffects : public engine::Component {
     engine::VehicleController* vehicle_ = nullptr;
     engine::VehicleController* player_ = nullptr;
     engine::RacingLine* line_ = nullptr;
+    engine::SkidMarks* marks_ = nullptr;
     engine::ParticleSystem* smoke_ = nullptr;
     engine::ParticleSystem* dust_ = nullptr;
     engine::ParticleSystem* sparks_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -45,6 +46,9 @@ double difference(const Image& a, const Image& b, Region r) {
 class DemoRenderTest : public testsupport::EngineTest {
   protected:
     Image shoot(const std::string& scene, bool hud) {
+        // each shot from a fresh engine: the clock and the physics step left by the last scene
+        // moved the car (and the camera) by a pixel, which a sharp edge in the view shows
+        Engine::reset();
         game::demo::registerDemoScenes();
         game::demo::demoOptions() = {};
         game::demo::demoOptions().hud = hud;
