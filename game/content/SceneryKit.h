@@ -18,12 +18,12 @@ inline constexpr Region Crowd{0.5f, 0.0f, 1.0f, 0.25f};        // six rows of sp
 inline constexpr Region Corrugated{0.0f, 0.25f, 0.25f, 0.5f};  // hangar doors, fences
 inline constexpr Region AdOne{0.25f, 0.25f, 0.75f, 0.375f};    // advertising boards
 inline constexpr Region AdTwo{0.25f, 0.375f, 0.75f, 0.5f};
-inline constexpr Region Chequer{0.75f, 0.25f, 1.0f, 0.5f};  // 8 x 8 black and white
+inline constexpr Region Chequer{0.75f, 0.25f, 1.0f, 0.5f};              // 8 x 8 black and white
 inline constexpr Region ChequerCoarse{0.75f, 0.25f, 0.8125f, 0.3125f};  // 2 x 2 of the same
-inline constexpr Region Leaves{0.0f, 0.5f, 0.25f, 0.75f};   // foliage, grey-green
-inline constexpr Region Stripes{0.25f, 0.5f, 0.5f, 0.75f};  // diagonal white/grey hazard stripes
-inline constexpr Region Lights{0.5f, 0.5f, 0.75f, 0.75f};   // a row of five start lights
-inline constexpr Region Plain{0.9f, 0.9f, 0.95f, 0.95f};    // flat white
+inline constexpr Region Leaves{0.0f, 0.5f, 0.25f, 0.75f};               // foliage, grey-green
+inline constexpr Region Stripes{0.25f, 0.5f, 0.5f, 0.75f};              // diagonal white/grey hazard stripes
+inline constexpr Region Lights{0.5f, 0.5f, 0.75f, 0.75f};               // a row of five start lights
+inline constexpr Region Plain{0.9f, 0.9f, 0.95f, 0.95f};                // flat white
 
 // The picture itself, generated once into the TextureStore; returns its name.
 std::string atlasTexture();
