@@ -483,7 +483,7 @@ BuiltTrack buildTrack(const std::string& trackName) {
         t.props.push_back(prop(d.props[i], g, static_cast<int>(i), &props->transform()));
 
     addStartAndCheckpoints(d, g, root);
-    if (sceneryWanted()) buildScenery(planScenery(d, g, look, mn.y - 0.4f), d, look, root);
+    addSceneryWhenDrawn(d, g, look, mn.y - 0.4f, root);
 
     float startAt = d.grid[0].at;
     t.lengthKm = (d.checkpoints.back() - startAt) / 1000.0f;

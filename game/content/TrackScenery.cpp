@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <random>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/content/SceneryKit.h"
 
@@ -919,8 +921,29 @@ void buildScenery(const TrackSceneryPlan& plan, const TrackData& d, const WorldL
                       std::to_string(chunks.size()) + " batches, " + std::to_string(vertices) + " vertices");
 }
 
-bool sceneryWanted() {
-    return !engine::Application::isHeadless();
+namespace {
+class SceneryLoader : public engine::Component {
+  public:
+    TrackData data;
+    TrackGeometry geometry;
+    WorldLook look;
+    float groundY = 0;
+    void update() override {
+        if (engine::Application::isHeadless() || std::strcmp(engine::Renderer::backendName(), "ogre") != 0)
+            return;
+        buildScenery(planScenery(data, geometry, look, groundY), data, look, transform().parent());
+        setEnabled(false);
+    }
+};
+}  // namespace
+
+void addSceneryWhenDrawn(const TrackData& data, const TrackGeometry& geometry, const WorldLook& look,
+                         float groundY, engine::Transform* parent) {
+    auto* loader = engine::GameObject::create("Scenery Loader", parent)->addComponent<SceneryLoader>();
+    loader->data = data;
+    loader->geometry = geometry;
+    loader->look = look;
+    loader->groundY = groundY;
 }
 
 }  // namespace game::content

@@ -74,8 +74,10 @@ TrackSceneryPlan planScenery(const TrackData& data, const TrackGeometry& geometr
 // scenery draws in a few dozen batches, plus the water and its shore. Nothing here collides.
 void buildScenery(const TrackSceneryPlan& plan, const TrackData& data, const WorldLook& look,
                   engine::Transform* parent);
-// Whether a track scene gets its scenery: not in headless runs, where nobody sees it.
-bool sceneryWanted();
+// Gives the track its scenery on the first frame that is drawn in a window: runs that never
+// draw (tests, tools, headless races) never pay for it.
+void addSceneryWhenDrawn(const TrackData& data, const TrackGeometry& geometry, const WorldLook& look,
+                         float groundY, engine::Transform* parent);
 
 // Clearance of points (x, z) from the road's outer wall faces, in metres (negative on the road),
 // up to 60 m.
