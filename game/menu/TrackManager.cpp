@@ -1,5 +1,7 @@
 #include "game/menu/TrackManager.h"
 
+#include "game/menu/SwitchScreens.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -35,7 +37,9 @@ engine::vec4 difficultyColour(Difficulty d) {
 
 void TrackManager::CleanAllButtons() {
     if (!gameTypeContainer) return;
-    for (auto* child : gameTypeContainer->transform().children()) {
+    // a copy: outside a frame each destroy takes effect at once
+    const auto children = gameTypeContainer->transform().children();
+    for (auto* child : children) {
         auto& go = child->gameObject();
         go.name += "(removed)";
         go.setActive(false);
@@ -145,8 +149,18 @@ bool TrackManager::OnGameTypeClicked(int gameTypeIndex) {
                                           std::string(leaderboardName(track.leaderboardName))};
     garage->worldImageSprite = world.background;
     SaveManager::SaveLastPlayedMap(entry.worldIndex);
-    installOpponents();
-    engine::SceneManager::loadScene(track.sceneNameToLoad);
+    sceneToLoad = track.sceneNameToLoad;
+    if (!switchScreens) return true;
+    // the first time a game type is picked its explanation comes first, and leads on to the car
+    if (SaveManager::GetFirstTimeGameTypePlay(entry.gameType)) {
+        switchScreens->SwitchScreenToCarSelectionFromMapSelection();
+    } else if (entry.gameType == GameTypes::TimeChallange) {
+        switchScreens->ShowFirstTimePopupTimeCh();
+    } else if (entry.gameType == GameTypes::SpeedTrap) {
+        switchScreens->ShowFirstTimePopupSpeedTrap();
+    } else {
+        switchScreens->ShowFirstTimePopupSprint();
+    }
     return true;
 }
 

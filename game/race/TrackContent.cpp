@@ -59,17 +59,24 @@ GameType raceEntry(const std::string& track, GameTypes type, Difficulty difficul
                              "'");
 }
 
-TrackObjects buildTrackObjects(const std::string& name) {
+TrackObjects buildTrackGround(const std::string& name) {
     TrackObjects out;
     content::BuiltTrack track = content::buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
     out.miniMap = track.miniMap;
-    for (int i = 0; i < carCount(); ++i) {
-        const auto design = content::CarDesign::load(i);
-        auto* car = content::buildCarTemplate(design, content::CarRole::Player);
-        fitRaceParts(*car, design, true);
-        out.carTemplates.push_back(car);
-    }
+    return out;
+}
+
+void addCarTemplate(TrackObjects& objects, int car) {
+    const auto design = content::CarDesign::load(car);
+    auto* tmpl = content::buildCarTemplate(design, content::CarRole::Player);
+    fitRaceParts(*tmpl, design, true);
+    objects.carTemplates.push_back(tmpl);
+}
+
+TrackObjects buildTrackObjects(const std::string& name) {
+    TrackObjects out = buildTrackGround(name);
+    for (int i = 0; i < carCount(); ++i) addCarTemplate(out, i);
     return out;
 }
 
