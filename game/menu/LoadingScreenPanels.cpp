@@ -43,7 +43,7 @@ void buildTrackLoadingPanel(engine::GameObject* canvas, LoadingScreen* ls) {
         ls->starInfoTextArray[static_cast<std::size_t>(i)] =
             ui::makeLabel(goal, "Text", "", anchor::Bottom, {0, 0}, {260, 40}, 30, hud::White, hud::Outline);
     }
-    auto* tip = &ui::makePanel(panel, "Tip", anchor::Bottom, {0, 200}, {1000, 80}, kCard)->gameObject();
+    auto* tip = &ui::makePanel(panel, "Tip", anchor::Bottom, {0, 150}, {1000, 80}, kCard)->gameObject();
     ls->tipIcon =
         ui::makeLabel(tip, "Icon", "", anchor::Left, {16, 0}, {150, 60}, 26, hud::Yellow, hud::Outline);
     ls->tipText = ui::makeLabel(tip, "Text", "", anchor::Right, {-16, 0}, {810, 70}, 24, hud::White);

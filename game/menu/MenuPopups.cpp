@@ -128,10 +128,10 @@ void buildFirstTimePopUps(engine::GameObject* canvas, SwitchScreens* screens) {
                       hud::Outline);
         ui::makeLabel(panel, "Text", e.text, anchor::Center, {0, 20}, {760, 140}, 30, hud::White);
         ui::makeAnchoredButton(
-            panel, "NeverShowAgain", "DON'T SHOW AGAIN", anchor::Bottom, {-190, 24}, {360, 80},
+            panel, "NeverShowAgain", "DON'T SHOW AGAIN", anchor::Bottom, {-170, 24}, {420, 80},
             [c] { c->NeverShowAgain(); }, hud::ButtonColour);
         ui::makeAnchoredButton(
-            panel, "Continue", "GOT IT", anchor::Bottom, {190, 24}, {300, 80},
+            panel, "Continue", "GOT IT", anchor::Bottom, {230, 24}, {260, 80},
             [c] { c->SwitchScreenToCarSelectionFromMapSelection(); }, kGo);
         pop->setActive(false);
         *slots[i] = pop;
@@ -162,7 +162,7 @@ engine::GameObject* buildPilotPanel(engine::GameObject* canvas, SwitchScreens* s
              ->gameObject();
     auto* m = panel->addComponent<UserInfoPanelManager>();
     ui::makeLabel(panel, "Title", "PILOT", anchor::Top, {0, -16}, {420, 56}, 40, hud::Yellow, hud::Outline);
-    auto* in = &ui::makeRect(panel, "LoggedInPanel", {0, 40}, {440, 300})->gameObject();
+    auto* in = &ui::makeRect(panel, "LoggedInPanel", {0, 5}, {440, 290})->gameObject();
     m->loggedInPanel = in;
     m->usernameText = ui::makeLabel(in, "Username", "", anchor::Top, {0, 0}, {420, 50}, 34, hud::White);
     m->levelText = ui::makeLabel(in, "Level", "", anchor::Top, {0, -60}, {420, 50}, 34, hud::Yellow);
@@ -172,7 +172,7 @@ engine::GameObject* buildPilotPanel(engine::GameObject* canvas, SwitchScreens* s
     ui::makeAnchoredButton(
         in, "SignOut", "SIGN OUT", anchor::Bottom, {0, 0}, {240, 64}, [m] { m->LoginLogout(); },
         hud::ButtonColour);
-    auto* out = &ui::makeRect(panel, "NotLoggedInPanel", {0, 40}, {440, 300})->gameObject();
+    auto* out = &ui::makeRect(panel, "NotLoggedInPanel", {0, 5}, {440, 290})->gameObject();
     m->notLoggedInPanel = out;
     ui::makeLabel(out, "Text", "Sign in to keep your\nleaderboards and achievements.", anchor::Top, {0, -20},
                   {420, 100}, 28, hud::White);

@@ -239,19 +239,19 @@ engine::GameObject* buildGameTypeScreen(engine::GameObject* canvas, SwitchScreen
     tm->trackNameText =
         ui::makeLabel(s, "TrackName", "", anchor::Top, {0, -86}, {640, 64}, 50, hud::White, hud::Outline);
     tm->worldNameText =
-        ui::makeLabel(s, "WorldName", "", anchor::Top, {0, -150}, {640, 40}, 28, hud::White, hud::Outline);
+        ui::makeLabel(s, "WorldName", "", anchor::Top, {0, -146}, {640, 40}, 28, hud::White, hud::Outline);
     tm->trackTotalStarsText = ui::makeLabel(s, "TotalStars", "", anchor::TopRight, {-hud::Margin, -96},
                                             {280, 50}, 32, hud::Yellow, hud::Outline);
     tm->trackTotalScoreText = ui::makeLabel(s, "TotalScore", "", anchor::TopLeft, {hud::Margin, -96},
                                             {280, 50}, 32, hud::White, hud::Outline);
-    tm->gameTypeContainer = &ui::makeRect(s, "GameTypes", {0, -45}, {1100, 400})->gameObject();
+    tm->gameTypeContainer = &ui::makeRect(s, "GameTypes", {0, -40}, {1100, 350})->gameObject();
     auto* notice =
-        ui::makePanel(s, "LockedNotice", anchor::Bottom, {0, hud::Margin}, {700, 100}, {0, 0, 0, 0.85f});
+        ui::makePanel(s, "LockedNotice", anchor::Bottom, {0, hud::Margin}, {700, 90}, {0, 0, 0, 0.85f});
     tm->lockedNotice = &notice->gameObject();
     tm->lockedNoticeText =
-        ui::makeLabel(tm->lockedNotice, "Text", "", anchor::Top, {0, -8}, {680, 44}, 28, hud::White);
+        ui::makeLabel(tm->lockedNotice, "Text", "", anchor::Top, {0, -6}, {680, 40}, 28, hud::White);
     tm->lockedNoticeProgress =
-        ui::makeLabel(tm->lockedNotice, "Progress", "", anchor::Bottom, {0, 8}, {680, 40}, 28, hud::Yellow);
+        ui::makeLabel(tm->lockedNotice, "Progress", "", anchor::Bottom, {0, 6}, {680, 36}, 28, hud::Yellow);
     tm->lockedNotice->setActive(false);
     ui::makeAnchoredButton(
         s, "Back", "BACK", anchor::BottomLeft, {hud::Margin, hud::Margin}, {200, 80},

@@ -1,10 +1,14 @@
 #include "game/menu/SwitchScreens.h"
 
+#include <cstdio>
+
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/garage/CarSpecs.h"
 #include "game/garage/GarageScene.h"
 #include "game/menu/MenuScenes.h"
+#include "game/menu/StartupLoader.h"
 #include "game/settings/GameSettings.h"
 
 namespace game {
@@ -19,6 +23,14 @@ void interactable(engine::GameObject* go, bool on) {
 }  // namespace
 
 void SwitchScreens::start() {
+    static bool firstMenu = true;
+    if (firstMenu) {
+        firstMenu = false;
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "start-up: menu interactive after %.3f s",
+                      menu::secondsSinceProcessStart());
+        engine::Log::info(buf);
+    }
     const ScreenState open = returnTo;
     returnTo = ScreenState::MainMenu;
     if (open == ScreenState::Map)

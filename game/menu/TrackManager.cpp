@@ -66,7 +66,7 @@ void TrackManager::CreateGameTypeButtons(const Track& track) {
     totalTrackScore = menu::trackScore(stored);
     locks = menu::gameTypeLocks(track.gameTypeContainer, stored, earnedStars, totalStars, challengingState,
                                 unlockAll);
-    const float w = 340, h = 120, gapX = 20, gapY = 14;
+    const float w = 340, h = 110, gapX = 20, gapY = 10;
     for (std::size_t i = 0; i < track.gameTypeContainer.size(); ++i) {
         const GameType& entry = track.gameTypeContainer[i];
         const int col = static_cast<int>(i % 3), row = static_cast<int>(i / 3);
@@ -79,13 +79,13 @@ void TrackManager::CreateGameTypeButtons(const Track& track) {
         auto* box = &button->gameObject();
         if (auto* caption = box->getComponentInChildren<ui::Text>()) caption->gameObject().setActive(false);
         const int stars = i < stored.size() ? stored[i].st : 0;
-        ui::makeLabel(box, "Name", menu::gameTypeTitle(entry.gameType), anchor::Top, {0, -10}, {w - 16, 40},
+        ui::makeLabel(box, "Name", menu::gameTypeTitle(entry.gameType), anchor::Top, {0, -8}, {w - 16, 36},
                       28, hud::White, hud::Outline);
-        ui::makeLabel(box, "Difficulty", std::string(enumName(entry.difficulty)), anchor::Center, {0, -6},
-                      {w - 16, 34}, 24, hud::White);
+        ui::makeLabel(box, "Difficulty", std::string(enumName(entry.difficulty)), anchor::Center, {0, -4},
+                      {w - 16, 30}, 24, hud::White);
         ui::makeLabel(box, "Stars",
                       std::to_string(stars) + "/" + std::to_string(menu::kMaxStarsForOneGameType),
-                      anchor::Bottom, {0, 8}, {w - 16, 34}, 24, hud::Yellow);
+                      anchor::Bottom, {0, 6}, {w - 16, 30}, 24, hud::Yellow);
         const auto& lock = locks[i];
         auto* panel = ui::makePanel(
             box, "LockPanel", anchor::Center, {0, 0}, {w, h},
