@@ -298,9 +298,19 @@ bool expectProfileStep(StepContext& c) {
     return true;
 }
 
+// A developer switch: marks the player as returning from an earlier version (the gift pop-up).
+bool oldUserStep(StepContext& c) {
+    int n = 0;
+    if (c.args.size() != 1 || !wholeNumber(c.args[0], 0, 1, n) || !c.options.empty())
+        return c.fail("usage: old-user 0|1");
+    SaveManager::SetOldUser(n);
+    return true;
+}
+
 }  // namespace
 
 void addGameSteps(ScriptRunner& runner) {
+    runner.addStep("old-user", "old-user 0|1", oldUserStep);
     runner.addStep("race-options", "race-options [autopilot|no-autopilot] [seed=N] [gate-time-scale=F]",
                    raceOptionsStep);
     runner.addStep("expect-profile",

@@ -46,7 +46,9 @@ class StartupProfiles : public testsupport::EngineTest {
     // One run of the game up to the interactive menu.
     void start(const std::string& version) {
         engine::Prefs::close();
-        engine::Engine::reset();
+        engine::Engine::reset();  // also forgets the data folder: set it again
+        engine::Application::setPersistentDataPath(dir);
+        engine::Application::setContentPath(GATERUSH_CONTENT_DIR);
         logLines.clear();
         engine::Application::setVersion(version);
         ASSERT_TRUE(game::startPlayerData(GATERUSH_CONTENT_DIR, ""));
