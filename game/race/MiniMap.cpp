@@ -67,15 +67,23 @@ void MiniMap::onDisable() {
     EventManager::OnAICarsCreated.remove(this, &MiniMap::HandleAICarsCreatedAction);
 }
 
-void MiniMap::HandleAICarsCreatedAction(engine::GameObject* car, const CarOrderMap& aiCarsAndOrders) {
+void MiniMap::follow(engine::GameObject* car) {
     playerCar = car ? &car->transform() : nullptr;
+    playerAlive_ = car;
     playerController = car ? car->getComponent<engine::VehicleController>() : nullptr;
+}
+
+void MiniMap::HandleAICarsCreatedAction(engine::GameObject* car, const CarOrderMap& aiCarsAndOrders) {
+    follow(car);
     aiCars = {};
+    aiAlive_ = {};
     std::size_t i = 0;
     for (auto& [ai, order] : aiCarsAndOrders) {
         (void)order;
         if (i >= aiCars.size()) break;
-        if (ai) aiCars[i++] = &ai->transform();
+        if (!ai) continue;
+        aiAlive_[i] = ai;
+        aiCars[i++] = &ai->transform();
     }
     // fewer than four opponents: the spare icons go
     for (std::size_t k = 0; k < aiCarIcons.size(); ++k)
@@ -90,21 +98,21 @@ float MiniMap::scaleForSpeed(float speed) const {
 }
 
 void MiniMap::lateUpdate() {
-    auto place = [this](engine::Transform* car, engine::ui::RectTransform* icon) {
-        if (!car || !icon) return;
-        if (car->gameObject().isDestroyed()) return;
+    auto place = [this](engine::Transform* car, const engine::WeakRef<engine::GameObject>& alive,
+                        engine::ui::RectTransform* icon) {
+        if (!car || !icon || !alive) return;
         const engine::vec3 p = car->position();
         icon->anchoredPosition = {p.x * olcek, p.z * olcek};
         // the arrow points where the car heads, on the map's own north-up picture
         icon->setRotation(-yawOf(*car));
     };
-    place(playerCar, playerCarOnMiniMap);
-    for (std::size_t i = 0; i < aiCars.size(); ++i) place(aiCars[i], aiCarIcons[i]);
+    place(playerCar, playerAlive_, playerCarOnMiniMap);
+    for (std::size_t i = 0; i < aiCars.size(); ++i) place(aiCars[i], aiAlive_[i], aiCarIcons[i]);
     if (firstPivot && cameraTransform) firstPivot->setRotation(yawOf(*cameraTransform));
     if (pivotMap && playerCarOnMiniMap)
         pivotMap->anchoredPosition = {miniMapWidth * 0.5f - playerCarOnMiniMap->anchoredPosition.x,
                                       miniMapHeight * 0.5f - playerCarOnMiniMap->anchoredPosition.y};
-    scale = scaleForSpeed(playerController ? playerController->displayedSpeed() : 0.0f);
+    scale = scaleForSpeed(playerController && playerAlive_ ? playerController->displayedSpeed() : 0.0f);
     transform().setLocalScale({scale, scale, 1});
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/core/EventManager.h"
 #include "game/core/MiniMapCoordinates.h"
 
@@ -49,6 +50,10 @@ class MiniMap : public engine::Component {
 
   private:
     void placeMarker(const char* path, const char* sceneObject);
+    void follow(engine::GameObject* player);
+    // the followed cars' liveness: a car removed mid-race leaves its arrow where it was
+    engine::WeakRef<engine::GameObject> playerAlive_;
+    std::array<engine::WeakRef<engine::GameObject>, 4> aiAlive_{};
 };
 
 }  // namespace game

@@ -133,12 +133,12 @@ std::shared_ptr<engine::Mesh> barrelMesh() {
 }
 
 // A post beside a barrel group with a yellow-and-black pinwheel turning over it.
-void warningSign(GameObject* propsRoot, const GameObject& barrel, std::shared_ptr<engine::Mesh> post,
+void warningSign(GameObject* propsRoot, const GameObject& barrel, vec3 at, std::shared_ptr<engine::Mesh> post,
                  std::shared_ptr<engine::Mesh> vanes, std::shared_ptr<engine::Material> postMat,
                  std::shared_ptr<engine::Material> vaneMat) {
     auto* sign = meshObject("Warning Sign", &propsRoot->transform(), std::move(post), std::move(postMat));
     const auto& t = barrel.transform();
-    sign->transform().setPositionAndRotation(t.position() - t.forward() * 2.0f, t.rotation());
+    sign->transform().setPositionAndRotation(at, t.rotation());
     auto* spinner = meshObject("Spinner", &sign->transform(), std::move(vanes), std::move(vaneMat));
     spinner->transform().setLocalPosition(vec3(0, 2.3f, -0.1f));
     spinner->addComponent<spark>();
@@ -146,7 +146,9 @@ void warningSign(GameObject* propsRoot, const GameObject& barrel, std::shared_pt
 
 }  // namespace
 
-void fitTrackProps(GameObject* propsRoot, const std::vector<GameObject*>& props) {
+void fitTrackProps(GameObject* propsRoot, const std::vector<GameObject*>& props,
+                   const std::vector<vec3>& signSpots) {
+    std::vector<vec3> signs;
     if (!propsRoot) return;
     if (!propsRoot->getComponent<TrackProps>()) propsRoot->addComponent<TrackProps>();
     engine::Physics::ignoreLayerCollision(TrackProps::DebrisLayer, engine::VehicleController::VehicleLayer);
@@ -155,7 +157,8 @@ void fitTrackProps(GameObject* propsRoot, const std::vector<GameObject*>& props)
     std::shared_ptr<engine::audio::AudioClip> clip;
     std::shared_ptr<engine::Mesh> drum, post, vanes;
     std::shared_ptr<engine::Material> postMat, vaneMat;
-    for (auto* p : props) {
+    for (std::size_t i = 0; i < props.size(); ++i) {
+        GameObject* p = props[i];
         if (!p) continue;
         p->layer = GameObject::IgnoreRaycastLayer;  // the camera's and the jumps' rays pass through
         auto* whole = p->transform().find("Whole");
@@ -194,7 +197,14 @@ void fitTrackProps(GameObject* propsRoot, const std::vector<GameObject*>& props)
             whole->setLocalPosition(vec3(0, 0.5f, 0));
             whole->setLocalRotation(engine::math::euler(0, 0, 90));
         }
-        warningSign(propsRoot, *p, post, vanes, postMat, vaneMat);
+        if (i >= signSpots.size()) continue;
+        // one sign for a group: barrels side by side share it
+        const vec3 spot = signSpots[i];
+        bool near = false;
+        for (const vec3& s : signs) near = near || glm::distance(s, spot) < 6.0f;
+        if (near) continue;
+        signs.push_back(spot);
+        warningSign(propsRoot, *p, spot, post, vanes, postMat, vaneMat);
     }
 }
 

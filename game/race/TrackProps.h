@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class GameObject;
@@ -26,7 +27,9 @@ class TrackProps : public engine::Component {
 };
 
 // Gives the track's props their behaviour: crates and cones break (Fracture_T), barrels explode
-// (Explosion, with the effect and its sound), and each barrel group gets a spinning warning sign.
-void fitTrackProps(engine::GameObject* propsRoot, const std::vector<engine::GameObject*>& props);
+// (Explosion, with the effect and its sound), and each barrel group gets a spinning warning sign
+// at the roadside spot given for its barrels (`signSpots`, one per prop; none: no signs).
+void fitTrackProps(engine::GameObject* propsRoot, const std::vector<engine::GameObject*>& props,
+                   const std::vector<engine::vec3>& signSpots = {});
 
 }  // namespace game
