@@ -29,6 +29,7 @@
 #include "game/services/Services.h"
 #include "game/settings/AudioManager.h"
 #include "game/settings/GameSettingsManager.h"
+#include "game/settings/HeadLights.h"
 #include "game/settings/SettingsAndAudio.h"
 
 namespace game::script {
@@ -157,7 +158,9 @@ bool expectSettingsStep(StepContext& c) {
             if (!m || !m->bodyMaterial) return c.fail("no player car body");
             shown = onOff(m->bodyMaterial->getFloat("_Glossiness") > 0);
         } else if (key == "headlights") {
-            shown = onOff(SaveManager::GetHeadlightSetting());
+            // lit: the player's headlight group shown with every light on (only night scenes light it)
+            if (!m || !m->playerHeadLights) return c.fail("no headlights on the player car");
+            shown = onOff(m->playerHeadLights->lit());
         } else if (key == "control") {
             shown = std::to_string(SaveManager::GetCarControlSetting());
         } else if (key == "music-db" || key == "effect-db" || key == "car-db") {
