@@ -135,6 +135,10 @@ void CarSpecs::findParts() {
                 if (m && m->name.find("wheeltyre") != std::string::npos) carWheelMaterial_FL.push_back(m);
     }
     wheelCollider = gameObject().getComponentsInChildren<engine::WheelCollider>();
+    if (wheelBaseFriction.size() != wheelCollider.size()) {
+        wheelBaseFriction.clear();
+        for (auto* w : wheelCollider) wheelBaseFriction.push_back(w->frictionMultiplier);
+    }
 }
 
 void CarSpecs::awake() {
@@ -271,7 +275,8 @@ void CarSpecs::SetToSavedTirePerformance(int i) {
     savedMaxTirePerformance = item ? item->frictionDiff : 0.0f;
     const float f = static_cast<float>(
         Round(static_cast<double>(baseTirePerformance) + static_cast<double>(savedMaxTirePerformance)));
-    for (auto* w : wheelCollider) w->frictionMultiplier = f;
+    for (std::size_t k = 0; k < wheelCollider.size(); ++k)
+        wheelCollider[k]->frictionMultiplier = wheelBaseFriction[k] * f;
 }
 
 void CarSpecs::SetToSaved(tuneTypeEnum t, int i) {

@@ -30,9 +30,9 @@ CARS = [
          shift=0.25, brake=2200, abs=0.35, grip=1.45, steer=36, drive="all",
          body=(3.8, 1.7, 0.5, 0.4, 0.16), color=(0.85, 0.1, 0.15), wheels=(0.3, 0.2, 1.46, 2.3),
          nitro=(1.12, 1.7, 1.25), ranges=dict(shift=0.13, abs=0.75, spring=40, top=30, torque=70, nitro=(50, 90, 2, 5), tires=1.35)),
-    # heavy, pulls hard, leans on its tyres
-    dict(name="Pickup", price=15000, level=3, free=0, cls=1.5, bonus=(5, 0), mass=1750, top=185, torque=520, gears=5,
-         shift=0.3, brake=3400, abs=0.3, grip=1.2, steer=32, drive="rear",
+    # heavy, pulls hard (quicker off the line than the free Hatch), leans on its tyres
+    dict(name="Pickup", price=15000, level=3, free=0, cls=1.5, bonus=(5, 0), mass=1750, top=185, torque=610, gears=5,
+         shift=0.26, brake=3400, abs=0.3, grip=1.2, steer=32, drive="rear",
          body=(4.8, 1.9, 0.8, 0.65, 0.3), color=(0.25, 0.45, 0.25), wheels=(0.37, 0.26, 1.62, 2.9),
          nitro=(1.1, 1.6, 1.2), ranges=dict(shift=0.18, abs=0.65, spring=70, top=25, torque=120, nitro=(50, 90, 2, 5), tires=1.25)),
     # grip first: quick out of corners, modest top speed
