@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
+#include "game/content/CarBody.h"
 #include "game/content/CarTemplates.h"
 #include "game/core/SpeedEquationSolver.h"
 #include "game/data/CarCatalog.h"
@@ -82,7 +83,10 @@ void CarSpecs::configure(const ShippedCar& shipped, const content::CarDesign& de
                 item.decalImage2 = item.decalImage;
                 item.decalTile = 1;
             }
-            if (t == tuneTypeEnum::FrontDecal && i > 0) item.decalImage = garage::frontDecalTexture(i);
+            if (t == tuneTypeEnum::FrontDecal && i > 0) {
+                item.decalImage = garage::frontDecalTexture(i);
+                item.decalOffsetYRight = -content::kHoodDecalV;  // on the hood's square of the body
+            }
             c.list.push_back(item);
             ++i;
         }

@@ -74,6 +74,8 @@ void buildGarage(engine::Scene&) {
     tr->materials = {std::make_shared<engine::Material>("Garage_turntable")};
     tr->materials[0]->color = vec4(0.55f, 0.57f, 0.6f, 1);
     auto* rotate = table->addComponent<Rotate>();
+    // the car first shows three quarters on, its wheels and side in view
+    table->transform().setRotation(engine::math::euler(0, 40, 0));
 
     auto* camGo = GameObject::create("MainCamera");
     camGo->tag = "MainCamera";

@@ -37,7 +37,7 @@ void buildCarScreen(GameObject* canvas, GarageScreens* s) {
     ui::makeText(top, "Title", "GARAGE", {0, 0}, {400, 60}, 30);
 
     auto* screen = &ui::makeStretched(canvas, "Car Screen")->gameObject();
-    ui::makeText(screen, "CarName", "", {0, 215}, {600, 60}, 40);
+    ui::makeText(screen, "CarName", "", {0, 225}, {600, 60}, 40);
     button(screen, "Previous", "<", {-595, 0}, {70, 120}, [s] { s->selectPreviousCar(); });
     auto* next = button(screen, "Next", ">", {595, 0}, {70, 120}, [s] { s->selectNextCar(); });
     // new cars the player has not looked at yet wait behind the browse arrow
@@ -56,7 +56,7 @@ void buildCarScreen(GameObject* canvas, GarageScreens* s) {
     ui::makeText(screen, "SelectedCar", "", {300, -290}, {300, 60}, 24);
 
     auto* locked =
-        &ui::makeImage(screen, "Locked Panel", {0, 170}, {420, 110}, {0, 0, 0, 0.6f})->gameObject();
+        &ui::makeImage(screen, "Locked Panel", {0, 140}, {420, 100}, {0, 0, 0, 0.6f})->gameObject();
     auto* money = &ui::makeRect(locked, "Money", {0, 25}, {400, 50})->gameObject();
     ui::makeText(money, "CoinsToUnlock", "00", {0, 0}, {400, 50}, 34);
     auto* lock = &ui::makeImage(locked, "Lock", {0, -28}, {220, 44}, {0.75f, 0.15f, 0.1f, 1})->gameObject();

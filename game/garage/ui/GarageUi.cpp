@@ -15,7 +15,7 @@ namespace ui = engine::ui;
 namespace {
 // The bars' scales in each category's own units (top speed km/h, torque, ABS, nitro, friction).
 const float kBarMin[] = {100, 100, 0, 0, 0.5f};
-const float kBarMax[] = {300, 600, 1, 120, 1.6f};
+const float kBarMax[] = {300, 900, 1, 120, 1.6f};  // the strongest transmission tier fits
 }  // namespace
 
 std::string coinFormat(int v) {
