@@ -10,6 +10,7 @@
 #include "game/content/TrackBuilder.h"
 #include "game/content/TrackData.h"
 #include "game/data/WorldContainer.h"
+#include "game/garage/GarageCars.h"
 #include "game/race/CarRaceParts.h"
 #include "game/race/TrackProps.h"
 
@@ -71,7 +72,8 @@ TrackObjects buildTrackObjects(const std::string& name) {
         fitTrackProps(&track.props.front()->transform().parent()->gameObject(), track.props);
     for (int i = 0; i < carCount(); ++i) {
         const auto design = content::CarDesign::load(i);
-        auto* car = content::buildCarTemplate(design, content::CarRole::Player);
+        // the garage's car: its CarSpecs dress each copy in the profile's paint and tiers
+        auto* car = garage::buildCarTemplateWithSpecs(i, content::CarRole::Player);
         fitRaceParts(*car, design, true);
         out.carTemplates.push_back(car);
     }
