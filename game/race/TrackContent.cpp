@@ -10,7 +10,9 @@
 #include "game/content/TrackBuilder.h"
 #include "game/content/TrackData.h"
 #include "game/data/WorldContainer.h"
+#include "game/garage/GarageCars.h"
 #include "game/race/CarRaceParts.h"
+#include "game/race/TrackProps.h"
 
 namespace game {
 
@@ -64,12 +66,17 @@ TrackObjects buildTrackGround(const std::string& name) {
     content::BuiltTrack track = content::buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
     out.miniMap = track.miniMap;
+    const auto& mp = track.miniMapPlacement;
+    out.miniMapPlacement = {mp.x, mp.y, mp.rotation, mp.width, mp.height};
+    if (!track.props.empty())
+        fitTrackProps(&track.props.front()->transform().parent()->gameObject(), track.props);
     return out;
 }
 
 void addCarTemplate(TrackObjects& objects, int car) {
     const auto design = content::CarDesign::load(car);
-    auto* tmpl = content::buildCarTemplate(design, content::CarRole::Player);
+    // the garage's car: its CarSpecs dress each copy in the profile's paint and tiers
+    auto* tmpl = garage::buildCarTemplateWithSpecs(car, content::CarRole::Player);
     fitRaceParts(*tmpl, design, true);
     objects.carTemplates.push_back(tmpl);
 }
