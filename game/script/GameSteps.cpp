@@ -29,6 +29,7 @@
 #include "game/services/Services.h"
 #include "game/settings/AudioManager.h"
 #include "game/settings/GameSettingsManager.h"
+#include "game/settings/HeadLights.h"
 #include "game/settings/SettingsAndAudio.h"
 
 namespace game::script {
@@ -157,7 +158,9 @@ bool expectSettingsStep(StepContext& c) {
             if (!m || !m->bodyMaterial) return c.fail("no player car body");
             shown = onOff(m->bodyMaterial->getFloat("_Glossiness") > 0);
         } else if (key == "headlights") {
-            shown = onOff(SaveManager::GetHeadlightSetting());
+            // lit: the player's headlight group shown with every light on (only night scenes light it)
+            if (!m || !m->playerHeadLights) return c.fail("no headlights on the player car");
+            shown = onOff(m->playerHeadLights->lit());
         } else if (key == "control") {
             shown = std::to_string(SaveManager::GetCarControlSetting());
         } else if (key == "music-db" || key == "effect-db" || key == "car-db") {
@@ -194,8 +197,8 @@ bool profileJsonStep(StepContext& c) {
 // Opens the garage; coins= and level= are developer switches that set the stored balance and
 // pilot level first.
 bool garageStep(StepContext& c) {
-    if (!c.args.empty()) return c.fail("usage: garage [coins=N] [level=L]");
-    int coins = -1, level = -1;
+    if (!c.args.empty()) return c.fail("usage: garage [coins=N] [level=L] [level-up=L]");
+    int coins = -1, level = -1, levelUp = -1;
     for (auto& [name, value] : c.options) {
         if (name == "coins") {
             if (!wholeNumber(value, 0, 2000000000, coins))
@@ -203,6 +206,9 @@ bool garageStep(StepContext& c) {
         } else if (name == "level") {
             if (!wholeNumber(value, 1, 20, level))
                 return c.fail("level= expects a pilot level from 1 to 20, got '" + value + "'");
+        } else if (name == "level-up") {  // as a race's level-up leaves the profile
+            if (!wholeNumber(value, 2, 20, levelUp))
+                return c.fail("level-up= expects the pilot level reached, 2 to 20, got '" + value + "'");
         } else {
             return c.fail("garage has no option '" + name + "'");
         }
@@ -215,8 +221,15 @@ bool garageStep(StepContext& c) {
     }
     if (coins >= 0) SaveManager::AddCoins(coins - SaveManager::GetTotalCoin());
     if (level >= 0) SaveManager::SaveLevel(level);
+    if (levelUp >= 0) {
+        // the garage opens again on the new level, as after the race that reached it
+        SaveManager::SaveLevel(levelUp);
+        SaveManager::SetNewLevelUp(1);
+        engine::SceneManager::loadScene("Garage");
+    }
     c.runner.frames(2);
-    if (auto* s = engine::GameObject::findObjectOfType<GarageScreens>()) s->HandleCarAndScreen();
+    // shown again under the new coins and level (badges count by level)
+    if (auto* s = engine::GameObject::findObjectOfType<GarageScreens>()) s->ShowCar(s->currentCarIndex);
     return true;
 }
 
@@ -332,7 +345,7 @@ bool expectCoinsStep(StepContext& c) {
 void addGameSteps(ScriptRunner& runner) {
     runner.addStep("ads", "ads [seconds=S] [no-fill]", adsStep);
     runner.addStep("expect-coins", "expect-coins race=1|2", expectCoinsStep);
-    runner.addStep("garage", "garage [coins=N] [level=L]", garageStep);
+    runner.addStep("garage", "garage [coins=N] [level=L] [level-up=L]", garageStep);
     runner.addStep("expect-car", "expect-car N [owned=0|1] [coins=N] [racing=N] [Engine=I] ...",
                    expectCarStep);
     runner.addStep(

@@ -159,6 +159,29 @@ TEST_F(PhysicsTest, RaycastsSkipLayerTwoAndStartInsideShapes) {
 
     EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, 1, 0}, 100));
     EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, -1, 0}, 5.0f));
+
+    // a box turned 30 degrees about x: its tilted top, at 1/cos 30 above its centre on the axis
+    auto* tilted = box("Tilted", {20, 0, 0}, {2, 2, 2});
+    tilted->transform().setRotation(glm::angleAxis(glm::radians(30.0f), vec3(1, 0, 0)));
+    // a body the ray is told to pass through
+    auto* car = box("Car", {-20, 1, 0}, {2, 1, 4});
+    Rigidbody* carBody = body(car, 10);
+    carBody->setKinematic(true);
+    step(1);
+    ASSERT_TRUE(Physics::raycast({20, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), tilted);
+    EXPECT_NEAR(hit.distance, 10.0f - 1.0f / std::cos(glm::radians(30.0f)), 1e-3f);
+    EXPECT_NEAR(hit.normal.y, std::cos(glm::radians(30.0f)), 1e-3f);
+    EXPECT_NEAR(std::abs(hit.normal.z), 0.5f, 1e-3f);
+    // along a face, beside it, and from inside it: no hit on the box
+    EXPECT_FALSE(Physics::raycast({20, 10, 3}, {0, -1, 0}, hit, 9.0f));
+    ASSERT_TRUE(Physics::raycast({20, 0.5f, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), ground);
+    ASSERT_TRUE(Physics::raycast({-20, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), car);
+    ASSERT_TRUE(Physics::raycast({-20, 10, 0}, {0, -1, 0}, hit, 100, Physics::DefaultRaycastLayers,
+                                 QueryTriggers::Collide, carBody));
+    EXPECT_EQ(hit.gameObject(), ground);
 }
 
 TEST_F(PhysicsTest, CollisionReportsItsImpulse) {
