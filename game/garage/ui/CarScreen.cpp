@@ -63,7 +63,7 @@ void buildCarScreen(GameObject* canvas, GarageScreens* s) {
     ui::makeText(lock, "Text", "", {0, 0}, {220, 44}, 26);
 
     auto* info =
-        &ui::makeImage(canvas, "Car Info Panel", {-390, 60}, {300, 330}, {0, 0, 0, 0.5f})->gameObject();
+        &ui::makeImage(canvas, "Car Info Panel", {-390, 20}, {300, 330}, {0, 0, 0, 0.5f})->gameObject();
     auto* bars = &ui::makeRect(info, "Spec Bars", {0, 0}, {300, 320})->gameObject();
     const char* labels[] = {"TOP SPEED", "ACCELERATION", "BRAKES", "NITRO", "TIRES"};
     for (int i = 0; i < 5; ++i) {
