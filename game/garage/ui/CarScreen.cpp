@@ -45,9 +45,9 @@ void buildCarScreen(GameObject* canvas, GarageScreens* s) {
         ->gameObject()
         .setActive(false);
     button(screen, "BuyOrPlay", "BUY", {0, -290}, {260, 80}, [s] { s->Proceed(); }, {0.1f, 0.65f, 0.25f, 1});
-    button(screen, "Tune", "UPGRADE", {-300, -290}, {260, 80}, [s] { s->OpenPerformance(); });
-    auto* modify = button(screen, "Modify", "PAINT", {-300, -200}, {260, 70}, [s] { s->OpenCosmetics(); });
-    addNewItemIcon(&modify->gameObject(), {122, 28});
+    button(screen, "Tune", "UPGRADE", {-240, -290}, {220, 80}, [s] { s->OpenPerformance(); });
+    auto* modify = button(screen, "Modify", "PAINT", {-480, -290}, {220, 80}, [s] { s->OpenCosmetics(); });
+    addNewItemIcon(&modify->gameObject(), {102, 32});
     auto* badge = modify->gameObject().addComponent<NewItemsSetter>();
     badge->buttonType = NewItemsSetter::ButtonType::CategoryParent;
     badge->categories.assign(std::begin(kCosmetic), std::end(kCosmetic));
@@ -125,6 +125,7 @@ void GarageScreens::GoToCar(int index) {
     if (index < 0 || index >= static_cast<int>(shop->catalog().cars.size())) return;
     show("Performance Shop", false);
     show("Cosmetic Shop", false);
+    show("Car Info Panel", true);
     show("Car Screen", true);
     ShowCar(index);
 }
