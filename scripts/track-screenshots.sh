@@ -21,4 +21,4 @@ for t in $tracks; do
       >/dev/null 2>&1 || echo "  failed: $t $size"
   done
 done
-ls "$out" | wc -l | sed 's/$/ pictures in '"$out"'/'
+echo "$(ls "$out" | wc -l) pictures in $out"
