@@ -55,6 +55,8 @@ engine::GameObject* buildMainScreen(engine::GameObject* canvas, SwitchScreens* s
                           : SaveManager::GetTotalStars();
     ui::makeLabel(s, "TotalStars", std::to_string(earned) + " / " + std::to_string(total), anchor::TopRight,
                   {-hud::Margin, -hud::Margin}, {320, 50}, 34, hud::Yellow, hud::Outline);
+    ui::makeIcon(s, "TotalStarsIcon", ui::Icon::Star, anchor::TopRight,
+                 {-hud::Margin - 228, -hud::Margin - 4}, 42);
     ui::makeAnchoredButton(
         s, "PlayButton", "PLAY", anchor::Center, {0, -20}, {360, 100},
         [screens] { screens->switchScreenToSelectLevel(); }, hud::ButtonColour);
