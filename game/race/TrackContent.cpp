@@ -10,7 +10,9 @@
 #include "game/content/TrackBuilder.h"
 #include "game/content/TrackData.h"
 #include "game/data/WorldContainer.h"
+#include "game/garage/GarageCars.h"
 #include "game/race/CarRaceParts.h"
+#include "game/race/TrackProps.h"
 
 namespace game {
 
@@ -64,9 +66,14 @@ TrackObjects buildTrackObjects(const std::string& name) {
     content::BuiltTrack track = content::buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
     out.miniMap = track.miniMap;
+    const auto& mp = track.miniMapPlacement;
+    out.miniMapPlacement = {mp.x, mp.y, mp.rotation, mp.width, mp.height};
+    if (!track.props.empty())
+        fitTrackProps(&track.props.front()->transform().parent()->gameObject(), track.props);
     for (int i = 0; i < carCount(); ++i) {
         const auto design = content::CarDesign::load(i);
-        auto* car = content::buildCarTemplate(design, content::CarRole::Player);
+        // the garage's car: its CarSpecs dress each copy in the profile's paint and tiers
+        auto* car = garage::buildCarTemplateWithSpecs(i, content::CarRole::Player);
         fitRaceParts(*car, design, true);
         out.carTemplates.push_back(car);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/GameType.h"
+#include "game/core/MiniMapCoordinates.h"
 
 namespace engine {
 struct Image;
@@ -18,6 +19,7 @@ struct TrackObjects {
     std::vector<engine::GameObject*> carTemplates;  // garage order
     engine::Transform* playerStart = nullptr;       // "Player Car Position"
     std::shared_ptr<engine::Image> miniMap;         // top-down picture of the road
+    MiniMapCoordinates miniMapPlacement;            // where that picture lies, world metres
 };
 
 // The shipped tracks in their order; each is also the name of its scene.

@@ -19,6 +19,7 @@
 #include "game/race/CarEngineStarter.h"
 #include "game/race/CarSounds.h"
 #include "game/race/CreateCarOnLevel.h"
+#include "game/race/MiniMap.h"
 #include "game/race/RaceCarCamera.h"
 #include "game/race/RaceManager.h"
 #include "game/race/TracksideCamera.h"
@@ -96,6 +97,7 @@ void buildSharedRaceObjects(TrackScene& scene) {
     }
 
     scene.race = buildRaceObjects(scene.gateTimes, scene.trackObjects.miniMap);
+    if (scene.race.miniMap) scene.race.miniMap->trackCoordinates = scene.trackObjects.miniMapPlacement;
 
     const engine::Transform* start = scene.trackObjects.playerStart;
     auto* spawnGO = engine::GameObject::create("CreateCarOnLevel");

@@ -319,3 +319,43 @@ TEST_F(PhysicsTest, WorldIsRebuiltAfterEngineReset) {
 }
 
 }  // namespace
+
+namespace {
+struct ThrowingReceiver : Component {
+    void onTriggerEnter(Collider&) override { throw std::runtime_error("broken trigger enter"); }
+    void onTriggerExit(Collider&) override { throw std::runtime_error("broken trigger exit"); }
+    void onCollisionEnter(const Collision&) override { throw std::runtime_error("broken collision"); }
+};
+}  // namespace
+
+// A contact callback that throws is reported with its object and component like any lifecycle
+// call; the other receivers on the same objects still hear of the contact and the world steps on.
+TEST_F(PhysicsTest, AThrowingContactCallbackIsReportedAndTheOthersStillHearIt) {
+    auto* gate = box("Gate", {0, 1, 10}, {10, 4, 1}, true);
+    gate->addComponent<ThrowingReceiver>();
+    auto* gateProbe = gate->addComponent<Probe>();
+    auto* car = box("Car", {0, 1, 0}, {1, 1, 2});
+    auto* rb = body(car);
+    rb->useGravity = false;
+    car->addComponent<ThrowingReceiver>();
+    auto* carProbe = car->addComponent<Probe>();
+    rb->setVelocity({0, 0, 10});
+    run(2.5f);  // through the gate and out
+    EXPECT_EQ(gateProbe->enters, 1);
+    EXPECT_EQ(gateProbe->exits, 1);
+    EXPECT_EQ(carProbe->enters, 1);
+    EXPECT_EQ(carProbe->exits, 1);
+    const std::string who = "(anonymous namespace)::ThrowingReceiver::";
+    EXPECT_EQ(countLog(LogLevel::Error, "'Gate' " + who + "onTriggerEnter threw: broken trigger enter"), 1);
+    EXPECT_EQ(countLog(LogLevel::Error, "'Car' " + who + "onTriggerExit threw: broken trigger exit"), 1);
+
+    // a wall the car runs into
+    auto* wall = box("Wall", {0, 1, 40}, {10, 4, 1});
+    wall->addComponent<ThrowingReceiver>();
+    auto* wallProbe = wall->addComponent<Probe>();
+    run(2.0f);
+    EXPECT_GE(wallProbe->hits, 1);
+    EXPECT_GE(carProbe->hits, 1);
+    EXPECT_GE(countLog(LogLevel::Error, "'Wall' " + who + "onCollisionEnter threw: broken collision"), 1);
+    EXPECT_LT(car->transform().position().z, 40.0f);  // the wall still stopped it
+}
