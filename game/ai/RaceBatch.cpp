@@ -93,13 +93,14 @@ std::string BatchRaceResult::toJson() const {
     std::string c;
     for (std::size_t i = 0; i < contacts.size(); ++i) c += (i ? "," : "") + std::to_string(contacts[i]);
     char buf[768];
-    std::snprintf(buf, sizeof buf,
-                  "{\"track\":\"%s\",\"gameType\":\"%s\",\"difficulty\":\"%s\",\"pilotLevel\":%d,\"seed\":%u,"
-                  "\"result\":\"%s\",\"stars\":%d,\"rank\":%d,\"cars\":%d,\"longestStuck\":%.2f,"
-                  "\"checkpointsSkipped\":%d,\"contacts\":[%s],\"limitedCars\":%d,\"simulated\":%.1f,\"wall\":%.3f}",
-                  race.track.c_str(), std::string(enumName(race.gameType)).c_str(),
-                  std::string(enumName(race.difficulty)).c_str(), race.pilotLevel, race.seed, outcome.c_str(),
-                  stars, rank, cars, longestStuck, checkpointsSkipped, c.c_str(), limitedCars, simulated, wall);
+    std::snprintf(
+        buf, sizeof buf,
+        "{\"track\":\"%s\",\"gameType\":\"%s\",\"difficulty\":\"%s\",\"pilotLevel\":%d,\"seed\":%u,"
+        "\"result\":\"%s\",\"stars\":%d,\"rank\":%d,\"cars\":%d,\"longestStuck\":%.2f,"
+        "\"checkpointsSkipped\":%d,\"contacts\":[%s],\"limitedCars\":%d,\"simulated\":%.1f,\"wall\":%.3f}",
+        race.track.c_str(), std::string(enumName(race.gameType)).c_str(),
+        std::string(enumName(race.difficulty)).c_str(), race.pilotLevel, race.seed, outcome.c_str(), stars,
+        rank, cars, longestStuck, checkpointsSkipped, c.c_str(), limitedCars, simulated, wall);
     return buf;
 }
 
