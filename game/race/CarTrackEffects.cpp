@@ -72,7 +72,12 @@ void CarTrackEffects::start() {
 void CarTrackEffects::update() {
     if (!vehicle_) return;
     const float dt = engine::Time::deltaTime();
-    auto* marks = engine::GameObject::findObjectOfType<engine::SkidMarks>();
+    if (!marks_ && --lookAgainIn_ <= 0) {
+        lookAgainIn_ = 30;
+        marks_ =
+            engine::WeakRef<engine::SkidMarks>(engine::GameObject::findObjectOfType<engine::SkidMarks>());
+    }
+    engine::SkidMarks* marks = marks_.get();
     const bool smokeOn = player_ ? player_->smoke : vehicle_->smoke;
     const float kmh = vehicle_->speed();
     vec3 slidePoint(0), dustPoint(0);
