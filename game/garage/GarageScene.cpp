@@ -93,6 +93,14 @@ void buildGarage(engine::Scene&) {
     buildCarScreen(canvas, screens);
     buildPerformanceShop(canvas, screens);
     buildCosmeticShop(canvas, screens);
+    for (const char* p :
+         {"Car Screen/CarName", "Car Screen/Locked Panel", "Performance Shop/Back", "Cosmetic Shop/Back"})
+        pinToEdge(p, true);
+    for (const char* p :
+         {"Car Screen/BuyOrPlay", "Car Screen/Tune", "Car Screen/Modify", "Car Screen/Back",
+          "Car Screen/SelectedCar", "Performance Shop/Category Button List", "Cosmetic Shop/Product List",
+          "Cosmetic Shop/Shopping Cart", "Cosmetic Shop/BuyOrSave"})
+        pinToEdge(p, false);
     // the notice goes over every screen; the manager reads the flags when it wakes
     auto* notice = buildUnlockNotice(canvas, screens);
     auto* items = canvas->addComponent<NewItemsManager>();

@@ -28,15 +28,15 @@ SavingNotice* SavingNotice::install() {
     auto* canvas = ui::makeCanvas(kCanvas, {1280, 720}, 150);
     engine::dontDestroyOnLoad(canvas);
     auto* notice = canvas->addComponent<SavingNotice>();
-    auto* strip = &ui::makeRect(canvas, "Strip", {0, 0}, {1280, 52}, ui::anchor::Bottom)->gameObject();
+    auto* strip = &ui::makeRect(canvas, "Strip", {0, 0}, {1280, 36}, ui::anchor::Bottom)->gameObject();
     auto* rt = strip->getComponent<ui::RectTransform>();
     rt->anchorMin = {0, 0};  // the whole width on any screen shape
     rt->anchorMax = {1, 0};
-    rt->sizeDelta = {0, 52};
+    rt->sizeDelta = {0, 36};
     auto* backing = strip->addComponent<ui::Image>();
     backing->color = {0.45f, 0.05f, 0.05f, 0.85f};
     backing->raycastTarget = false;
-    notice->message = ui::makeLabel(strip, "Message", kLead, ui::anchor::Center, {0, 0}, {1240, 48}, 20,
+    notice->message = ui::makeLabel(strip, "Message", kLead, ui::anchor::Center, {0, 0}, {1240, 34}, 18,
                                     {1, 1, 1, 1}, 1.5f);
     notice->strip = strip;
     notice->update();  // shown from the first frame on

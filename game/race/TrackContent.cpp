@@ -61,7 +61,7 @@ GameType raceEntry(const std::string& track, GameTypes type, Difficulty difficul
                              "'");
 }
 
-TrackObjects buildTrackObjects(const std::string& name) {
+TrackObjects buildTrackGround(const std::string& name) {
     TrackObjects out;
     content::BuiltTrack track = content::buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
@@ -70,13 +70,20 @@ TrackObjects buildTrackObjects(const std::string& name) {
     out.miniMapPlacement = {mp.x, mp.y, mp.rotation, mp.width, mp.height};
     if (!track.props.empty())
         fitTrackProps(&track.props.front()->transform().parent()->gameObject(), track.props);
-    for (int i = 0; i < carCount(); ++i) {
-        const auto design = content::CarDesign::load(i);
-        // the garage's car: its CarSpecs dress each copy in the profile's paint and tiers
-        auto* car = garage::buildCarTemplateWithSpecs(i, content::CarRole::Player);
-        fitRaceParts(*car, design, true);
-        out.carTemplates.push_back(car);
-    }
+    return out;
+}
+
+void addCarTemplate(TrackObjects& objects, int car) {
+    const auto design = content::CarDesign::load(car);
+    // the garage's car: its CarSpecs dress each copy in the profile's paint and tiers
+    auto* tmpl = garage::buildCarTemplateWithSpecs(car, content::CarRole::Player);
+    fitRaceParts(*tmpl, design, true);
+    objects.carTemplates.push_back(tmpl);
+}
+
+TrackObjects buildTrackObjects(const std::string& name) {
+    TrackObjects out = buildTrackGround(name);
+    for (int i = 0; i < carCount(); ++i) addCarTemplate(out, i);
     return out;
 }
 

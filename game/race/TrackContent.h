@@ -37,5 +37,8 @@ int gateCount(const std::string& name);
 GameType raceEntry(const std::string& track, GameTypes type, Difficulty difficulty);
 // Builds the track's objects and the player car templates into the active scene.
 TrackObjects buildTrackObjects(const std::string& name);
+// Its two parts, for a build spread over frames: the track alone, then one car template at a time.
+TrackObjects buildTrackGround(const std::string& name);
+void addCarTemplate(TrackObjects& objects, int car);
 
 }  // namespace game

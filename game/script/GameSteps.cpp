@@ -340,9 +340,82 @@ bool expectCoinsStep(StepContext& c) {
     return true;
 }
 
+// How the races the menu starts are driven: the autopilot, a seed, scaled gate times.
+bool raceOptionsStep(StepContext& c) {
+    auto& o = raceStartOptions();
+    for (auto& a : c.args) {
+        if (a != "autopilot" && a != "no-autopilot")
+            return c.fail("usage: race-options [autopilot|no-autopilot] [seed=N] [gate-time-scale=F]");
+        o.autopilot = a == "autopilot";
+    }
+    for (auto& [name, value] : c.options) {
+        int n = 0;
+        if (name == "seed") {
+            if (!wholeNumber(value, 0, 1 << 30, n))
+                return c.fail("seed= expects a whole number, got '" + value + "'");
+            o.seed = static_cast<unsigned>(n);
+        } else if (name == "gate-time-scale") {
+            try {
+                std::size_t used = 0;
+                o.gateTimeScale = std::stof(value, &used);
+                if (used != value.size() || !(o.gateTimeScale > 0 && o.gateTimeScale <= 100)) throw 0;
+            } catch (...) {
+                return c.fail("gate-time-scale= expects a number above 0, got '" + value + "'");
+            }
+        } else {
+            return c.fail("race-options has no option '" + name + "'");
+        }
+    }
+    return true;
+}
+
+// The stored profile's figures: level=, xp=, coins=, earned-stars= (all stars), old-user=.
+bool expectProfileStep(StepContext& c) {
+    if (!c.args.empty() || c.options.empty())
+        return c.fail("usage: expect-profile [level=N] [xp=N] [coins=N] [earned-stars=N] [old-user=N]");
+    for (auto& [key, want] : c.options) {
+        int got = 0;
+        if (key == "level")
+            got = SaveManager::GetLevel();
+        else if (key == "xp")
+            got = SaveManager::GetXP();
+        else if (key == "coins")
+            got = SaveManager::GetTotalCoin();
+        else if (key == "earned-stars")
+            got = SaveManager::GetEarnedStars();
+        else if (key == "old-user")
+            got = SaveManager::GetOldUser();
+        else
+            return c.fail("expect-profile knows no '" + key + "'");
+        // ">N" asks for more than N (a race's earnings vary a little with the seed)
+        const bool above = !want.empty() && want[0] == '>';
+        int n = 0;
+        if (!wholeNumber(above ? want.substr(1) : want, -2000000000, 2000000000, n))
+            return c.fail(key + "= expects a whole number or >N, got '" + want + "'");
+        if (above ? !(got > n) : got != n)
+            return c.fail(key + " is " + std::to_string(got) + ", not " + want);
+    }
+    return true;
+}
+
+// A developer switch: marks the player as returning from an earlier version (the gift pop-up).
+bool oldUserStep(StepContext& c) {
+    int n = 0;
+    if (c.args.size() != 1 || !wholeNumber(c.args[0], 0, 1, n) || !c.options.empty())
+        return c.fail("usage: old-user 0|1");
+    SaveManager::SetOldUser(n);
+    return true;
+}
+
 }  // namespace
 
 void addGameSteps(ScriptRunner& runner) {
+    runner.addStep("old-user", "old-user 0|1", oldUserStep);
+    runner.addStep("race-options", "race-options [autopilot|no-autopilot] [seed=N] [gate-time-scale=F]",
+                   raceOptionsStep);
+    runner.addStep("expect-profile",
+                   "expect-profile [level=N] [xp=N] [coins=N] [earned-stars=N] [old-user=N]",
+                   expectProfileStep);
     runner.addStep("ads", "ads [seconds=S] [no-fill]", adsStep);
     runner.addStep("expect-coins", "expect-coins race=1|2", expectCoinsStep);
     runner.addStep("garage", "garage [coins=N] [level=L] [level-up=L]", garageStep);

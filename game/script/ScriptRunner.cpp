@@ -151,6 +151,9 @@ GameObject* ScriptRunner::resolve(const std::string& path, std::string& why) {
             if (auto* t = go->transform().find(rest)) return &t->gameObject();
         }
     }
+    // objects kept across scenes (the loading screen) live outside the active scene
+    if (auto* root = rest.empty() ? nullptr : GameObject::find(first))
+        if (auto* t = root->transform().find(rest)) return &t->gameObject();
     why = "no object at '" + path + "'";
     return nullptr;
 }

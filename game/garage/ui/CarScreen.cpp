@@ -45,9 +45,9 @@ void buildCarScreen(GameObject* canvas, GarageScreens* s) {
         ->gameObject()
         .setActive(false);
     button(screen, "BuyOrPlay", "BUY", {0, -290}, {260, 80}, [s] { s->Proceed(); }, {0.1f, 0.65f, 0.25f, 1});
-    button(screen, "Tune", "UPGRADE", {-300, -290}, {260, 80}, [s] { s->OpenPerformance(); });
-    auto* modify = button(screen, "Modify", "PAINT", {-300, -200}, {260, 70}, [s] { s->OpenCosmetics(); });
-    addNewItemIcon(&modify->gameObject(), {122, 28});
+    button(screen, "Tune", "UPGRADE", {-240, -290}, {220, 80}, [s] { s->OpenPerformance(); });
+    auto* modify = button(screen, "Modify", "PAINT", {-480, -290}, {220, 80}, [s] { s->OpenCosmetics(); });
+    addNewItemIcon(&modify->gameObject(), {102, 32});
     auto* badge = modify->gameObject().addComponent<NewItemsSetter>();
     badge->buttonType = NewItemsSetter::ButtonType::CategoryParent;
     badge->categories.assign(std::begin(kCosmetic), std::end(kCosmetic));
@@ -63,7 +63,7 @@ void buildCarScreen(GameObject* canvas, GarageScreens* s) {
     ui::makeText(lock, "Text", "", {0, 0}, {220, 44}, 26);
 
     auto* info =
-        &ui::makeImage(canvas, "Car Info Panel", {-390, 60}, {300, 330}, {0, 0, 0, 0.5f})->gameObject();
+        &ui::makeImage(canvas, "Car Info Panel", {-390, 20}, {300, 330}, {0, 0, 0, 0.5f})->gameObject();
     auto* bars = &ui::makeRect(info, "Spec Bars", {0, 0}, {300, 320})->gameObject();
     const char* labels[] = {"TOP SPEED", "ACCELERATION", "BRAKES", "NITRO", "TIRES"};
     for (int i = 0; i < 5; ++i) {
@@ -125,6 +125,7 @@ void GarageScreens::GoToCar(int index) {
     if (index < 0 || index >= static_cast<int>(shop->catalog().cars.size())) return;
     show("Performance Shop", false);
     show("Cosmetic Shop", false);
+    show("Car Info Panel", true);
     show("Car Screen", true);
     ShowCar(index);
 }

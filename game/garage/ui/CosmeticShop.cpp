@@ -26,7 +26,7 @@ namespace ui = engine::ui;
 
 void buildCosmeticShop(GameObject* canvas, GarageScreens* s) {
     auto* shop = &ui::makeStretched(canvas, "Cosmetic Shop")->gameObject();
-    auto* cats = &ui::makeRect(shop, "Category List", {540, 60}, {180, 360})->gameObject();
+    auto* cats = &ui::makeRect(shop, "Category List", {540, 0}, {180, 360})->gameObject();
     for (int k = 0; k < 4; ++k) {
         auto* b = button(cats, kCosmeticHeaders[k], kCosmeticHeaders[k], {0, 135.0f - k * 90}, {170, 80},
                          [s, k] { s->ShowCosmeticCategory(k); }, {0.1f, 0.18f, 0.3f, 0.95f});
@@ -76,6 +76,7 @@ void buildCosmeticShop(GameObject* canvas, GarageScreens* s) {
 
 void GarageScreens::OpenCosmetics() {
     show("Car Screen", false);
+    show("Car Info Panel", false);  // paint changes no performance: the bars make room
     show("Cosmetic Shop", true);
     const auto data = SaveManager::GetCarJsonData();
     for (int k = 0; k < 4; ++k) basket[k] = data.cars[currentCarIndex].selectedItemsDict.at(kCosmetic[k]);
@@ -178,6 +179,7 @@ void GarageScreens::CloseCosmetics() {
     show("Cosmetic PopUp", false);
     carSpec->SetToSavedTuneItems(SaveManager::GetCarJsonData());  // leaving puts the stored items back
     show("Cosmetic Shop", false);
+    show("Car Info Panel", true);
     show("Car Screen", true);
     HandleCarAndScreen();
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 
 namespace game::garage {
@@ -51,6 +52,15 @@ ui::Button* button(GameObject* parent, const std::string& name, const std::strin
     auto* b = ui::makeButton(parent, name, label, pos, size, colour);
     b->onClick.addListener(std::move(fn));
     return b;
+}
+
+void pinToEdge(const std::string& path, bool top) {
+    auto* g = child(path);
+    auto* rt = g ? g->getComponent<ui::RectTransform>() : nullptr;
+    if (!rt) return;
+    const float edge = top ? 1.0f : 0.0f;
+    rt->setAnchors({rt->anchorMin.x, edge}, {rt->anchorMax.x, edge});
+    rt->anchoredPosition.y -= (edge - 0.5f) * 720.0f;
 }
 
 GameObject* addNewItemIcon(GameObject* parent, engine::vec2 at) {

@@ -41,6 +41,9 @@ void show(const std::string& path, bool on);
 engine::ui::Button* button(engine::GameObject* parent, const std::string& name, const std::string& label,
                            engine::vec2 pos, engine::vec2 size, std::function<void()> fn,
                            engine::vec4 colour = {0.15f, 0.4f, 0.8f, 1});
+// Keeps a centre-anchored box at its distance from the top (or bottom) edge of the 720-high
+// reference canvas, so on a wider, shorter screen it stays by that edge instead of running off it.
+void pinToEdge(const std::string& path, bool top);
 // The small count badge "NewItemIcon" (with "NewItemIcon/Text") at a button's top right corner.
 engine::GameObject* addNewItemIcon(engine::GameObject* button, engine::vec2 at);
 
