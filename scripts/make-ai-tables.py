@@ -30,7 +30,7 @@ PROFILES = {
     },
     "SpeedTrap": {
         "aiCarPerformances_NORMAL": {"Engine": (150, 185), "Transmision": (250, 300), "Brake": (2400, 2600), "Control": (0.95, 1.0)},
-        "aiCarPerformances_HARD": {"Engine": {1: 200, 10: 222, 14: 236, 20: 242}, "Transmision": {1: 330, 10: 360, 14: 400, 20: 420},
+        "aiCarPerformances_HARD": {"Engine": {1: 200, 10: 222, 14: 255, 20: 262}, "Transmision": {1: 330, 10: 360, 14: 420, 20: 440},
                                    "Brake": (2600, 2900), "Control": {1: 1.0, 10: 1.02, 14: 1.1, 20: 1.12}},
     },
     "TimeChallange": {
@@ -40,14 +40,61 @@ PROFILES = {
 }
 TYPES = ["Engine", "Transmision", "Brake", "Control"]
 
+# a little below the shared Hard lists from level 10 up
+WEAKER_TRAPS = {"Engine": {1: 200, 10: 220, 14: 246, 20: 252}, "Transmision": {1: 330, 10: 356, 14: 405, 20: 422}}
+# the top levels without the grip step at 14
+GENTLE_RACE = {"Engine": {1: 215, 10: 232, 14: 248, 20: 256}, "Transmision": {1: 350, 10: 382, 14: 412, 20: 432},
+               "Control": {1: 1.0, 10: 1.02, 14: 1.06, 20: 1.08}}
+WEAKER_RACE = {"Engine": {1: 215, 10: 236, 14: 262, 20: 270}, "Transmision": {1: 350, 10: 388, 14: 435, 20: 455}}
+
 # tracks that need their own numbers: {"Track_1": {"AIRace": {"aiCarPerformances_HARD": {...}}}}
 TRACK_OVERRIDES = {
+    # The first world caps the AI at level 8: from pilot level 8 up, Hard and Challenging race the
+    # same level-8 field, so that level carries both bands. Long straights into the traps.
+    "RacePark_1": {
+        "SpeedTrap": {"aiCarPerformances_HARD": {"Engine": {1: 215, 10: 245, 14: 275, 20: 285},
+                                                 "Transmision": {1: 350, 10: 400, 14: 460, 20: 480}}},
+        "AIRace": {"aiCarPerformances_HARD": {"Engine": {1: 225, 8: 263, 10: 268, 14: 292, 20: 302},
+                                              "Transmision": {1: 365, 8: 432, 10: 440, 14: 485, 20: 505}}},
+    },
     # long straights into both traps and fast sweepers: the AI needs more to keep up
     "RacePark_2": {
         "SpeedTrap": {"aiCarPerformances_HARD": {"Engine": {1: 215, 10: 245, 14: 275, 20: 285},
                                                  "Transmision": {1: 350, 10: 400, 14: 460, 20: 480}}},
-        "AIRace": {"aiCarPerformances_HARD": {"Engine": {1: 225, 10: 255, 14: 290, 20: 300},
-                                              "Transmision": {1: 365, 10: 420, 14: 480, 20: 500}}},
+        "AIRace": {"aiCarPerformances_HARD": {"Engine": {1: 225, 8: 263, 10: 268, 14: 292, 20: 302},
+                                              "Transmision": {1: 365, 8: 432, 10: 440, 14: 485, 20: 505}}},
+    },
+    # The rest: a little more or less than the shared lists where the batch put a track at the
+    # edge of (or outside) a band, mostly from level 10 up, where the starting car meets them.
+    "LakeShore_1": {"SpeedTrap": {"aiCarPerformances_HARD": WEAKER_TRAPS}},
+    "LakeShore_2": {
+        "SpeedTrap": {"aiCarPerformances_HARD": {"Engine": {1: 200, 10: 226, 14: 259, 20: 266},
+                                                 "Transmision": {1: 330, 10: 366, 14: 426, 20: 446}}},
+    },
+    "LakeShore_3": {
+        "SpeedTrap": {"aiCarPerformances_HARD": {"Engine": {1: 200, 10: 212, 14: 236, 20: 244},
+                                                 "Transmision": {1: 330, 10: 345, 14: 390, 20: 410}}},
+    },
+    "Desert_1": {"AIRace": {"aiCarPerformances_HARD": GENTLE_RACE}},
+    "Desert_2": {
+        "SpeedTrap": {"aiCarPerformances_HARD": WEAKER_TRAPS},
+        "AIRace": {"aiCarPerformances_HARD": GENTLE_RACE},
+    },
+    # the traps come out of slow corners: the level-1 field was too slow, the top ones out of reach
+    "Desert_3": {
+        "SpeedTrap": {"aiCarPerformances_HARD": {"Engine": {1: 210, 10: 218, 14: 238, 20: 246},
+                                                 "Transmision": {1: 345, 10: 352, 14: 395, 20: 415}}},
+        "AIRace": {"aiCarPerformances_HARD": WEAKER_RACE},
+    },
+    "Airport_2": {
+        "SpeedTrap": {"aiCarPerformances_HARD": {"Engine": {1: 200, 10: 218, 14: 238, 20: 244},
+                                                 "Transmision": {1: 330, 10: 352, 14: 392, 20: 410}}},
+    },
+    "Canal_1": {
+        "SpeedTrap": {"aiCarPerformances_HARD": WEAKER_TRAPS},
+        "AIRace": {"aiCarPerformances_HARD": {"Engine": {1: 215, 10: 236, 14: 254, 20: 252},
+                                              "Transmision": {1: 350, 10: 388, 14: 424, 20: 425},
+                                              "Control": {1: 1.0, 10: 1.02, 14: 1.07, 20: 1.06}}},
     },
 }
 

@@ -38,7 +38,8 @@ void CarTrackEffects::start() {
         return;
     }
     vehicle_ = getComponent<engine::VehicleController>();
-    marks_ = engine::GameObject::findObjectOfType<engine::SkidMarks>(true);
+    marks_ =
+        engine::WeakRef<engine::SkidMarks>(engine::GameObject::findObjectOfType<engine::SkidMarks>(true));
     line_ = engine::GameObject::findObjectOfType<engine::RacingLine>();
     if (auto* p = engine::GameObject::findWithTag("Player"))
         player_ = p->getComponent<engine::VehicleController>();
@@ -80,8 +81,14 @@ void CarTrackEffects::start() {
 void CarTrackEffects::update() {
     if (!vehicle_) return;
     const float dt = engine::Time::deltaTime();
+    if (!marks_ && --lookAgainIn_ <= 0) {
+        lookAgainIn_ = 30;
+        marks_ =
+            engine::WeakRef<engine::SkidMarks>(engine::GameObject::findObjectOfType<engine::SkidMarks>(true));
+    }
     // the skid-mark setting switches the manager's object
-    auto* marks = marks_ && marks_->gameObject().activeInHierarchy() ? marks_ : nullptr;
+    engine::SkidMarks* marks = marks_.get();
+    if (marks && !marks->gameObject().activeInHierarchy()) marks = nullptr;
     const bool smokeOn = player_ ? player_->smoke : vehicle_->smoke;
     const float kmh = vehicle_->speed();
     vec3 slidePoint(0), dustPoint(0);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class ParticleSystem;
@@ -28,10 +29,13 @@ class CarTrackEffects : public engine::Component {
     engine::VehicleController* vehicle_ = nullptr;
     engine::VehicleController* player_ = nullptr;
     engine::RacingLine* line_ = nullptr;
-    engine::SkidMarks* marks_ = nullptr;
     engine::ParticleSystem* smoke_ = nullptr;
     engine::ParticleSystem* dust_ = nullptr;
     engine::ParticleSystem* sparks_ = nullptr;
+    // the scene's skid marks, looked up again twice a second while there are none (a scene-wide
+    // search each frame for every car cost as much as the race's physics)
+    engine::WeakRef<engine::SkidMarks> marks_;
+    int lookAgainIn_ = 0;
     int last_[4] = {-1, -1, -1, -1};
     int hint_ = -1;
     float smokeDebt_ = 0, dustDebt_ = 0;
