@@ -164,7 +164,7 @@ TEST_F(BadTrackTest, MessagesNameFileAndField) {
         {"steep bank", [](nlohmann::json& j) { j["centerLine"][3]["bank"] = 45; },
          "field 'centerLine[3].bank'"},
         {"out of order", [](nlohmann::json& j) { j["checkpoints"][2] = 10; }, "field 'checkpoints[2]'"},
-        {"past the loop", [](nlohmann::json& j) { j["gates"][5] = 99999; }, "field 'gates[5]'"},
+        {"past the loop", [](nlohmann::json& j) { j["gates"].back() = 99999; }, "field 'gates[6]'"},
         {"short grid", [](nlohmann::json& j) { j["grid"].erase(4); }, "field 'grid': needs 5 slots"},
         {"car off road", [](nlohmann::json& j) { j["grid"][1]["offset"] = 30; }, "field 'grid[1].offset'"},
         {"odd prop", [](nlohmann::json& j) { j["props"][0]["type"] = "tree"; }, "field 'props[0].type'"},
