@@ -27,17 +27,22 @@ struct Result {
     double syncMs;    // of which reading the scene
 };
 
-Result measure(int quality, int frames) {
+using clock = std::chrono::steady_clock;
+
+Result measure(int quality, int frames, clock::time_point* firstFrameAt, double* buildSeconds) {
     engine::Engine::reset();
     engine::QualitySettings::setQualityLevel(quality);
 
     game::demo::registerDemoScenes();
+    const auto loadStart = clock::now();
     engine::SceneManager::loadScene("DemoRace");
     const float dt = 1.0f / 60;
+    engine::Engine::step(dt);
+    *firstFrameAt = clock::now();
+    *buildSeconds = std::chrono::duration<double>(*firstFrameAt - loadStart).count();
     for (int i = 0; i < 30; ++i) engine::Engine::step(dt);  // shaders compiled, caches warm
     std::vector<double> ms;
     ms.reserve(frames);
-    using clock = std::chrono::steady_clock;
     auto start = clock::now();
     const double renderBefore = engine::Renderer::stats().totalFrameMs;
     const double syncBefore = engine::Renderer::stats().totalSyncMs;
@@ -73,7 +78,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    const auto programStart = clock::now();
     int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
+    if (argc > 3) game::demo::demoOptions().track = argv[3];  // e.g. bench_render 600 7 Canal_1
     engine::Log::setMinimumLevel(engine::LogLevel::Warning);
     engine::useOgreBackend();
     engine::ui::useFreeTypeFonts();
@@ -85,8 +92,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: %s\n", err.c_str());
         return 1;
     }
-    std::printf("race demo, 5 cars + HUD, 1280x720, %d frames per level (goal: >= 60 fps, worst <= 40 ms)\n",
-                frames);
+    std::printf(
+        "race demo on %s, 5 cars + HUD, 1280x720, %d frames per level (goal: >= 60 fps, worst <= 40 ms)\n",
+        game::demo::demoOptions().track.c_str(), frames);
     std::vector<int> levels = {7, 6, 11};
     if (argc > 2) {  // e.g. bench_render 600 7,9
         levels.clear();
@@ -97,7 +105,14 @@ int main(int argc, char** argv) {
         }
     }
     for (int q : levels) {
-        Result r = measure(q, frames);
+        clock::time_point firstFrameAt;
+        double build = 0;
+        Result r = measure(q, frames, &firstFrameAt, &build);
+        if (q == levels.front())
+            std::printf(
+                "first frame %.2f s after start (window opened, scene built and drawn; the scene alone "
+                "%.2f s; goal: within 1 s)\n",
+                std::chrono::duration<double>(firstFrameAt - programStart).count(), build);
         const auto& s = engine::Renderer::stats();
         std::printf(
             "quality %2d (%-8s shadows %-3s AA x%d/%d): %7.1f fps average, worst %6.2f ms, 99th %6.2f ms "

@@ -1,17 +1,22 @@
-// Cost of the UI each frame: building the draw list of a race HUD and hit-testing a touch,
+// Cost of the UI each frame: building the draw list of a race HUD (a synthetic one and the
+// game's own) and hit-testing a touch,
 // and stepping 32 playing audio sources.
 #include <benchmark/benchmark.h>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/garage/GarageManager.h"
+#include "game/race/RaceSceneBuilder.h"
 
 namespace {
 
@@ -78,6 +83,31 @@ void BM_HudHitTest(benchmark::State& state) {
     Engine::reset();
 }
 BENCHMARK(BM_HudHitTest)->Unit(benchmark::kMicrosecond);
+
+// The race screen as the game builds it (clock, gate counter, speedometer, mini-map, pause
+// button, the hidden panels), drawn with the real fonts at a phone's and a desktop's size.
+void BM_RaceHudDrawList(benchmark::State& state) {
+    Engine::reset();
+    ui::useFreeTypeFonts();
+    Screen::setSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    auto* gm = GameObject::create("GameManager");
+    gm->tag = "GameManager";
+    gm->addComponent<game::GarageManager>()->selectedGameType.gameType = game::GameTypes::TimeChallange;
+    SceneManager::registerScene("HudBench", [](Scene&) { game::buildRaceObjects({}); });
+    SceneManager::loadScene("HudBench");
+    for (int i = 0; i < 3; ++i) Engine::step(1.0f / 60);  // past the glyph warm-up
+    ui::DrawList dl;
+    ui::buildDrawList(dl);
+    for (auto _ : state) {
+        ui::buildDrawList(dl);
+        benchmark::DoNotOptimize(dl.vertices.data());
+    }
+    state.counters["vertices"] = static_cast<double>(dl.vertices.size());
+    state.counters["commands"] = static_cast<double>(dl.commands.size());
+    SceneManager::unregisterScene("HudBench");
+    Engine::reset();
+}
+BENCHMARK(BM_RaceHudDrawList)->Args({1280, 720})->Args({2340, 1080})->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWith32Sources(benchmark::State& state) {
     Engine::reset();

@@ -30,8 +30,9 @@ PACKAGES=(
   libglm-dev libfmt-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # font for the UI, found through fontconfig; freetype rasterises it
-  fonts-dejavu-core libfontconfig-dev libfreetype-dev
+  # fonts for the UI (Open Sans for text, Roboto Condensed for figures, DejaVu for symbols),
+  # found through fontconfig; freetype rasterises them
+  fonts-dejavu-core fonts-open-sans fonts-roboto-unhinted libfontconfig-dev libfreetype-dev
   # rendering tests and screenshots without a display (Mesa llvmpipe)
   xvfb xauth libgl1-mesa-dri libglx-mesa0
 )

@@ -42,6 +42,7 @@ BatchRaceResult fromJson(const std::string& line) {
     r.longestStuck = j["longestStuck"];
     r.checkpointsSkipped = j["checkpointsSkipped"];
     r.contacts = j["contacts"].get<std::vector<int>>();
+    r.limitedCars = j["limitedCars"];
     r.simulated = j["simulated"];
     r.wall = j["wall"];
     return r;

@@ -25,6 +25,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/LocalGameServices.h"
@@ -198,6 +199,9 @@ nlohmann::ordered_json report(const RaceSession& s, double wall, int frames, dou
     j["pilotLevel"] = s.options().pilotLevel;
     const auto outcome = game::raceOutcomeJson(s.outcome());
     for (auto& [key, value] : outcome.items()) j[key] = value;
+    // a run that cannot save says so, and why
+    j["saving"] = engine::Prefs::saving();
+    if (!engine::Prefs::saving()) j["savingProblem"] = engine::Prefs::problem();
     j["simulatedSeconds"] = engine::Time::timeAsDouble();
     j["wallSeconds"] = wall;
     j["frames"] = frames;

@@ -341,15 +341,16 @@ void Runtime::runHooks(Engine::Phase phase) {
 
 // ---- scene manager ----
 
-void Runtime::loadNow(const std::string& name) {
+const Runtime::Registered* Runtime::findScene(const std::string& name, int& index) const {
     auto it =
         std::find_if(registry.begin(), registry.end(), [&](const Registered& r) { return r.name == name; });
-    if (it == registry.end()) {
-        Log::error("Scene '" + name + "' is not registered");
-        return;
-    }
-    int index = static_cast<int>(it - registry.begin());
-    auto builder = it->builder;
+    if (it == registry.end()) return nullptr;
+    index = static_cast<int>(it - registry.begin());
+    return &*it;
+}
+
+Scene& Runtime::replaceScenes(const std::string& name, int index) {
+    abandonStagedLoad();
     // unload every loaded scene; kept objects live in the persistent scene
     std::vector<std::unique_ptr<Scene>> old;
     old.swap(loaded);
@@ -362,12 +363,88 @@ void Runtime::loadNow(const std::string& name) {
     }
     old.clear();
     loaded.push_back(std::make_unique<Scene>(name, index));
-    Scene& scene = *loaded.front();
+    return *loaded.front();
+}
+
+void Runtime::abandonStagedLoad() {
+    if (!staged || staged->done_) return;
+    // its objects go with the scene; their queued awakes find them destroyed
+    --buildDepth;
+    staged->done_ = true;
+    staged.reset();
+}
+
+void Runtime::loadNow(const std::string& name) {
+    int index = 0;
+    const Registered* reg = findScene(name, index);
+    if (!reg) {
+        Log::error("Scene '" + name + "' is not registered");
+        return;
+    }
+    auto builder = reg->builder;
+    Scene& scene = replaceScenes(name, index);
     {
         BuildScope scope;
         if (builder) builder(scene);
+        while (!scene.stages_.empty()) {
+            auto stage = std::move(scene.stages_.front());
+            scene.stages_.pop_front();
+            stage();
+        }
     }
     purgeRoutines();
+    sceneLoaded.raise(scene);
+}
+
+void Runtime::advanceStagedLoad(const std::shared_ptr<AsyncOperation>& op) {
+    if (!op || op->done_) return;
+    struct Abandon {  // a builder or stage that throws leaves no half-open build behind
+        Runtime& rt;
+        bool armed = true;
+        ~Abandon() {
+            if (armed) rt.abandonStagedLoad();
+        }
+    } guard{*this};
+    auto progress = [&](Scene& s) {
+        const auto total = op->stagesDone_ + s.stages_.size() + 1;
+        op->progress_ = 0.9f * static_cast<float>(op->stagesDone_ + 1) / static_cast<float>(total);
+    };
+    if (op->stepsTaken == 0) {
+        int index = 0;
+        const Registered* reg = findScene(op->sceneName, index);
+        auto builder = reg ? reg->builder : nullptr;
+        Scene& scene = replaceScenes(op->sceneName, index);
+        staged = op;  // replaceScenes abandons whatever was staged before
+        op->stepsTaken = 1;
+        ++buildDepth;  // held open across frames: the new objects wake together at the end
+        if (builder) builder(scene);
+        progress(scene);
+        guard.armed = false;
+        return;
+    }
+    if (staged != op) {  // abandoned by a later load
+        guard.armed = false;
+        op->done_ = true;
+        return;
+    }
+    Scene& scene = active();
+    if (!scene.stages_.empty()) {
+        auto stage = std::move(scene.stages_.front());
+        scene.stages_.pop_front();
+        stage();
+        ++op->stagesDone_;
+        progress(scene);
+        guard.armed = false;
+        return;
+    }
+    guard.armed = false;
+    op->progress_ = 0.9f;
+    if (!op->allowSceneActivation) return;
+    staged.reset();
+    op->done_ = true;
+    if (--buildDepth == 0) flushPendingAwake();
+    purgeRoutines();
+    op->progress_ = 1.0f;
     sceneLoaded.raise(scene);
 }
 
@@ -397,6 +474,7 @@ void Runtime::resetAll() {
     hooks.clear();
     registry.clear();
     asyncLoads.clear();
+    staged.reset();
     hasPendingLoad = false;
     pendingLoad.clear();
     sceneLoaded.clear();

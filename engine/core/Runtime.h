@@ -113,7 +113,12 @@ class Runtime {
     bool hasPendingLoad = false;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
     Signal<Scene&> sceneLoaded;
+    std::shared_ptr<AsyncOperation> staged;  // the staged load whose scene is being built
     void loadNow(const std::string& name);
+    const Registered* findScene(const std::string& name, int& index) const;
+    Scene& replaceScenes(const std::string& name, int index);
+    void advanceStagedLoad(const std::shared_ptr<AsyncOperation>& op);
+    void abandonStagedLoad();
 
     void resetAll();
 };

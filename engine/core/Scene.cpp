@@ -92,6 +92,12 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view na
     return op;
 }
 
+std::shared_ptr<AsyncOperation> SceneManager::loadSceneInStages(std::string_view name) {
+    auto op = loadSceneAsync(name);
+    op->staged_ = true;
+    return op;
+}
+
 Scene& SceneManager::activeScene() {
     return Runtime::get().active();
 }
@@ -106,7 +112,9 @@ void SceneManager::advanceAsyncLoads() {
     auto ops = rt.asyncLoads;
     for (auto& op : ops) {
         if (op->done_) continue;
-        if (op->progress_ < 0.9f) {
+        if (op->staged_) {
+            rt.advanceStagedLoad(op);
+        } else if (op->progress_ < 0.9f) {
             op->stepsTaken++;
             op->progress_ = op->stepsTaken >= 3 ? 0.9f : 0.3f * static_cast<float>(op->stepsTaken);
         } else if (op->allowSceneActivation) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,11 @@ class Scene {
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::size_t objectCount() const { return objects_.size(); }
 
+    // A builder may leave parts of its work to later: a staged load (loadSceneInStages) runs one
+    // stage a frame and counts them as its progress; any other load runs them at once, in order.
+    void addLoadStage(std::function<void()> stage) { stages_.push_back(std::move(stage)); }
+    std::size_t pendingLoadStages() const { return stages_.size(); }
+
   private:
     friend class GameObject;
     friend class Runtime;
@@ -31,6 +37,7 @@ class Scene {
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::deque<std::function<void()>> stages_;
 };
 
 // The engine's answer to a background load; progress stays at 0.9 until activation is allowed.
@@ -42,10 +49,13 @@ class AsyncOperation {
 
   private:
     friend class SceneManager;
+    friend class Runtime;
     std::string sceneName;
     float progress_ = 0.0f;
     bool done_ = false;
     int stepsTaken = 0;
+    bool staged_ = false;
+    std::size_t stagesDone_ = 0;
 };
 
 class SceneManager {
@@ -68,6 +78,11 @@ class SceneManager {
     static void loadScene(std::string_view name);
     static void loadScene(int buildIndex);
     static std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
+    // A load behind a loading screen: at the end of this frame the old scenes go and the builder
+    // runs; then one of its stages each frame (progress = the share done × 0.9). The new objects
+    // wake together, and sceneLoaded is raised, once every stage is done and activation is allowed.
+    // A plain load requested meanwhile abandons it.
+    static std::shared_ptr<AsyncOperation> loadSceneInStages(std::string_view name);
 
     static Scene& activeScene();
     // After a load: the new scene's objects are awake and enabled, none has started yet.

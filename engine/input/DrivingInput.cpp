@@ -1,5 +1,6 @@
 #include "engine/input/DrivingInput.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/Engine.h"
@@ -10,6 +11,8 @@ namespace engine {
 namespace {
 struct State {
     std::array<bool, 6> buttons{};
+    bool wheelHeld = false;
+    float wheelSteer = 0;
     float tiltSensitivity = 2.0f;
 };
 State& st() {
@@ -28,6 +31,11 @@ bool DrivingControls::button(Button b) {
 }
 void DrivingControls::releaseAll() {
     st().buttons.fill(false);
+    st().wheelHeld = false;
+}
+void DrivingControls::setWheel(bool held, float steer) {
+    st().wheelHeld = held;
+    st().wheelSteer = held ? std::clamp(steer, -1.0f, 1.0f) : 0.0f;
 }
 float DrivingControls::tiltSensitivity() {
     return st().tiltSensitivity;
@@ -47,6 +55,7 @@ DrivingInput DrivingControls::read(bool useTilt) {
     in.steer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
     if (useTilt && Input::tiltAvailable())
         in.steer = std::clamp(Input::acceleration().x * st().tiltSensitivity, -1.0f, 1.0f);
+    if (st().wheelHeld) in.steer = st().wheelSteer;
     in.handbrake = button(Button::Handbrake) || Input::getKey(Key::Space);
     in.boost = button(Button::Boost) || Input::getKey(Key::LeftShift) || Input::getKey('n');
     return in;
@@ -55,6 +64,8 @@ DrivingInput DrivingControls::read(bool useTilt) {
 void DrivingControls::reset() {
     auto& s = st();
     s.buttons.fill(false);
+    s.wheelHeld = false;
+    s.wheelSteer = 0;
     s.tiltSensitivity = 2.0f;
 }
 

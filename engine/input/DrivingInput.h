@@ -22,6 +22,8 @@ class DrivingControls {
     static bool button(Button button);
     // Releases every on-screen button (a canvas hidden mid-press must not leave the gas stuck).
     static void releaseAll();
+    // An on-screen steering wheel held by a finger: while held its -1..+1 replaces the other steer.
+    static void setWheel(bool held, float steer = 0);
 
     // The combined record for this frame. With useTilt the steer comes from the device tilt
     // (Input::acceleration().x scaled by tiltSensitivity, clamped), falling back to keys/buttons

@@ -42,10 +42,11 @@ class Physics {
     static bool getIgnoreLayerCollision(int layerA, int layerB);
 
     // Closest hit along the ray. A ray that starts inside a collider does not hit that collider.
+    // `ignore`: a body whose colliders the ray passes through (a car looking down past itself).
     static bool raycast(const vec3& origin, const vec3& direction, RaycastHit& hit,
                         float maxDistance = std::numeric_limits<float>::infinity(),
-                        int layerMask = DefaultRaycastLayers,
-                        QueryTriggers triggers = QueryTriggers::Collide);
+                        int layerMask = DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide,
+                        const Rigidbody* ignore = nullptr);
     static bool raycast(const vec3& origin, const vec3& direction,
                         float maxDistance = std::numeric_limits<float>::infinity(),
                         int layerMask = DefaultRaycastLayers);

@@ -15,6 +15,9 @@ class MeshRenderer : public Component {
     std::vector<std::shared_ptr<Material>> materials;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Beyond this many metres from the camera the mesh is not drawn (0: always drawn); far
+    // scenery hidden in the fog costs nothing.
+    float drawDistance = 0;
 
     std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
 

@@ -55,9 +55,11 @@ void SimulatedAdProvider::show(const std::string& placement, AdsShowListener* li
     dontDestroyOnLoad(panel_);
     ui::makeImage(panel_, "Backdrop", {0, 0}, {4000, 4000}, {0.05f, 0.05f, 0.08f, 1});
     ui::makeText(panel_, "Title", "Advertisement", {0, 80}, {800, 80}, 48);
-    auto* countdown = ui::makeText(panel_, "Countdown", "", {0, -10}, {800, 50}, 28);
-    ui::makeButton(panel_, "CloseButton", "Close", {520, 300}, {180, 60}, {0.3f, 0.3f, 0.35f, 1})
-        ->onClick.addListener([this] { closeEarly(); });
+    auto* countdown = ui::makeText(panel_, "Countdown", std::to_string(static_cast<int>(std::ceil(left_))),
+                                   {0, -10}, {800, 50}, 28);
+    // in the corner on every screen shape
+    ui::makeAnchoredButton(panel_, "CloseButton", "Close", ui::anchor::TopRight, {-30, -30}, {180, 60},
+                           [this] { closeEarly(); }, {0.3f, 0.3f, 0.35f, 1});
     auto* c = panel_->addComponent<SimulatedAdPanel>();
     c->provider = this;
     c->countdown = countdown;

@@ -50,6 +50,20 @@ void DrawListBuilder::addTriangle(const std::string& texture, const vec2 p[3], c
     c.indexCount += 3;
 }
 
+void DrawListBuilder::addMesh(const std::string& texture, const DrawVertex* v, std::size_t vertexCount,
+                              const std::uint32_t* indices, std::size_t indexCount) {
+    if (vertexCount == 0 || indexCount == 0) return;
+    bool plain = texture.empty() && !white_.empty();
+    DrawCommand& c = command(plain ? white_ : texture);
+    auto base = static_cast<std::uint32_t>(list_.vertices.size());
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        list_.vertices.push_back(v[i]);
+        if (plain) list_.vertices.back().uv = whiteUv_;
+    }
+    for (std::size_t i = 0; i < indexCount; ++i) list_.indices.push_back(base + indices[i]);
+    c.indexCount += static_cast<std::uint32_t>(indexCount);
+}
+
 std::vector<Canvas*> rootCanvasesInDrawOrder() {
     std::vector<Canvas*> out;
     for (Canvas* c : Canvas::enabledCanvases())

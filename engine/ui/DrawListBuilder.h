@@ -30,6 +30,9 @@ class DrawListBuilder {
     // p and uv in order lower-left, upper-left, upper-right, lower-right (any winding is drawn).
     void addQuad(const std::string& texture, const vec2 p[4], const vec2 uv[4], const vec4& color);
     void addTriangle(const std::string& texture, const vec2 p[3], const vec2 uv[3], const vec4& color);
+    // Triangles over vertices with their own colours (indices into `v`, three per triangle).
+    void addMesh(const std::string& texture, const DrawVertex* v, std::size_t vertexCount,
+                 const std::uint32_t* indices, std::size_t indexCount);
 
   private:
     DrawCommand& command(const std::string& texture);

@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/UiTheme.h"
 
 namespace engine::ui {
 
@@ -22,11 +23,24 @@ Font* Font::get() {
     auto& s = st();
     if (!s.tried && s.backend.open) {
         s.tried = true;
-        std::string path = !s.overridePath.empty() ? s.overridePath : s.backend.find("DejaVu Sans");
+        const bool pinned = !s.overridePath.empty();
+        std::string path = pinned ? s.overridePath : s.backend.find(theme::BodyFamily);
         if (path.empty())
-            Log::error("ui: no font found (install fonts-dejavu-core); texts are not drawn");
+            Log::error(
+                "ui: no font found (install fonts-open-sans or fonts-dejavu-core); texts are not drawn");
         else if (!(s.font = s.backend.open(path)))
             Log::error("ui: cannot open font file " + path + "; texts are not drawn");
+        // one pinned file serves both faces; otherwise the display face, or the body face in its stead
+        if (s.font && !pinned) {
+            std::string display = s.backend.find(theme::DisplayFamily);
+            if (display.empty() || display == path || !s.font->addFace(display)) {
+                Log::warning("ui: no display face (install fonts-roboto-unhinted); figures use " + path);
+                s.font->addFace(path);
+            }
+            // characters the pair lacks (symbols, arrows) come from DejaVu
+            std::string fallback = s.backend.find("DejaVu Sans");
+            if (!fallback.empty() && fallback != path) s.font->addFace(fallback);
+        }
     }
     return s.font.get();
 }

@@ -9,8 +9,9 @@
 
 namespace engine::ui {
 
-// The UI font: DejaVu Sans found through fontconfig (or a file set with setFontPath), rasterised
-// with FreeType on demand into one glyph atlas kept in engine::TextureStore as AtlasTexture.
+// The UI fonts: the body face and the display face of the theme (engine/ui/UiTheme.h) found through
+// fontconfig (or one file for both set with setFontPath), rasterised with FreeType on demand into
+// one glyph atlas kept in engine::TextureStore as AtlasTexture, so both faces batch together.
 // The atlas is white with coverage in alpha, so the vertex colour tints it.
 class Font {
   public:
@@ -32,11 +33,17 @@ class Font {
     static void setFontPath(std::string path);
     static void reset();
 
+    // Faces by index: Body, then Display when one was added (a missing face draws as Body).
+    static constexpr int Body = 0, Display = 1;
+
     virtual ~Font() = default;
-    virtual const Glyph* glyph(char32_t codepoint, int pixelSize) = 0;
-    virtual Metrics metrics(int pixelSize) = 0;
-    virtual float kerning(char32_t left, char32_t right, int pixelSize) = 0;
+    virtual const Glyph* glyph(char32_t codepoint, int pixelSize, int face = Body) = 0;
+    virtual Metrics metrics(int pixelSize, int face = Body) = 0;
+    virtual float kerning(char32_t left, char32_t right, int pixelSize, int face = Body) = 0;
     virtual const std::string& path() const = 0;
+    // Adds a face from a file into the same atlas; false (and nothing added) when it cannot open.
+    virtual bool addFace(const std::string& path) = 0;
+    virtual int faceCount() const = 0;
     // Bumped when the atlas is cleared (all uvs handed out before are void).
     virtual unsigned generation() const = 0;
     // Makes sure the atlas is in the TextureStore (it may have been cleared); once per frame.

@@ -106,6 +106,10 @@ void Image::populate(DrawListBuilder& out, const Affine& toScreen, const Rect& r
     if (preserveAspect && !sprite.empty())
         if (auto img = TextureStore::get(sprite); img && img->height > 0)
             r = fitAspect(rect, static_cast<float>(img->width) / img->height);
+    if (rounded() && (type == Type::Simple || fillAmount >= 1.0f)) {
+        populateRounded(out, toScreen, r, col, alpha);
+        return;
+    }
     if (type == Type::Simple || fillAmount >= 1.0f) {
         vec2 p[4] = {apply(toScreen, r.min()), apply(toScreen, {r.x, r.y + r.height}),
                      apply(toScreen, r.max()), apply(toScreen, {r.x + r.width, r.y})};
@@ -134,6 +138,81 @@ void Image::setNativeSize() {
         rt->setSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, s.x);
         rt->setSizeWithCurrentAnchors(RectTransform::Axis::Vertical, s.y);
     }
+}
+
+// Rings of points round the box, each at an inset from the edge with its colour (transparent
+// outside, the border, the fill), joined by strips; the innermost ring is a convex fan. A ring at
+// inset t is the box shrunk by t with its corner radius shrunk by t (never below 0).
+void Image::populateRounded(DrawListBuilder& out, const Affine& m, const Rect& r, const vec4& fill,
+                            float alpha) {
+    if (r.width <= 0 || r.height <= 0) return;
+    const float scale = glm::length(vec2(m[0]));  // pixels per own unit
+    if (scale <= 0) return;
+    const float px = 1.0f / scale;
+    const float soft = std::max(edgeSoftness, px);
+    const float rad = std::clamp(cornerRadius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    // about one segment per 4 pixels of arc
+    const int seg = std::clamp(static_cast<int>(rad * scale * 1.5708f / 4.0f), 1, 10);
+
+    struct Stop {
+        float inset;
+        vec4 colour;
+    };
+    Stop stops[4];
+    int n = 0;
+    vec4 border = borderColor * tint;
+    border.a *= alpha;
+    const bool withBorder = borderWidth > 0 && border.a > 0;
+    const vec4 edge = withBorder ? border : fill;
+    stops[n++] = {-soft * 0.5f, vec4(vec3(edge), 0)};
+    stops[n++] = {soft * 0.5f, edge};
+    if (withBorder) {
+        const float bw = std::max(borderWidth, px);
+        stops[n++] = {soft * 0.5f + bw - px * 0.5f, border};
+        stops[n++] = {soft * 0.5f + bw + px * 0.5f, fill};
+    }
+
+    static thread_local std::vector<DrawVertex> verts;
+    static thread_local std::vector<std::uint32_t> idx;
+    verts.clear();
+    idx.clear();
+    const int perRing = 4 * (seg + 1);
+    const vec2 lo = r.min(), hi = r.max(), mid = r.center();
+    for (int s = 0; s < n; ++s) {
+        const float t = stops[s].inset;
+        const float inset = std::max(rad, t), radius = std::max(rad - t, 0.0f);
+        // corner centres: top-right, top-left, bottom-left, bottom-right (y up)
+        const vec2 c[4] = {{std::max(hi.x - inset, mid.x), std::max(hi.y - inset, mid.y)},
+                           {std::min(lo.x + inset, mid.x), std::max(hi.y - inset, mid.y)},
+                           {std::min(lo.x + inset, mid.x), std::min(lo.y + inset, mid.y)},
+                           {std::max(hi.x - inset, mid.x), std::min(lo.y + inset, mid.y)}};
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i <= seg; ++i) {
+                const float a = (k + static_cast<float>(i) / seg) * (Pi * 0.5f);
+                const vec2 p = c[k] + vec2(std::cos(a), std::sin(a)) * radius;
+                vec4 col = stops[s].colour;
+                if (sheen > 0) {
+                    const float v = (p.y - lo.y) / r.height * 2 - 1;  // -1 bottom .. 1 top
+                    const vec3 rgb(col);
+                    col =
+                        vec4(v > 0 ? glm::mix(rgb, vec3(1), sheen * v) : rgb * (1 + sheen * v * 0.6f), col.a);
+                }
+                verts.push_back({apply(m, p), {0, 0}, col});
+            }
+    }
+    for (int s = 0; s + 1 < n; ++s) {
+        const auto a = static_cast<std::uint32_t>(s * perRing), b = a + static_cast<std::uint32_t>(perRing);
+        for (int i = 0; i < perRing; ++i) {
+            const auto i0 = static_cast<std::uint32_t>(i), i1 = static_cast<std::uint32_t>((i + 1) % perRing);
+            for (std::uint32_t q : {a + i0, a + i1, b + i1, a + i0, b + i1, b + i0}) idx.push_back(q);
+        }
+    }
+    const auto inner = static_cast<std::uint32_t>((n - 1) * perRing);
+    for (int i = 1; i + 1 < perRing; ++i)
+        for (std::uint32_t q :
+             {inner, inner + static_cast<std::uint32_t>(i), inner + static_cast<std::uint32_t>(i + 1)})
+            idx.push_back(q);
+    out.addMesh(sprite, verts.data(), verts.size(), idx.data(), idx.size());
 }
 
 }  // namespace engine::ui

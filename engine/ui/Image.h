@@ -24,6 +24,19 @@ class Image : public Graphic {
     bool fillClockwise = true;
     bool preserveAspect = false;
 
+    // Plain-colour images only (no sprite, not partly filled): corners rounded by `cornerRadius`
+    // and an edge that fades out over `edgeSoftness` (own units; at least a screen pixel, so the
+    // edge is smooth at any scale, far more for a soft shadow). `borderWidth` draws a band of
+    // `borderColor` inside the edge; `sheen` lightens the top and darkens the bottom (0..1).
+    float cornerRadius = 0;
+    float edgeSoftness = 0;
+    float borderWidth = 0;
+    vec4 borderColor{1, 1, 1, 0};
+    float sheen = 0;
+    bool rounded() const {
+        return sprite.empty() && (cornerRadius > 0 || edgeSoftness > 0 || borderWidth > 0);
+    }
+
     void setNativeSize();
     void populate(DrawListBuilder& out, const Affine& toScreen, const Rect& rect, float alpha) override;
     vec2 contentSize() const override;
@@ -35,6 +48,10 @@ class Image : public Graphic {
         vec2 uv[3];
     };
     std::vector<Tri> fillTriangles(const Rect& rect) const;
+
+  private:
+    void populateRounded(DrawListBuilder& out, const Affine& toScreen, const Rect& rect, const vec4& fill,
+                         float alpha);
 };
 
 }  // namespace engine::ui

@@ -5,6 +5,7 @@
 
 #include "engine/ui/DrawListBuilder.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/UiTheme.h"
 
 namespace engine::ui {
 
@@ -20,15 +21,16 @@ struct Sizer {
     Font* font;
     int px;
     float inv;  // own units per pixel
+    int face = Font::Body;
 
     float advance(char32_t c, char32_t prev) const {
         if (!font) return px * 0.6f * inv;
-        float k = prev ? font->kerning(prev, c, px) : 0.0f;
-        const Font::Glyph* g = font->glyph(c, px);
+        float k = prev ? font->kerning(prev, c, px, face) : 0.0f;
+        const Font::Glyph* g = font->glyph(c, px, face);
         return ((g ? g->advance : 0.0f) + k) * inv;
     }
-    float lineHeight() const { return font ? font->metrics(px).lineHeight * inv : px * 1.2f * inv; }
-    float ascender() const { return font ? font->metrics(px).ascender * inv : px * 0.9f * inv; }
+    float lineHeight() const { return font ? font->metrics(px, face).lineHeight * inv : px * 1.2f * inv; }
+    float ascender() const { return font ? font->metrics(px, face).ascender * inv : px * 0.9f * inv; }
 };
 
 float widthOf(const std::u32string& s, const Sizer& z) {
@@ -97,7 +99,7 @@ std::vector<Line> layoutLines(const std::u32string& text, const Sizer& z, float 
     return lines;
 }
 
-Sizer sizerFor(int fontSize, float scale) {
+Sizer sizerFor(int fontSize, float scale, int face) {
     scale = scale > 1e-4f ? scale : 1.0f;
     int px = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 1, 512);
     // big sizes share rasterisations (a step of 4 or 8 pixels is invisible there), so texts of
@@ -106,7 +108,7 @@ Sizer sizerFor(int fontSize, float scale) {
         px = (px + 4) / 8 * 8;
     else if (px >= 40)
         px = (px + 2) / 4 * 4;
-    return {Font::get(), px, static_cast<float>(fontSize) / px};
+    return {Font::get(), px, static_cast<float>(fontSize) / px, face};
 }
 
 }  // namespace
@@ -120,15 +122,21 @@ std::u32string prepared(const std::string& s) {
 }
 }  // namespace
 
+int Text::faceIndex() const {
+    if (face == Face::Display || (face == Face::Auto && fontSize >= theme::DisplayFromSize))
+        return Font::Display;
+    return Font::Body;
+}
+
 float Text::preferredWidth() const {
-    Sizer z = sizerFor(fontSize, 1.0f);
+    Sizer z = sizerFor(fontSize, 1.0f, faceIndex());
     float w = 0;
     for (auto& l : layoutLines(prepared(text), z, 0)) w = std::max(w, l.width);
     return w;
 }
 
 float Text::preferredHeight() const {
-    Sizer z = sizerFor(fontSize, 1.0f);
+    Sizer z = sizerFor(fontSize, 1.0f, faceIndex());
     auto lines = layoutLines(prepared(text), z, 0);
     return lines.size() * z.lineHeight() * lineSpacing;
 }
@@ -139,12 +147,12 @@ void Text::populate(DrawListBuilder& out, const Affine& toScreen, const Rect& re
     Font* font = Font::get();
     if (!font) return;
     float scale = glm::length(vec2(toScreen[0]));  // pixels per own unit
-    Sizer z = sizerFor(fontSize, scale);
+    Sizer z = sizerFor(fontSize, scale, faceIndex());
     Layout& L = layout_;
     bool same = L.generation == font->generation() && L.px == z.px && L.fontSize == fontSize &&
-                L.alignment == alignment && L.wrap == wrap && L.lineSpacing == lineSpacing &&
-                L.rect.x == rect.x && L.rect.y == rect.y && L.rect.width == rect.width &&
-                L.rect.height == rect.height && L.text == text;
+                L.face == z.face && L.alignment == alignment && L.wrap == wrap &&
+                L.lineSpacing == lineSpacing && L.rect.x == rect.x && L.rect.y == rect.y &&
+                L.rect.width == rect.width && L.rect.height == rect.height && L.text == text;
     if (!same) {
         L.quads.clear();
         auto lines = layoutLines(prepared(text), z, wrap ? rect.width : 0);
@@ -160,8 +168,8 @@ void Text::populate(DrawListBuilder& out, const Affine& toScreen, const Rect& re
                                : rect.x + rect.width - line.width;
             char32_t prev = 0;
             for (char32_t c : line.chars) {
-                if (prev) x += font->kerning(prev, c, z.px) * z.inv;
-                const Font::Glyph* g = font->glyph(c, z.px);
+                if (prev) x += font->kerning(prev, c, z.px, z.face) * z.inv;
+                const Font::Glyph* g = font->glyph(c, z.px, z.face);
                 if (g && g->size.x > 0 && g->size.y > 0) {
                     float l = x + g->bearing.x * z.inv, t = baseline + g->bearing.y * z.inv;
                     L.quads.push_back(
@@ -177,6 +185,7 @@ void Text::populate(DrawListBuilder& out, const Affine& toScreen, const Rect& re
         L.text = text;
         L.px = z.px;
         L.fontSize = fontSize;
+        L.face = z.face;
         L.alignment = alignment;
         L.wrap = wrap;
         L.lineSpacing = lineSpacing;

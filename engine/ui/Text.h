@@ -23,8 +23,13 @@ class Text : public Graphic {
         LowerRight
     };
 
+    // The face of the font pairing: Auto takes the display face from theme::DisplayFromSize up
+    // (figures, titles), the body face below.
+    enum class Face { Auto, Body, Display };
+
     std::string text;
     int fontSize = 14;  // canvas units
+    Face face = Face::Auto;
     Anchor alignment = Anchor::UpperLeft;
     bool wrap = true;  // break lines at the rect's width (words first)
     float lineSpacing = 1.0f;
@@ -41,6 +46,8 @@ class Text : public Graphic {
 
     void populate(DrawListBuilder& out, const Affine& toScreen, const Rect& rect, float alpha) override;
     vec2 contentSize() const override { return {preferredWidth(), preferredHeight()}; }
+    // The font's face index this text draws with (Font::Body or Font::Display).
+    int faceIndex() const;
 
   private:
     // The last layout, reused while nothing that shapes it changes (most texts, most frames).
@@ -50,7 +57,7 @@ class Text : public Graphic {
     };
     struct Layout {
         std::string text;
-        int px = 0, fontSize = 0;
+        int px = 0, fontSize = 0, face = 0;
         Anchor alignment = Anchor::UpperLeft;
         bool wrap = true;
         float lineSpacing = 0;

@@ -49,12 +49,15 @@ Text* makeText(GameObject* parent, const std::string& name, const std::string& t
 Button* makeButton(GameObject* parent, const std::string& name, const std::string& label, vec2 pos, vec2 size,
                    vec4 color) {
     Image* img = makeImage(parent, name, pos, size, color);
+    stylePanel(img, theme::ButtonRadius, true);
     auto* b = img->gameObject().addComponent<Button>();
     b->targetGraphic = img;
     auto* t = makeStretched(&img->gameObject(), "Text")->gameObject().addComponent<Text>();
     t->text = label;
     t->fontSize = static_cast<int>(std::max(10.0f, size.y * 0.45f));
     t->alignment = Text::Anchor::MiddleCenter;
+    t->face = Text::Face::Display;
+    t->color = theme::Ink;
     t->raycastTarget = false;
     return b;
 }
@@ -63,6 +66,43 @@ Image* makePanel(GameObject* parent, const std::string& name, vec2 anchor, vec2 
     auto* img = makeRect(parent, name, pos, size, anchor)->gameObject().addComponent<Image>();
     img->color = color;
     img->raycastTarget = false;
+    stylePanel(img);
+    return img;
+}
+
+void stylePanel(Image* image, float radius, bool raised) {
+    if (!image) return;
+    const auto* rt = image->getComponent<RectTransform>();
+    const vec2 size = rt ? rt->sizeDelta : vec2(0);
+    const float side = std::min(size.x, size.y);
+    // a third of the smaller side keeps small boxes boxes; stretched ones (size 0) keep the radius
+    image->cornerRadius = side > 0 ? std::min(radius, side / 3.0f) : radius;
+    image->edgeSoftness = 0;  // one screen pixel
+    image->sheen = raised ? theme::Sheen : theme::Sheen * 0.4f;
+    image->borderWidth = raised ? 1.5f : 1.0f;
+    image->borderColor = theme::Edge;
+}
+
+Image* makeIcon(GameObject* parent, const std::string& name, Icon icon, vec2 anchor, vec2 pos, float size,
+                vec4 tint) {
+    auto* img = makeRect(parent, name, pos, {size, size}, anchor)->gameObject().addComponent<Image>();
+    img->sprite = iconSprite(icon);
+    img->color = tint;
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    return img;
+}
+
+Text* makeFigure(GameObject* parent, const std::string& name, const std::string& text, vec2 anchor, vec2 pos,
+                 vec2 size, int fontSize, vec4 color, float outline) {
+    Text* t = makeLabel(parent, name, text, anchor, pos, size, fontSize, color, outline);
+    t->face = Text::Face::Display;
+    return t;
+}
+
+Image* makeBackdrop(GameObject* parent, const std::string& name, vec4 color) {
+    auto* img = makeStretched(parent, name)->gameObject().addComponent<Image>();
+    img->color = color;
     return img;
 }
 
@@ -94,18 +134,27 @@ Button* makeAnchoredButton(GameObject* parent, const std::string& name, const st
 
 Slider* makeSlider(GameObject* parent, const std::string& name, vec2 pos, vec2 size, bool withHandle) {
     auto* root = makeRect(parent, name, pos, size);
+    // a pill-shaped track with a cyan fill and a round white handle
     auto* bg = makeStretched(&root->gameObject(), "Background")->gameObject().addComponent<Image>();
-    bg->color = {0.15f, 0.15f, 0.15f, 0.8f};
+    bg->color = {0.02f, 0.03f, 0.07f, 0.9f};
+    bg->cornerRadius = size.y * 0.5f;
+    bg->borderWidth = 1;
+    bg->borderColor = theme::Edge;
     auto* area = makeStretched(&root->gameObject(), "Fill Area");
     auto* fill = makeStretched(&area->gameObject(), "Fill");
-    fill->gameObject().addComponent<Image>()->color = {0, 0.92f, 1, 1};
+    auto* fillImage = fill->gameObject().addComponent<Image>();
+    fillImage->color = theme::Cool;
+    fillImage->cornerRadius = size.y * 0.5f;
+    fillImage->sheen = theme::Sheen;
     auto* s = root->gameObject().addComponent<Slider>();
     s->fillRect = fill;
     s->targetGraphic = bg;
     if (withHandle) {
         auto* slide = makeStretched(&root->gameObject(), "Handle Slide Area");
         auto* h = makeRect(&slide->gameObject(), "Handle", {0, 0}, {size.y, 0});
-        h->gameObject().addComponent<Image>();
+        auto* knob = h->gameObject().addComponent<Image>();
+        knob->cornerRadius = size.y;  // a circle: capped at half the side
+        knob->sheen = theme::Sheen;
         s->handleRect = h;
     }
     s->setValueWithoutNotify(s->value());
@@ -113,8 +162,11 @@ Slider* makeSlider(GameObject* parent, const std::string& name, vec2 pos, vec2 s
 }
 
 Toggle* makeToggle(GameObject* parent, const std::string& name, vec2 pos, vec2 size) {
-    Image* box = makeImage(parent, name, pos, size, {1, 1, 1, 1});
-    Image* check = makeImage(&box->gameObject(), "Checkmark", {0, 0}, size * 0.6f, {0.1f, 0.7f, 0.2f, 1});
+    Image* box = makeImage(parent, name, pos, size, {0.2f, 0.24f, 0.36f, 1});
+    stylePanel(box, theme::SmallRadius, true);
+    Image* check = makeImage(&box->gameObject(), "Checkmark", {0, 0}, size * 0.6f, theme::Accent);
+    check->cornerRadius = theme::SmallRadius * 0.6f;
+    check->sheen = theme::Sheen;
     check->raycastTarget = false;
     auto* t = box->gameObject().addComponent<Toggle>();
     t->targetGraphic = box;

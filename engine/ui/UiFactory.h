@@ -2,7 +2,8 @@
 // Shorthands for scene builders that assemble screens in code: each makes a named child object
 // with a RectTransform and the usual components, ready for child-path look-ups. Screens and panels
 // are built with these, one `build...(parent, ...)` function per file under the subsystem that
-// owns the screen.
+// owns the screen. They draw in the game's one style (engine/ui/UiTheme.h): rounded panels with
+// soft edges, buttons with a sheen and a hairline edge, the font pairing, the icons.
 #include <functional>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiIcons.h"
+#include "engine/ui/UiTheme.h"
 
 namespace engine::ui {
 
@@ -39,9 +42,9 @@ Image* makeImage(GameObject* parent, const std::string& name, vec2 pos, vec2 siz
 Text* makeText(GameObject* parent, const std::string& name, const std::string& text, vec2 pos, vec2 size,
                int fontSize = 24, Text::Anchor alignment = Text::Anchor::MiddleCenter);
 // Anchored versions: the box's own point `anchor` sits at the parent's point `anchor` plus `pos`.
-// A dark backing panel that takes no taps.
+// A dark rounded backing panel that takes no taps.
 Image* makePanel(GameObject* parent, const std::string& name, vec2 anchor, vec2 pos, vec2 size,
-                 vec4 color = {0, 0, 0, 0.55f});
+                 vec4 color = theme::Panel);
 // A text that takes no taps; `outline` (canvas units) draws a dark outline round the glyphs.
 Text* makeLabel(GameObject* parent, const std::string& name, const std::string& text, vec2 anchor, vec2 pos,
                 vec2 size, int fontSize, vec4 color = {1, 1, 1, 1}, float outline = 0);
@@ -51,14 +54,29 @@ Text* addLabel(GameObject* box, const std::string& text, int fontSize, vec4 colo
 // A button with a "Text" caption that calls `onClick` when tapped.
 Button* makeAnchoredButton(GameObject* parent, const std::string& name, const std::string& caption,
                            vec2 anchor, vec2 pos, vec2 size, std::function<void()> onClick,
-                           vec4 color = {0.12f, 0.14f, 0.2f, 0.9f});
+                           vec4 color = theme::Raised);
 
-// An image with a Button and a child "Text" label.
+// An image with a Button and a child "Text" label (display face); the primary colour by default.
 Button* makeButton(GameObject* parent, const std::string& name, const std::string& label, vec2 pos, vec2 size,
-                   vec4 color = {0.2f, 0.4f, 0.8f, 1});
+                   vec4 color = theme::Accent);
 // A horizontal bar: "Background", "Fill Area/Fill" and an optional "Handle Slide Area/Handle".
 Slider* makeSlider(GameObject* parent, const std::string& name, vec2 pos, vec2 size, bool withHandle = false);
 // A box with a child "Checkmark" shown while on.
 Toggle* makeToggle(GameObject* parent, const std::string& name, vec2 pos, vec2 size);
+
+// --- the style's own pieces ---
+
+// Gives an image the panel look: rounded by `radius` (capped at a third of its smaller side), a
+// soft edge, and with `raised` the sheen and hairline edge of a button.
+void stylePanel(Image* image, float radius = theme::PanelRadius, bool raised = false);
+// An icon (a sprite of engine/ui/UiIcons.h) in a square box of `size`, taking no taps.
+Image* makeIcon(GameObject* parent, const std::string& name, Icon icon, vec2 anchor, vec2 pos, float size,
+                vec4 tint = {1, 1, 1, 1});
+// A label in the display face: figures and titles whatever their size.
+Text* makeFigure(GameObject* parent, const std::string& name, const std::string& text, vec2 anchor, vec2 pos,
+                 vec2 size, int fontSize, vec4 color = theme::Ink, float outline = 0);
+// A full-screen backdrop behind a screen's panels: stretched over the parent whatever its
+// aspect, so wide phone screens show no edges.
+Image* makeBackdrop(GameObject* parent, const std::string& name, vec4 color = theme::Backdrop);
 
 }  // namespace engine::ui

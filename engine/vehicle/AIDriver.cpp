@@ -75,15 +75,15 @@ void AIDriver::recoverOntoLine() {
 
 void AIDriver::scanAround() {
     around_.clear();
-    vec3 centre = transform().position() + transform().forward() * (senseRadius * 0.35f);
-    for (Collider* c : Physics::overlapSphere(centre, senseRadius, 1 << VehicleController::VehicleLayer,
-                                              QueryTriggers::Ignore)) {
-        Rigidbody* rb = c->attachedRigidbody();
-        auto* other = rb ? rb->getComponent<VehicleController>() : nullptr;
-        if (!other || other == vehicle) continue;
-        bool known = false;
-        for (auto& a : around_) known = known || a.get() == other;
-        if (!known) around_.emplace_back(other);
+    // every car near a point ahead; a car's body reaches this far from its origin, so one just
+    // outside the circle still counts when its nose is in it
+    const float bodyReach = 2.5f;
+    const vec3 centre = transform().position() + transform().forward() * (senseRadius * 0.35f);
+    const float r = senseRadius + bodyReach;
+    for (VehicleController* other : VehicleController::all()) {
+        if (other == vehicle || other->gameObject().layer != VehicleController::VehicleLayer) continue;
+        vec3 d = other->transform().position() - centre;
+        if (glm::dot(d, d) < r * r) around_.emplace_back(other);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -49,6 +50,9 @@ class VehicleController : public Component {
     VehicleController();
     VehicleController(const VehicleController& o);
     ~VehicleController() override;
+
+    // Every enabled controller, in the order they were enabled (the cars a driver can meet).
+    static const std::vector<VehicleController*>& all();
 
     // Wheels, front left, front right, rear left, rear right; and their visual models.
     std::array<WheelCollider*, 4> wheelColliders{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -78,6 +79,10 @@ BatchRaceResult runBatchRace(const BatchRace& race, float dt, double limit) {
             r.longestStuck = std::max(r.longestStuck, c.longestStuck);
             r.checkpointsSkipped += c.checkpointsSkipped;
             r.contacts.push_back(c.contacts);
+            bool limited = false;
+            for (auto& [factor, share] : c.topSpeedShares)
+                limited = limited || (std::abs(factor - 1.0f) > 1e-3f && share > 0);
+            r.limitedCars += limited ? 1 : 0;
         }
     }
     resetEngine();
@@ -88,13 +93,14 @@ std::string BatchRaceResult::toJson() const {
     std::string c;
     for (std::size_t i = 0; i < contacts.size(); ++i) c += (i ? "," : "") + std::to_string(contacts[i]);
     char buf[768];
-    std::snprintf(buf, sizeof buf,
-                  "{\"track\":\"%s\",\"gameType\":\"%s\",\"difficulty\":\"%s\",\"pilotLevel\":%d,\"seed\":%u,"
-                  "\"result\":\"%s\",\"stars\":%d,\"rank\":%d,\"cars\":%d,\"longestStuck\":%.2f,"
-                  "\"checkpointsSkipped\":%d,\"contacts\":[%s],\"simulated\":%.1f,\"wall\":%.3f}",
-                  race.track.c_str(), std::string(enumName(race.gameType)).c_str(),
-                  std::string(enumName(race.difficulty)).c_str(), race.pilotLevel, race.seed, outcome.c_str(),
-                  stars, rank, cars, longestStuck, checkpointsSkipped, c.c_str(), simulated, wall);
+    std::snprintf(
+        buf, sizeof buf,
+        "{\"track\":\"%s\",\"gameType\":\"%s\",\"difficulty\":\"%s\",\"pilotLevel\":%d,\"seed\":%u,"
+        "\"result\":\"%s\",\"stars\":%d,\"rank\":%d,\"cars\":%d,\"longestStuck\":%.2f,"
+        "\"checkpointsSkipped\":%d,\"contacts\":[%s],\"limitedCars\":%d,\"simulated\":%.1f,\"wall\":%.3f}",
+        race.track.c_str(), std::string(enumName(race.gameType)).c_str(),
+        std::string(enumName(race.difficulty)).c_str(), race.pilotLevel, race.seed, outcome.c_str(), stars,
+        rank, cars, longestStuck, checkpointsSkipped, c.c_str(), limitedCars, simulated, wall);
     return buf;
 }
 
@@ -150,8 +156,13 @@ std::string batchTable(const std::vector<BatchRaceResult>& results, bool& allPas
     // checkpoints missed, races that did not end
     std::map<std::string, std::vector<int>> contacts;
     std::map<std::string, float> stuck;
-    std::map<std::string, int> skipped, unfinished, races;
+    std::map<std::string, int> skipped, unfinished, races, limiterRaces, limiterActed;
     for (const auto& r : results) {
+        // the limiter runs in the AI Race on Normal and Hard
+        if (r.race.gameType == GameTypes::AIRace && r.race.difficulty != Difficulty::Challenging) {
+            limiterRaces[r.race.track]++;
+            limiterActed[r.race.track] += r.limitedCars > 0 ? 1 : 0;
+        }
         auto& c = contacts[r.race.track];
         c.insert(c.end(), r.contacts.begin(), r.contacts.end());
         stuck[r.race.track] = std::max(stuck[r.race.track], r.longestStuck);
@@ -167,10 +178,16 @@ std::string batchTable(const std::vector<BatchRaceResult>& results, bool& allPas
         std::snprintf(
             line, sizeof line,
             "%-12s %d races: car-to-car contacts per car median %.1f, max %d; longest stuck %.1f s; "
-            "checkpoints skipped %d; not ended %d\n",
+            "checkpoints skipped %d; not ended %d",
             track.c_str(), races[track], median, c.empty() ? 0 : c.back(), stuck[track], skipped[track],
             unfinished[track]);
         out += line;
+        if (limiterRaces[track] > 0) {
+            std::snprintf(line, sizeof line, "; limiter acted in %d of %d", limiterActed[track],
+                          limiterRaces[track]);
+            out += line;
+        }
+        out += "\n";
     }
     for (const auto& b : starBands()) {
         auto it = bandTotals.find(toInt(b.difficulty));

@@ -26,6 +26,7 @@ struct BatchRaceResult {
     float longestStuck = 0;  // seconds, worst car
     int checkpointsSkipped = 0;
     std::vector<int> contacts;  // per car
+    int limitedCars = 0;        // AI cars whose speed limiter set a factor other than 1 for a while
     double simulated = 0, wall = 0;
     std::string toJson() const;
 };

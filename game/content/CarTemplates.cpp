@@ -11,6 +11,8 @@
 #include "engine/vehicle/PlayerCarInput.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
+#include "game/content/CarBody.h"
+#include "game/content/CarLights.h"
 #include "game/content/ProceduralMesh.h"
 #include "game/content/VehicleEventBinding.h"
 #include "game/core/DesignData.h"
@@ -83,6 +85,15 @@ CarDesign CarDesign::load(const std::string& name) {
     for (float v : col)
         if (v < 0 || v > 1) body.fail("color", "values must lie between 0 and 1");
     c.color = vec4(col[0], col[1], col[2], col[3]);
+    c.bodyShape = body.text("shape", c.bodyShape);
+    {
+        const auto& known = carBodyShapes();
+        if (std::find(known.begin(), known.end(), c.bodyShape) == known.end()) {
+            std::string list;
+            for (const auto& k : known) list += (list.empty() ? "" : ", ") + k;
+            body.fail("shape", "must be one of " + list);
+        }
+    }
     auto w = r.object("wheels");
     c.wheelRadius = w.positive("radius");
     c.wheelWidth = w.positive("width");
@@ -158,24 +169,26 @@ GameObject* buildCarTemplate(const CarDesign& c, CarRole role) {
     rb->continuousCollision = true;
     rb->centerOfMass = vec3(0, c.clearance + c.bodyHeight * 0.35f, 0.05f);
 
-    // body: a lower box and a cabin set back a little
+    // the visible body: the class's shape with windows, lamps and wheel arches
     auto* chassis = child("Chassis", root);
     auto* body = child("Body", chassis);
-    auto bodyMesh = std::make_shared<engine::Mesh>();
-    bodyMesh->name = c.name + " Body";
     float y0 = c.clearance + c.bodyHeight / 2;
-    procedural::addBox(*bodyMesh, vec3(0, y0, 0), vec3(c.width, c.bodyHeight, c.length), 0);
-    procedural::addCabin(*bodyMesh, vec3(0, c.clearance + c.bodyHeight + c.cabinHeight / 2, -0.1f * c.length),
-                         vec3(c.width * 0.9f, c.cabinHeight, c.length * 0.5f), 0.8f, -0.05f * c.length, 1);
-    procedural::computeNormals(*bodyMesh);
     auto* br = body->addComponent<engine::MeshRenderer>();
-    br->mesh = bodyMesh;
+    br->mesh = buildCarBodyMesh(c);
     auto paint = mat(c.name + "_bodycolor", c.color);
     paint->shader = engine::shaders::CarBody;  // decals and gloss go over the paint
     paint->setFloat("_Glossiness", 0.75f);
-    auto glass = mat(c.name + "_glass", vec4(0.1f, 0.12f, 0.15f, 1));
-    glass->setFloat("_Glossiness", 0.9f);
-    br->materials = {paint, glass};
+    // the hood's badge sits above the body's other UVs
+    paint->setTextureOffset("_DecalFront", {0, -kHoodDecalV});
+    auto glass = mat(c.name + "_glass", vec4(0.08f, 0.1f, 0.14f, 1));
+    glass->setFloat("_Glossiness", 0.95f);
+    auto head = mat(c.name + "_headlight", vec4(1.0f, 0.97f, 0.85f, 1));
+    head->shader = engine::shaders::Unlit;
+    auto tail = mat(c.name + "_taillight", CarLights::kTailOff);
+    tail->shader = engine::shaders::Unlit;
+    auto trim = mat(c.name + "_trim", vec4(0.06f, 0.06f, 0.07f, 1));
+    br->materials = {paint, glass, head, tail, trim};
+    body->addComponent<CarLights>();
 
     // the collision hull: the same two boxes, few points; its floor sits a little above the
     // body's, so a landing that uses up the suspension lands on the wheels, not on the floor pan
@@ -219,11 +232,7 @@ GameObject* buildCarTemplate(const CarDesign& c, CarRole role) {
     vc->nitroLowerMultiplier = c.nitroLowerMultiplier;
 
     // wheels: models to look at, colliders to drive on
-    auto tyreMesh = std::make_shared<engine::Mesh>();
-    tyreMesh->name = c.name + " Wheel";
-    procedural::addCylinderX(*tyreMesh, vec3(0), c.wheelRadius, c.wheelWidth, 12, 0);
-    procedural::addCylinderX(*tyreMesh, vec3(0), c.wheelRadius * 0.6f, c.wheelWidth * 1.05f, 8, 1);
-    procedural::computeNormals(*tyreMesh);
+    auto tyreMesh = buildCarWheelMesh(c);
     auto* wheels = child("Wheels", root);
     auto* colliders = child("WheelColliders", root);
     const char* names[4] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};

@@ -20,6 +20,7 @@ struct CarDesign {
     // body
     float length = 4.2f, width = 1.8f, bodyHeight = 0.7f, cabinHeight = 0.55f, clearance = 0.22f;
     engine::vec4 color{0.8f, 0.1f, 0.1f, 1};
+    std::string bodyShape = "coupe";  // one of carBodyShapes() (game/content/CarBody.h)
     // wheels
     float wheelRadius = 0.33f, wheelWidth = 0.22f, track = 1.55f, wheelBase = 2.6f;
     float suspensionDistance = 0.2f, spring = 45, damper = 4.5f;
@@ -51,7 +52,9 @@ float realSpeedFromShown(float shown);
 //                          VehicleEventBinding (controller signals -> EventManager)
 //                          player role: PlayerCarInput (add an AIDriver for the autopilot);
 //                          AI role: AIDriver, seeded per copy with AIDriver::setSeed
-//     Chassis/Body         MeshRenderer; materials "<name>_bodycolor", "<name>_glass"
+//     Chassis/Body         MeshRenderer, the class's body (CarBody.h); materials "<name>_bodycolor",
+//                          "<name>_glass", "<name>_headlight", "<name>_taillight", "<name>_trim";
+//                          CarLights lights the tail lamps while the car brakes
 //     Chassis/ColliderMesh/BodyCollider
 //                          convex MeshCollider, tag "PlayerCarCollider" / "AICarCollider"
 //     Chassis/BodyTrigger  trigger BoxCollider, tag "BodyTrigger"

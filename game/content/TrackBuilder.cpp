@@ -13,7 +13,9 @@
 #include "engine/vehicle/RacingLine.h"
 #include "game/content/CheckPointListCorrector.h"
 #include "game/content/ProceduralMesh.h"
+#include "game/content/TrackFurniture.h"
 #include "game/content/TrackLook.h"
+#include "game/content/TrackScenery.h"
 #include "game/core/DebugModeControl.h"
 #include "game/core/DesignData.h"
 #include "game/core/ErrorChecker.h"
@@ -229,21 +231,6 @@ GameObject* trigger(const TrackData& d, const TrackGeometry& g, float at, const 
     box->isTrigger = true;
     box->size = vec3(2 * (s.halfWidth + d.shoulder) + 2, 8, depth);
     return o;
-}
-
-// Two posts and a banner over the road, so a gate or trap can be seen.
-void archModel(GameObject* parent, float halfWidth, std::shared_ptr<engine::Material> mat) {
-    auto m = std::make_shared<Mesh>();
-    m->name = parent->name + " Arch";
-    procedural::addBox(*m, vec3(-halfWidth, 2.5f, 0), vec3(0.4f, 5, 0.4f));
-    procedural::addBox(*m, vec3(halfWidth, 2.5f, 0), vec3(0.4f, 5, 0.4f));
-    procedural::addBox(*m, vec3(0, 5.2f, 0), vec3(2 * halfWidth + 0.4f, 0.8f, 0.3f));
-    procedural::computeNormals(*m);
-    auto* g = GameObject::create("Arch", &parent->transform());
-    g->transform().setLocalPosition(vec3(0, -0.8f, 0));
-    auto* r = g->addComponent<engine::MeshRenderer>();
-    r->mesh = m;
-    r->materials = {std::move(mat)};
 }
 
 GameObject* prop(const TrackData::Prop& p, const TrackGeometry& g, int index, engine::Transform* parent) {
@@ -495,19 +482,17 @@ BuiltTrack buildTrack(const std::string& trackName) {
                 &t.checkPointList->transform(), 1.5f);
     t.checkPointList->addComponent<CheckPointListCorrector>();
 
-    auto gateMat = material("Gate", vec4(0.1f, 0.6f, 1.0f, 1));
     t.timeChallangeGates = GameObject::create("Time Challange Gates");
     for (std::size_t i = 0; i < d.gates.size(); ++i) {
         auto* gate = trigger(d, g, d.gates[i], "TimeChallangeGate " + std::to_string(i), "TimeChallangeGate",
                              &t.timeChallangeGates->transform(), 1.5f);
-        archModel(gate, g.at(d.gates[i]).halfWidth + d.shoulder, gateMat);
+        addArch(gate, g.at(d.gates[i]).halfWidth + d.shoulder, ArchStyle::Gate);
     }
-    auto trapMat = material("SpeedTrap", vec4(1.0f, 0.8f, 0.1f, 1));
     t.speedTraps = GameObject::create("Speed Traps");
     for (std::size_t i = 0; i < d.speedTraps.size(); ++i) {
         auto* trap = trigger(d, g, d.speedTraps[i], "SpeedTrap " + std::to_string(i), "SpeedTrap",
                              &t.speedTraps->transform(), 1.5f);
-        archModel(trap, g.at(d.speedTraps[i]).halfWidth + d.shoulder, trapMat);
+        addArch(trap, g.at(d.speedTraps[i]).halfWidth + d.shoulder, ArchStyle::SpeedTrap);
     }
 
     auto place = [&](const std::string& name, const TrackData::GridSlot& slot) {
@@ -541,6 +526,9 @@ BuiltTrack buildTrack(const std::string& trackName) {
     auto* props = GameObject::create("Props");
     for (std::size_t i = 0; i < d.props.size(); ++i)
         t.props.push_back(prop(d.props[i], g, static_cast<int>(i), &props->transform()));
+
+    addStartAndCheckpoints(d, g, root);
+    if (sceneryWanted()) buildScenery(planScenery(d, g, look, mn.y - 0.4f), d, look, root);
 
     float startAt = d.grid[0].at;
     t.lengthKm = (d.checkpoints.back() - startAt) / 1000.0f;

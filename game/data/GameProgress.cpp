@@ -275,6 +275,7 @@ void GameProgress::HandleGameUpdate() {
     Log::info("Application.version=" + appVersion);
     if (!VersionCheck::isXVersionOlderThanYVersion(stored, appVersion)) return;
     Log::info("Version değişimi var");
+    const GameData before = data;
     if (carJsonManager) {
         auto cars = carJsonManager->AddNewItemsToSavedCarJson(data.CarJson().value_or(""));
         data.setCarJson(cars[0]);
@@ -286,6 +287,12 @@ void GameProgress::HandleGameUpdate() {
     }
     data.setVersion(appVersion);
     SaveToDisk();
+    if (updateMerged()) updateMerged()(before, data);
+}
+
+std::function<void(const GameData&, const GameData&)>& GameProgress::updateMerged() {
+    static std::function<void(const GameData&, const GameData&)> hook;
+    return hook;
 }
 
 void GameProgress::CalculateStarInfo(const AllWorldsClassForJson& records) {

@@ -23,6 +23,8 @@ class WorldContainer;
 class GameProgress : public engine::Component {
   public:
     static constexpr const char* kKey = "GameDataPrefs";
+    // Told after an update merge, with the profile before and after it (the menu's news).
+    static std::function<void(const GameData& before, const GameData& after)>& updateMerged();
     static constexpr int kKeptVersions = 3;  // previous saves kept as "GameDataPrefs.1" .. ".3"
 
     static GameProgress* Instance();

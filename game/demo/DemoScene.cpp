@@ -243,7 +243,7 @@ void buildScene(int cars) {
     light->intensity = 1.05f;
     GameObject::create("Reflection Probe")->addComponent<ReflectionProbe>();
 
-    game::content::BuiltTrack track = game::content::buildTrack("RacePark_1");
+    game::content::BuiltTrack track = game::content::buildTrack(demoOptions().track);
     game::content::applySky(track.look, sun->transform().forward());
     auto* marks = GameObject::create("SkidmarksManager")->addComponent<SkidMarks>();
 

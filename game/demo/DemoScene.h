@@ -9,6 +9,7 @@ namespace game::demo {
 struct DemoOptions {
     bool hud = true;
     bool animate = true;  // cars drive round the track
+    std::string track = "RacePark_1";
 };
 DemoOptions& demoOptions();
 

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
+#include "game/content/CarBody.h"
 #include "game/content/CarTemplates.h"
 #include "game/core/SpeedEquationSolver.h"
 #include "game/data/CarCatalog.h"
@@ -82,7 +83,10 @@ void CarSpecs::configure(const ShippedCar& shipped, const content::CarDesign& de
                 item.decalImage2 = item.decalImage;
                 item.decalTile = 1;
             }
-            if (t == tuneTypeEnum::FrontDecal && i > 0) item.decalImage = garage::frontDecalTexture(i);
+            if (t == tuneTypeEnum::FrontDecal && i > 0) {
+                item.decalImage = garage::frontDecalTexture(i);
+                item.decalOffsetYRight = -content::kHoodDecalV;  // on the hood's square of the body
+            }
             c.list.push_back(item);
             ++i;
         }
@@ -135,6 +139,10 @@ void CarSpecs::findParts() {
                 if (m && m->name.find("wheeltyre") != std::string::npos) carWheelMaterial_FL.push_back(m);
     }
     wheelCollider = gameObject().getComponentsInChildren<engine::WheelCollider>();
+    if (wheelBaseFriction.size() != wheelCollider.size()) {
+        wheelBaseFriction.clear();
+        for (auto* w : wheelCollider) wheelBaseFriction.push_back(w->frictionMultiplier);
+    }
 }
 
 void CarSpecs::awake() {
@@ -271,7 +279,8 @@ void CarSpecs::SetToSavedTirePerformance(int i) {
     savedMaxTirePerformance = item ? item->frictionDiff : 0.0f;
     const float f = static_cast<float>(
         Round(static_cast<double>(baseTirePerformance) + static_cast<double>(savedMaxTirePerformance)));
-    for (auto* w : wheelCollider) w->frictionMultiplier = f;
+    for (std::size_t k = 0; k < wheelCollider.size(); ++k)
+        wheelCollider[k]->frictionMultiplier = wheelBaseFriction[k] * f;
 }
 
 void CarSpecs::SetToSaved(tuneTypeEnum t, int i) {

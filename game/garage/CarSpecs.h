@@ -89,6 +89,9 @@ class CarSpecs : public engine::Component {
     std::shared_ptr<engine::Material> carBodyMaterial;
     std::vector<std::shared_ptr<engine::Material>> carWheelMaterial_FL;
     std::vector<engine::WheelCollider*> wheelCollider;
+    // Each wheel's own friction before the tyre tier: the tier scales it, so a wheel's design
+    // (a grippier rear) survives the upgrade. Copied with the car.
+    std::vector<float> wheelBaseFriction;
 
     float baseSpeed = 0, savedSpeed = 0, baseTorque = 0, savedTorque = 0, baseGearShiftDelay = 0,
           savedGearShiftDelay = 0, baseBrake = 0, savedMaxBrake = 0, baseNitroCapacity = 0, savedMaxNitro = 0,

@@ -15,7 +15,8 @@ class CarSpecs;
 class Rotate;
 
 // The garage screens' controller on "MenuCanvas": browses the cars on the turntable, buys and
-// chooses cars, runs the performance shop with its receipt and the spec bars.
+// chooses cars, runs the performance shop with its receipt and the spec bars, and the cosmetic
+// shop. Each screen's widgets and handlers live in game/garage/ui/<Screen>.cpp.
 class GarageScreens : public engine::Component {
   public:
     std::unique_ptr<garage::GaragePurchases> shop;
@@ -26,7 +27,13 @@ class GarageScreens : public engine::Component {
     int pendingTuneIndex = -1;  // the category whose next tier the receipt offers
 
     void start() override;
+    // The cars of a level just reached become new, with the unlock notice.
+    void AnnounceNewCars();
     void ShowCar(int index);
+    // The notice's "GO TO CAR": the car screen with that car.
+    void GoToCar(int index);
+    // Tells the new-item manager the shown car has been seen; the new-car marker while any is left.
+    void DealWithNewUnseenCarIcon();
     void selectNextCar();
     void selectPreviousCar();
     void Proceed();         // the buy button: opens the car receipt when the player can pay

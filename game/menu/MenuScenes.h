@@ -9,4 +9,8 @@ inline constexpr const char* kMainMenuScene = "MainMenu";
 // Calling it again is harmless.
 void registerMenuScenes();
 
+// The garage scene reached from the menu: "BACK" to the menu, and "RACE" (to the loading screen)
+// when the car screen was entered from the game-type choice.
+void addGarageRaceBar();
+
 }  // namespace game::menu

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
@@ -20,5 +22,15 @@ class StartupLoader : public engine::Component {
   private:
     std::shared_ptr<engine::AsyncOperation> load_;
 };
+
+namespace menu {
+// What the last start-up's update merge added, for the menu's notice.
+struct StartupNews {
+    std::vector<std::string> newWorlds, newCars;
+};
+StartupNews& startupNews();
+// Seconds since the process started (0 when the system does not say).
+double secondsSinceProcessStart();
+}  // namespace menu
 
 }  // namespace game

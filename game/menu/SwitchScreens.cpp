@@ -1,27 +1,146 @@
 #include "game/menu/SwitchScreens.h"
 
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/garage/CarSpecs.h"
+#include "game/garage/GarageScene.h"
+#include "game/menu/MenuScenes.h"
+#include "game/menu/StartupLoader.h"
+#include "game/settings/GameSettings.h"
+
 namespace game {
 
+namespace {
+void setActive(engine::GameObject* go, bool on) {
+    if (go) go->setActive(on);
+}
+void interactable(engine::GameObject* go, bool on) {
+    if (auto* b = go ? go->getComponent<engine::ui::Button>() : nullptr) b->interactable = on;
+}
+}  // namespace
+
+void SwitchScreens::start() {
+    static bool firstMenu = true;
+    if (firstMenu) {
+        firstMenu = false;
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "start-up: menu interactive after %.3f s",
+                      menu::secondsSinceProcessStart());
+        engine::Log::info(buf);
+    }
+    const ScreenState open = returnTo;
+    returnTo = ScreenState::MainMenu;
+    if (open == ScreenState::Map)
+        switchScreenToSelectLevel();
+    else
+        switchScreenToMainMenu();
+}
+
 void SwitchScreens::CloseAllScreens() {
-    for (auto* s : {mainMenu, selectMapScreen, selectTrackScreen})
-        if (s) s->setActive(false);
+    activePanelState = PanelState::Null;
+    for (auto* s : {mainMenu, selectMapScreen, selectTrackScreen, userInfoPanel, settingsPanel})
+        setActive(s, false);
 }
 
 void SwitchScreens::switchScreenToMainMenu() {
     CloseAllScreens();
     activeScreenState = ScreenState::MainMenu;
-    if (mainMenu) mainMenu->setActive(true);
+    activeCameraPosition = CameraPositions::MainMenu;
+    setActive(mainMenu, true);
+    ChangeTopMenuButtonState();
 }
 
 void SwitchScreens::switchScreenToSelectLevel() {
     CloseAllScreens();
     activeScreenState = ScreenState::Map;
-    if (selectMapScreen) selectMapScreen->setActive(true);
+    activeCameraPosition = CameraPositions::Selectmap;
+    setActive(selectMapScreen, true);
+    ChangeTopMenuButtonState();
 }
 
 void SwitchScreens::switchScreenToSelectGameType() {
     CloseAllScreens();  // the screen state stays: the game-type page is part of the map choice
-    if (selectTrackScreen) selectTrackScreen->setActive(true);
+    activeCameraPosition = CameraPositions::Selectmap;
+    setActive(selectTrackScreen, true);
+}
+
+void SwitchScreens::switchScreenToSelectCar() {
+    CloseAllScreens();
+    activeScreenState = ScreenState::Car;
+    activeCameraPosition = CameraPositions::CarSelect;
+    garage::registerGarageScene();
+    engine::SceneManager::loadScene(CarSpecs::kGarageScene);
+}
+
+void SwitchScreens::SwitchScreenToCarSelectionFromMapSelection() {
+    isMapSelected = true;
+    switchScreenToSelectCar();
+}
+
+void SwitchScreens::SwitchScreenToCarSelectionFromTopMenu() {
+    isMapSelected = false;
+    switchScreenToSelectCar();
+}
+
+void SwitchScreens::BackFromCarSelectionScreen() {
+    returnTo = isMapSelected ? ScreenState::Map : ScreenState::MainMenu;
+    menu::registerMenuScenes();
+    engine::SceneManager::loadScene(menu::kMainMenuScene);
+}
+
+void SwitchScreens::CloseAllPanels() {
+    activePanelState = PanelState::Null;
+    setActive(settingsPanel, false);
+    setActive(userInfoPanel, false);
+}
+
+void SwitchScreens::ShowUserInfoPanel() {
+    CloseAllPanels();
+    activePanelState = PanelState::Pilot;
+    setActive(userInfoPanel, true);
+    ChangeTopMenuButtonState();
+}
+
+void SwitchScreens::ShowSettingsPanel() {
+    CloseAllPanels();
+    activePanelState = PanelState::Settings;
+    if (settingsManager)
+        settingsManager->ShowSettingsPanel();
+    else
+        setActive(settingsPanel, true);
+    ChangeTopMenuButtonState();
+}
+
+void SwitchScreens::ClosePanelsFromUI() {
+    CloseAllPanels();
+    ChangeTopMenuButtonState();
+}
+
+void SwitchScreens::ChangeTopMenuButtonState() {
+    if (activePanelState == PanelState::Null) {
+        interactable(mapButton, activeScreenState != ScreenState::Map);
+        interactable(carButton, activeScreenState != ScreenState::Car);
+        interactable(pilotButton, true);
+        interactable(settingsButton, true);
+    } else {
+        interactable(mapButton, true);
+        interactable(carButton, true);
+        interactable(pilotButton, activePanelState != PanelState::Pilot);
+        interactable(settingsButton, activePanelState != PanelState::Settings);
+    }
+}
+
+void SwitchScreens::ShowFirstTimePopupSprint() {
+    setActive(firstTimeSprintPopUp, true);
+}
+void SwitchScreens::ShowFirstTimePopupTimeCh() {
+    setActive(firstTimeTimeChPopUp, true);
+}
+void SwitchScreens::ShowFirstTimePopupSpeedTrap() {
+    setActive(firstTimeSpeedTrapPopUp, true);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/menu/TrackManager.h"
 
+#include "game/menu/SwitchScreens.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -35,7 +37,9 @@ engine::vec4 difficultyColour(Difficulty d) {
 
 void TrackManager::CleanAllButtons() {
     if (!gameTypeContainer) return;
-    for (auto* child : gameTypeContainer->transform().children()) {
+    // a copy: outside a frame each destroy takes effect at once
+    const auto children = gameTypeContainer->transform().children();
+    for (auto* child : children) {
         auto& go = child->gameObject();
         go.name += "(removed)";
         go.setActive(false);
@@ -62,7 +66,7 @@ void TrackManager::CreateGameTypeButtons(const Track& track) {
     totalTrackScore = menu::trackScore(stored);
     locks = menu::gameTypeLocks(track.gameTypeContainer, stored, earnedStars, totalStars, challengingState,
                                 unlockAll);
-    const float w = 340, h = 120, gapX = 20, gapY = 14;
+    const float w = 340, h = 110, gapX = 20, gapY = 10;
     for (std::size_t i = 0; i < track.gameTypeContainer.size(); ++i) {
         const GameType& entry = track.gameTypeContainer[i];
         const int col = static_cast<int>(i % 3), row = static_cast<int>(i / 3);
@@ -75,13 +79,13 @@ void TrackManager::CreateGameTypeButtons(const Track& track) {
         auto* box = &button->gameObject();
         if (auto* caption = box->getComponentInChildren<ui::Text>()) caption->gameObject().setActive(false);
         const int stars = i < stored.size() ? stored[i].st : 0;
-        ui::makeLabel(box, "Name", menu::gameTypeTitle(entry.gameType), anchor::Top, {0, -10}, {w - 16, 40},
+        ui::makeLabel(box, "Name", menu::gameTypeTitle(entry.gameType), anchor::Top, {0, -8}, {w - 16, 36},
                       28, hud::White, hud::Outline);
-        ui::makeLabel(box, "Difficulty", std::string(enumName(entry.difficulty)), anchor::Center, {0, -6},
-                      {w - 16, 34}, 24, hud::White);
+        ui::makeLabel(box, "Difficulty", std::string(enumName(entry.difficulty)), anchor::Center, {0, -4},
+                      {w - 16, 30}, 24, hud::White);
         ui::makeLabel(box, "Stars",
                       std::to_string(stars) + "/" + std::to_string(menu::kMaxStarsForOneGameType),
-                      anchor::Bottom, {0, 8}, {w - 16, 34}, 24, hud::Yellow);
+                      anchor::Bottom, {0, 6}, {w - 16, 30}, 24, hud::Yellow);
         const auto& lock = locks[i];
         auto* panel = ui::makePanel(
             box, "LockPanel", anchor::Center, {0, 0}, {w, h},
@@ -145,8 +149,18 @@ bool TrackManager::OnGameTypeClicked(int gameTypeIndex) {
                                           std::string(leaderboardName(track.leaderboardName))};
     garage->worldImageSprite = world.background;
     SaveManager::SaveLastPlayedMap(entry.worldIndex);
-    installOpponents();
-    engine::SceneManager::loadScene(track.sceneNameToLoad);
+    sceneToLoad = track.sceneNameToLoad;
+    if (!switchScreens) return true;
+    // the first time a game type is picked its explanation comes first, and leads on to the car
+    if (SaveManager::GetFirstTimeGameTypePlay(entry.gameType)) {
+        switchScreens->SwitchScreenToCarSelectionFromMapSelection();
+    } else if (entry.gameType == GameTypes::TimeChallange) {
+        switchScreens->ShowFirstTimePopupTimeCh();
+    } else if (entry.gameType == GameTypes::SpeedTrap) {
+        switchScreens->ShowFirstTimePopupSpeedTrap();
+    } else {
+        switchScreens->ShowFirstTimePopupSprint();
+    }
     return true;
 }
 

@@ -11,9 +11,11 @@
 
 namespace game {
 
+class SwitchScreens;
+
 // The game-type page of one track: a button per entry with its stars and, when locked, what opens
-// it. Pressing an open entry stores the choice in the garage and loads the track's scene; pressing
-// a locked one shows its requirement and starts nothing.
+// it. Pressing an open entry stores the choice and goes on to the car; pressing a locked one shows
+// its requirement and starts nothing.
 class TrackManager : public engine::Component {
   public:
     engine::ui::Text* trackNameText = nullptr;
@@ -25,6 +27,7 @@ class TrackManager : public engine::Component {
     engine::ui::Text* lockedNoticeText = nullptr;      // what opens the entry
     engine::ui::Text* lockedNoticeProgress = nullptr;  // how far the player is
 
+    SwitchScreens* switchScreens = nullptr;
     const std::vector<World>* worlds = nullptr;
     AllWorldsClassForJson allWorldsClassForJson;
     int earnedStars = 0, totalStars = 0, challengingState = 0;
@@ -37,8 +40,12 @@ class TrackManager : public engine::Component {
     void CreateGameTypeButtons(const Track& track);
     void FillTotalScoreAndStars();
     void CleanAllButtons();
-    // What a game-type button does; false when the entry is locked (its requirement is shown).
+    // What a game-type button does: stores the choice in the garage manager and goes on to the car
+    // (after the game type's first-time explanation); false when the entry is locked (its
+    // requirement is shown) or its track is not built.
     bool OnGameTypeClicked(int gameTypeIndex);
+    // The scene of the chosen entry's track, loaded by the car screen's "RACE".
+    static inline std::string sceneToLoad;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/DebugModeControl.h"
 #include "game/core/Strings.h"
+#include "game/data/SaveManager.h"
 #include "game/menu/MenuLocks.h"
 #include "game/menu/SwitchScreens.h"
 #include "game/menu/TrackManager.h"
@@ -33,9 +34,11 @@ void WorldManager::CreateWorldPanel(int worldIndex) {
     worldName = world.worldName;
     if (worldNameText) worldNameText->text = world.worldName;
     CleanAllButtons();
+    if (newWorldBadge) newWorldBadge->setActive(false);
     if (CheckIfWorldIsUnlocked()) {
         CreateTrackButtons();
         if (lockPanel) lockPanel->setActive(false);
+        MarkWorldSeen();
     } else {
         if (lockPanel) lockPanel->setActive(true);
         if (requiredStarCountText) requiredStarCountText->text = std::to_string(world.StarsToUnlock());
@@ -43,6 +46,18 @@ void WorldManager::CreateWorldPanel(int worldIndex) {
             lockProgressText->text = menu::starsProgress(earnedStars, world.StarsToUnlock());
     }
     ControlNextBackButtons();
+}
+
+// An open world not looked at yet shows "NEW" once; the record then says it has been seen.
+void WorldManager::MarkWorldSeen() {
+    auto unseen = SaveManager::GetUnseenMapJsonData();
+    const auto i = static_cast<std::size_t>(activeWorldIndex);
+    if (i >= unseen.mapList.size()) return;
+    auto& entry = unseen.mapList[i];
+    if (entry.isMapSeen == 2) return;
+    if (newWorldBadge) newWorldBadge->setActive(true);
+    entry.isMapSeen = 2;
+    SaveManager::SaveUnseenMapJsonData(unseen);
 }
 
 void WorldManager::GoToWorld(int worldIndex) {
@@ -66,7 +81,9 @@ void WorldManager::ControlNextBackButtons() {
 
 void WorldManager::CleanAllButtons() {
     if (!trackButtonsContainer) return;
-    for (auto* child : trackButtonsContainer->transform().children()) {
+    // a copy: outside a frame each destroy takes effect at once
+    const auto children = trackButtonsContainer->transform().children();
+    for (auto* child : children) {
         auto& go = child->gameObject();
         go.name += "(removed)";  // the new page's buttons take the names before the old ones go
         go.setActive(false);

@@ -23,6 +23,7 @@ class WorldManager : public engine::Component {
     engine::GameObject* lockPanel = nullptr;
     engine::ui::Text* requiredStarCountText = nullptr;
     engine::ui::Text* lockProgressText = nullptr;
+    engine::GameObject* newWorldBadge = nullptr;
     SwitchScreens* switchScreens = nullptr;
 
     std::vector<World> worldContainer;
@@ -40,6 +41,7 @@ class WorldManager : public engine::Component {
     void ControlNextBackButtons();
     void CleanAllButtons();
     void OnTrackButtonClicked(int trackIndex);
+    void MarkWorldSeen();
 };
 
 }  // namespace game

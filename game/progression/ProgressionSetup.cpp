@@ -15,6 +15,7 @@
 #include "game/progression/LevelSystem.h"
 #include "game/progression/QuestsManager.h"
 #include "game/progression/ResultsScreen.h"
+#include "game/progression/SavingNotice.h"
 #include "game/race/RaceSession.h"
 #include "game/race/ResultsFlow.h"
 #include "game/race/ScoreManager.h"
@@ -36,6 +37,7 @@ GameProgress* startPlayerData(const std::string& contentDir, const std::string& 
     };
     // the game-services component's start loads the profile
     engine::Engine::step(0.0f);
+    SavingNotice::install();  // the store is open now: say so on every screen when it cannot save
     if (!GameProgress::Instance()) {
         engine::Log::error("the profile component did not start");
         return nullptr;

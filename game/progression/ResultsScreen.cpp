@@ -81,7 +81,7 @@ Text* label(engine::GameObject* parent, const std::string& name, const std::stri
 ui::Button* button(engine::GameObject* parent, const std::string& name, const std::string& caption, vec2 pos,
                    vec2 size, std::function<void()> onClick, vec4 colour = {0.16f, 0.32f, 0.7f, 1}) {
     auto* b = ui::makeButton(parent, name, caption, pos, size, colour);
-    b->onClick.addListener(std::move(onClick));
+    if (onClick) b->onClick.addListener(std::move(onClick));  // an empty one would throw on the tap
     return b;
 }
 

@@ -1,5 +1,6 @@
 #include "game/race/AirTimeDetector.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +14,9 @@ namespace {
 // The car's origin sits on the road at rest: the ray starts this much higher, inside the body
 // (which it does not hit), and the lift is taken off the distance.
 constexpr float kRayLift = 0.5f;
+// a hit this close means the car is on the ground (see fixedUpdate); the world's floor slab
+// starts not far below the lowest road, so the short ray stops above it where it can
+constexpr float kNearReach = kRayLift + 1.01f;
 }  // namespace
 
 void AirTimeDetector::awake() {
@@ -43,23 +47,18 @@ void AirTimeDetector::FreezeRotation(bool freeze) {
 bool AirTimeDetector::castDown(float& distance) const {
     const engine::vec3 from = transform().position() + engine::vec3(0, kRayLift, 0);
     engine::RaycastHit hit;
-    engine::vec3 origin = from;
-    float reach = groundRayLength + kRayLift;
-    // the car's own colliders (and a trigger riding on it) are not the ground
-    for (int tries = 0; tries < 4; ++tries) {
-        if (!engine::Physics::raycast(origin, -engine::math::up, hit, reach, layerMask,
-                                      engine::QueryTriggers::Ignore))
-            return false;
-        if (!body_ || hit.rigidbody != body_) {
-            distance = from.y - hit.point.y - kRayLift;
-            return true;
-        }
-        const float step = origin.y - hit.point.y + 0.01f;
-        origin.y -= step;
-        reach -= step;
-        if (reach <= 0) return false;
-    }
-    return false;
+    const float reach = groundRayLength + kRayLift;
+    // the car's own colliders (and a trigger riding on it) are not the ground; a car on the road
+    // finds it within a few metres, so that short ray goes first: the long one walks everything
+    // down to the world's floor
+    const float nearReach = std::min(reach, kNearReach);
+    auto down = [&](float length) {
+        return engine::Physics::raycast(from, -engine::math::up, hit, length, layerMask,
+                                        engine::QueryTriggers::Ignore, body_);
+    };
+    if (!down(nearReach) && (nearReach >= reach || !down(reach))) return false;
+    distance = from.y - hit.point.y - kRayLift;
+    return true;
 }
 
 void AirTimeDetector::RotateCarToVelocity() {

@@ -2,6 +2,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "game/race/AirTimeDetector.h"
+#include "game/race/CarTrackEffects.h"
 #include "game/race/NitroBoost.h"
 #include "game/race/NitroEffect.h"
 
@@ -16,6 +17,7 @@ engine::GameObject* childOf(engine::GameObject& parent, const char* name) {
 
 void fitRaceParts(engine::GameObject& car, const content::CarDesign& d, bool player) {
     if (!car.getComponent<AirTimeDetector>()) car.addComponent<AirTimeDetector>();
+    if (!car.getComponent<CarTrackEffects>()) car.addComponent<CarTrackEffects>();
 
     auto* nitro = childOf(car, "NitroBoost");
     if (!nitro->getComponent<NitroBoost>()) {

@@ -58,6 +58,14 @@ audio::AudioSource* CarSounds::engineSource() const {
     return engine_ ? engine_->source() : nullptr;
 }
 
+void CarSounds::route(const std::shared_ptr<audio::AudioMixerGroup>& car,
+                      const std::shared_ptr<audio::AudioMixerGroup>& nitro) {
+    for (audio::AudioSource* s : {squeal_, crash_, engineSource()})
+        if (s) s->outputAudioMixerGroup = car;
+    if (engine_) engine_->output = car;
+    if (nitro_) nitro_->outputAudioMixerGroup = nitro ? nitro : car;
+}
+
 void CarSounds::onEnable() {
     if (vehicle_) crashSub_ = vehicle_->onCrash.subscribe([this](engine::GameObject* g) { crashed(g); });
 }

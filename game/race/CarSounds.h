@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 
@@ -7,6 +9,7 @@ class VehicleController;
 namespace audio {
 class AudioSource;
 class EngineSound;
+class AudioMixerGroup;
 }  // namespace audio
 }  // namespace engine
 
@@ -38,6 +41,11 @@ class CarSounds : public engine::Component {
     engine::audio::AudioSource* squealSource() const { return squeal_; }
     engine::audio::AudioSource* crashSource() const { return crash_; }
     engine::audio::AudioSource* nitroSource() const { return nitro_; }
+
+    // Sends the car's sounds through the mixer: the engine, tyres and crash to `car`, the nitro
+    // to `nitro` (the car's volume setting sits on those groups).
+    void route(const std::shared_ptr<engine::audio::AudioMixerGroup>& car,
+               const std::shared_ptr<engine::audio::AudioMixerGroup>& nitro);
 
   private:
     engine::audio::AudioSource* loop(const char* name, const char* clip);

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/garage/CarSpecs.h"
 #include "game/race/NitroColorImages.h"
 #include "game/race/NitroEffect.h"
 
@@ -35,6 +36,12 @@ void NitroBoost::awake() {
 }
 
 void NitroBoost::start() {
+    // the nitro tier the player fitted (CarSpecs has applied the saved items by now)
+    if (auto* specs = controller ? controller->getComponent<CarSpecs>() : nullptr) {
+        if (specs->baseNitroCapacity > 0) maxValue = specs->baseNitroCapacity + specs->savedMaxNitro;
+        if (specs->baseNitroRefillValue > 0)
+            refillValue = specs->baseNitroRefillValue + specs->savedMaxNitroRefill;
+    }
     if (maxValue == 0 || refillValue == 0)
         engine::Log::error("Nitro Max value veya refill value sıfır olamaz");
     if (!nitroSlider && showsBar)

@@ -1,4 +1,5 @@
 #include "game/race/RaceOutcomeRecorder.h"
+#include "game/race/TrackProps.h"
 
 #include <algorithm>
 
@@ -59,6 +60,7 @@ void RaceOutcomeRecorder::CarLoaded(engine::GameObject* car) {
 void RaceOutcomeRecorder::takeAirAndNitro() {
     auto& o = outcome_;
     if (auto* air = engine::GameObject::findObjectOfType<AirTimeController>()) o.airJumps = air->jumps;
+    if (auto* props = engine::GameObject::findObjectOfType<TrackProps>()) o.propsBroken = props->propsBroken;
     if (auto* n = playerNitro_.get()) {
         o.nitroUsed = n->nitroUsed;
         o.nitroSeconds = n->secondsBoosted;

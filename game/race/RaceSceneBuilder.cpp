@@ -104,7 +104,8 @@ RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes,
         auto* go = engine::GameObject::find(path);
         return go ? go->getComponent<ui::RectTransform>() : nullptr;
     };
-    const char* controls[] = {"Left", "Right", "Brake", "Gas", "Boost", "RecoverButton"};
+    const char* controls[] = {"ArrowCarControl/Left", "ArrowCarControl/Right", "Brake", "Gas", "Boost",
+                              "RecoverButton"};
     for (int i = 0; i < 6; ++i)
         layout->items[i] = rectOf((std::string("DrivingControlsCanvas/Controls/") + controls[i]).c_str());
     layout->items[RaceScreenBoxes::Speedometer] = r.dashboard->getComponent<ui::RectTransform>();

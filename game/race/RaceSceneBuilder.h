@@ -41,12 +41,13 @@ struct RaceObjects {
     class AIRaceManager* aiRaceManager = nullptr;
     class RaceOutcomeRecorder* recorder = nullptr;
     class RaceStandings* standings = nullptr;
+    class MiniMap* miniMap = nullptr;
 };
 
 // Adds the race clock, the race controller and the race screen to the active scene. Call from a
 // scene builder (inside its build scope) after the track's objects exist: the manager of the
 // "Time Challange Gates" object gets `gateTimes`; missing game-type objects are created empty.
-// `miniMap` is the track's picture for the mini-map placeholder (none in tests).
+// `miniMap` is the track's picture for the mini-map (none in tests).
 RaceObjects buildRaceObjects(const std::vector<TimeChallanges>& gateTimes,
                              const std::shared_ptr<engine::Image>& miniMap = nullptr);
 

@@ -10,7 +10,9 @@
 #include "game/content/TrackBuilder.h"
 #include "game/content/TrackData.h"
 #include "game/data/WorldContainer.h"
+#include "game/garage/GarageCars.h"
 #include "game/race/CarRaceParts.h"
+#include "game/race/TrackProps.h"
 
 namespace game {
 
@@ -59,17 +61,29 @@ GameType raceEntry(const std::string& track, GameTypes type, Difficulty difficul
                              "'");
 }
 
-TrackObjects buildTrackObjects(const std::string& name) {
+TrackObjects buildTrackGround(const std::string& name) {
     TrackObjects out;
     content::BuiltTrack track = content::buildTrack(name);
     out.playerStart = track.playerCarPosition ? &track.playerCarPosition->transform() : nullptr;
     out.miniMap = track.miniMap;
-    for (int i = 0; i < carCount(); ++i) {
-        const auto design = content::CarDesign::load(i);
-        auto* car = content::buildCarTemplate(design, content::CarRole::Player);
-        fitRaceParts(*car, design, true);
-        out.carTemplates.push_back(car);
-    }
+    const auto& mp = track.miniMapPlacement;
+    out.miniMapPlacement = {mp.x, mp.y, mp.rotation, mp.width, mp.height};
+    if (!track.props.empty())
+        fitTrackProps(&track.props.front()->transform().parent()->gameObject(), track.props);
+    return out;
+}
+
+void addCarTemplate(TrackObjects& objects, int car) {
+    const auto design = content::CarDesign::load(car);
+    // the garage's car: its CarSpecs dress each copy in the profile's paint and tiers
+    auto* tmpl = garage::buildCarTemplateWithSpecs(car, content::CarRole::Player);
+    fitRaceParts(*tmpl, design, true);
+    objects.carTemplates.push_back(tmpl);
+}
+
+TrackObjects buildTrackObjects(const std::string& name) {
+    TrackObjects out = buildTrackGround(name);
+    for (int i = 0; i < carCount(); ++i) addCarTemplate(out, i);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/GameType.h"
+#include "game/core/MiniMapCoordinates.h"
 
 namespace engine {
 struct Image;
@@ -18,6 +19,7 @@ struct TrackObjects {
     std::vector<engine::GameObject*> carTemplates;  // garage order
     engine::Transform* playerStart = nullptr;       // "Player Car Position"
     std::shared_ptr<engine::Image> miniMap;         // top-down picture of the road
+    MiniMapCoordinates miniMapPlacement;            // where that picture lies, world metres
 };
 
 // The shipped tracks in their order; each is also the name of its scene.
@@ -35,5 +37,8 @@ int gateCount(const std::string& name);
 GameType raceEntry(const std::string& track, GameTypes type, Difficulty difficulty);
 // Builds the track's objects and the player car templates into the active scene.
 TrackObjects buildTrackObjects(const std::string& name);
+// Its two parts, for a build spread over frames: the track alone, then one car template at a time.
+TrackObjects buildTrackGround(const std::string& name);
+void addCarTemplate(TrackObjects& objects, int car);
 
 }  // namespace game

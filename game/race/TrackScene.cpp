@@ -19,6 +19,7 @@
 #include "game/race/CarEngineStarter.h"
 #include "game/race/CarSounds.h"
 #include "game/race/CreateCarOnLevel.h"
+#include "game/race/MiniMap.h"
 #include "game/race/RaceCarCamera.h"
 #include "game/race/RaceManager.h"
 #include "game/race/TracksideCamera.h"
@@ -96,6 +97,7 @@ void buildSharedRaceObjects(TrackScene& scene) {
     }
 
     scene.race = buildRaceObjects(scene.gateTimes, scene.trackObjects.miniMap);
+    if (scene.race.miniMap) scene.race.miniMap->trackCoordinates = scene.trackObjects.miniMapPlacement;
 
     const engine::Transform* start = scene.trackObjects.playerStart;
     auto* spawnGO = engine::GameObject::create("CreateCarOnLevel");
@@ -126,22 +128,30 @@ void buildSharedRaceObjects(TrackScene& scene) {
     starter->autopilot = st().options.autopilot;
     starter->holdBoost = st().options.holdBoost;
     starter->seed = st().options.seed;
+    starter->waitForStartButton = st().options.waitForStartButton;
 }
 
-void buildTrackScene(const std::string& track) {
+// In stages (the loading screen shows them as its progress): the track, each car template, then
+// the race objects; a plain load runs them at once.
+void buildTrackScene(engine::Scene& s, const std::string& track) {
     engine::Physics::install();
     TrackScene& scene = st().current;
     scene = TrackScene{};
     scene.track = track;
-    scene.trackObjects = buildTrackObjects(track);
-    auto* garage = GarageManager::Instance();
-    if (!garage) return;  // a bare track (previews, screenshots)
-    scene.entry = garage->selectedGameType;
-    scene.car = GarageManager::selectedCarIndex;
-    scene.gateTimes = scaledGateTimes(track);
-    buildSharedRaceObjects(scene);
-    for (auto& i : std::vector<Installer>(installers()))
-        if (!i.type || *i.type == scene.entry.gameType) i.install(scene);
+    s.addLoadStage([track] { st().current.trackObjects = buildTrackGround(track); });
+    for (int i = 0; i < carCount(); ++i)
+        s.addLoadStage([i] { addCarTemplate(st().current.trackObjects, i); });
+    s.addLoadStage([] {
+        TrackScene& scene = st().current;
+        auto* garage = GarageManager::Instance();
+        if (!garage) return;  // a bare track (previews, screenshots)
+        scene.entry = garage->selectedGameType;
+        scene.car = GarageManager::selectedCarIndex;
+        scene.gateTimes = scaledGateTimes(scene.track);
+        buildSharedRaceObjects(scene);
+        for (auto& i : std::vector<Installer>(installers()))
+            if (!i.type || *i.type == scene.entry.gameType) i.install(scene);
+    });
 }
 
 }  // namespace
@@ -168,7 +178,7 @@ void registerTrackScenes() {
     for (const std::string& name : trackNames()) {
         if (engine::SceneManager::registeredBy(name) == kBuilderName) continue;
         engine::SceneManager::registerScene(
-            name, [name](engine::Scene&) { buildTrackScene(name); }, kBuilderName);
+            name, [name](engine::Scene& s) { buildTrackScene(s, name); }, kBuilderName);
     }
 }
 

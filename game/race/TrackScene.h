@@ -17,9 +17,10 @@ namespace game {
 struct RaceStartOptions {
     bool autopilot = false;
     unsigned seed = 1;
-    float gateTimeScale = 1.0f;  // scales every gate allowance
-    bool holdBoost = false;      // the autopilot keeps the boost held
-    int cameraCycle = 0;         // the race camera's starting view (0 chase, 1 hood, 2 wheel, 3 fixed)
+    float gateTimeScale = 1.0f;       // scales every gate allowance
+    bool holdBoost = false;           // the autopilot keeps the boost held
+    int cameraCycle = 0;              // the race camera's starting view (0 chase, 1 hood, 2 wheel, 3 fixed)
+    bool waitForStartButton = false;  // the loading screen's start button releases the count-down
 };
 RaceStartOptions& raceStartOptions();
 

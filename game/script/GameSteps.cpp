@@ -8,20 +8,28 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/services/Advertising.h"
+#include "engine/services/SimulatedAdProvider.h"
 #include "game/ai/AIPerformanceTables.h"
 #include "game/ai/RaceOpponents.h"
 #include "game/core/Enums.h"
+#include "game/data/GameData.h"
 #include "game/data/GameProgress.h"
 #include "game/data/SaveManager.h"
 #include "game/garage/GarageScene.h"
 #include "game/menu/MenuScenes.h"
+#include "game/progression/GameOverManager.h"
+#include "game/progression/TextCounterAnimation.h"
 #include "game/race/RaceOutcomeRecorder.h"
 #include "game/race/RaceReport.h"
 #include "game/race/RaceSession.h"
 #include "game/race/TrackContent.h"
 #include "game/race/TrackScene.h"
+#include "game/services/MyVideoAds.h"
+#include "game/services/Services.h"
 #include "game/settings/AudioManager.h"
 #include "game/settings/GameSettingsManager.h"
+#include "game/settings/HeadLights.h"
 #include "game/settings/SettingsAndAudio.h"
 
 namespace game::script {
@@ -150,7 +158,9 @@ bool expectSettingsStep(StepContext& c) {
             if (!m || !m->bodyMaterial) return c.fail("no player car body");
             shown = onOff(m->bodyMaterial->getFloat("_Glossiness") > 0);
         } else if (key == "headlights") {
-            shown = onOff(SaveManager::GetHeadlightSetting());
+            // lit: the player's headlight group shown with every light on (only night scenes light it)
+            if (!m || !m->playerHeadLights) return c.fail("no headlights on the player car");
+            shown = onOff(m->playerHeadLights->lit());
         } else if (key == "control") {
             shown = std::to_string(SaveManager::GetCarControlSetting());
         } else if (key == "music-db" || key == "effect-db" || key == "car-db") {
@@ -187,8 +197,8 @@ bool profileJsonStep(StepContext& c) {
 // Opens the garage; coins= and level= are developer switches that set the stored balance and
 // pilot level first.
 bool garageStep(StepContext& c) {
-    if (!c.args.empty()) return c.fail("usage: garage [coins=N] [level=L]");
-    int coins = -1, level = -1;
+    if (!c.args.empty()) return c.fail("usage: garage [coins=N] [level=L] [level-up=L]");
+    int coins = -1, level = -1, levelUp = -1;
     for (auto& [name, value] : c.options) {
         if (name == "coins") {
             if (!wholeNumber(value, 0, 2000000000, coins))
@@ -196,6 +206,9 @@ bool garageStep(StepContext& c) {
         } else if (name == "level") {
             if (!wholeNumber(value, 1, 20, level))
                 return c.fail("level= expects a pilot level from 1 to 20, got '" + value + "'");
+        } else if (name == "level-up") {  // as a race's level-up leaves the profile
+            if (!wholeNumber(value, 2, 20, levelUp))
+                return c.fail("level-up= expects the pilot level reached, 2 to 20, got '" + value + "'");
         } else {
             return c.fail("garage has no option '" + name + "'");
         }
@@ -208,8 +221,15 @@ bool garageStep(StepContext& c) {
     }
     if (coins >= 0) SaveManager::AddCoins(coins - SaveManager::GetTotalCoin());
     if (level >= 0) SaveManager::SaveLevel(level);
+    if (levelUp >= 0) {
+        // the garage opens again on the new level, as after the race that reached it
+        SaveManager::SaveLevel(levelUp);
+        SaveManager::SetNewLevelUp(1);
+        engine::SceneManager::loadScene("Garage");
+    }
     c.runner.frames(2);
-    if (auto* s = engine::GameObject::findObjectOfType<GarageScreens>()) s->HandleCarAndScreen();
+    // shown again under the new coins and level (badges count by level)
+    if (auto* s = engine::GameObject::findObjectOfType<GarageScreens>()) s->ShowCar(s->currentCarIndex);
     return true;
 }
 
@@ -240,10 +260,165 @@ bool expectCarStep(StepContext& c) {
     return true;
 }
 
+// Turns the advertising on with the simulated provider, as a run with advertising.provider
+// "simulated" has it; scripts leave it off unless they ask, so no advertisement lands in another
+// flow. seconds= is how long an advertisement shows; no-fill makes every placement fail to load.
+bool adsStep(StepContext& c) {
+    const bool noFill = c.hasFlag("no-fill");
+    if (c.args.size() > (noFill ? 1u : 0u)) return c.fail("usage: ads [seconds=S] [no-fill]");
+    float seconds = 3.0f;
+    for (auto& [name, value] : c.options) {
+        if (name != "seconds") return c.fail("ads has no option '" + name + "'");
+        try {
+            std::size_t used = 0;
+            seconds = std::stof(value, &used);
+            if (used != value.size() || !(seconds >= 0.1f && seconds <= 60)) throw 0;
+        } catch (...) {
+            return c.fail("seconds= expects 0.1 to 60 seconds, got '" + value + "'");
+        }
+    }
+    using engine::services::Advertising;
+    using engine::services::SimulatedAdProvider;
+    if (Advertising::provider() && !dynamic_cast<SimulatedAdProvider*>(Advertising::provider()))
+        return c.fail("another advertising provider is already running");
+    if (!Advertising::provider()) {
+        auto p = std::make_unique<SimulatedAdProvider>();
+        if (noFill) p->failToLoad = {"video2018", MyVideoAds::rewardedPlacement};
+        Advertising::setProvider(std::move(p));
+    }
+    auto* sim = static_cast<SimulatedAdProvider*>(Advertising::provider());
+    sim->showSeconds = seconds;
+    ServicesConfig config = servicesConfigFromSettings();
+    config.lookupURL.clear();  // the consent check stays out of scripts
+    config.adProvider = "simulated";
+    if (config.adGameId.empty()) config.adGameId = "script";
+    startServices(config);
+    c.runner.frames(2);  // the advertising starts and its placements load
+    if (!noFill && !(MyVideoAds::instance && MyVideoAds::instance->isRewardedReadyForGameover()))
+        return c.fail("the rewarded video did not load");
+    return true;
+}
+
+// The balance against the race's results: the stored profile holds the balance before the results
+// plus `race=N` times the coins the race earned, with nothing waiting to be written, and the
+// results' total counter shows N times the earnings.
+bool expectCoinsStep(StepContext& c) {
+    int times = 0;
+    const auto want = c.option("race");
+    if (!c.args.empty() || c.options.size() != 1 || !want || !wholeNumber(*want, 1, 2, times))
+        return c.fail("usage: expect-coins race=1|2");
+    auto* results = engine::GameObject::findObjectOfType<GameOverManager>(true);
+    if (!results || !results->progress.profileWritten) return c.fail("no results were saved yet");
+    const RaceProgress& p = results->progress;
+    const int earned = p.earnings.totalEarnedCoins;
+    if (earned <= 0) return c.fail("the race earned no coins");
+    if (!engine::Prefs::saving()) return c.fail("the game runs without saving: " + engine::Prefs::problem());
+    if (engine::Prefs::encrypted().hasPendingChanges() || engine::Prefs::plain().hasPendingChanges())
+        return c.fail("changes are still waiting to be written to the device");
+    const std::string stored = engine::Prefs::encrypted().getString(GameProgress::kKey);
+    if (stored.empty()) return c.fail("no profile is stored");
+    const int balance = GameData::fromJson(stored).TotalCoin();
+    const int expected = p.coinsBefore + times * earned;
+    c.runner.log("coins: " + std::to_string(p.coinsBefore) + " before, " + std::to_string(earned) +
+                 " earned, " + std::to_string(balance) + " stored");
+    if (balance != expected)
+        return c.fail("the stored balance is " + std::to_string(balance) + ", not " +
+                      std::to_string(expected) + " (" + std::to_string(p.coinsBefore) + " + " +
+                      std::to_string(times) + " x " + std::to_string(earned) + ")");
+    if (auto* total = results->totalCoinCounter) {
+        // the counter may still be running up to the new sum
+        const std::string want = std::to_string(times * earned);
+        std::string shown;
+        c.runner.waitUntil(
+            [&] {
+                ScriptRunner::textOf(&total->gameObject(), shown);
+                return shown == want;
+            },
+            5);
+        if (shown != want) return c.fail("the results show " + shown + " coins, not " + want);
+    }
+    return true;
+}
+
+// How the races the menu starts are driven: the autopilot, a seed, scaled gate times.
+bool raceOptionsStep(StepContext& c) {
+    auto& o = raceStartOptions();
+    for (auto& a : c.args) {
+        if (a != "autopilot" && a != "no-autopilot")
+            return c.fail("usage: race-options [autopilot|no-autopilot] [seed=N] [gate-time-scale=F]");
+        o.autopilot = a == "autopilot";
+    }
+    for (auto& [name, value] : c.options) {
+        int n = 0;
+        if (name == "seed") {
+            if (!wholeNumber(value, 0, 1 << 30, n))
+                return c.fail("seed= expects a whole number, got '" + value + "'");
+            o.seed = static_cast<unsigned>(n);
+        } else if (name == "gate-time-scale") {
+            try {
+                std::size_t used = 0;
+                o.gateTimeScale = std::stof(value, &used);
+                if (used != value.size() || !(o.gateTimeScale > 0 && o.gateTimeScale <= 100)) throw 0;
+            } catch (...) {
+                return c.fail("gate-time-scale= expects a number above 0, got '" + value + "'");
+            }
+        } else {
+            return c.fail("race-options has no option '" + name + "'");
+        }
+    }
+    return true;
+}
+
+// The stored profile's figures: level=, xp=, coins=, earned-stars= (all stars), old-user=.
+bool expectProfileStep(StepContext& c) {
+    if (!c.args.empty() || c.options.empty())
+        return c.fail("usage: expect-profile [level=N] [xp=N] [coins=N] [earned-stars=N] [old-user=N]");
+    for (auto& [key, want] : c.options) {
+        int got = 0;
+        if (key == "level")
+            got = SaveManager::GetLevel();
+        else if (key == "xp")
+            got = SaveManager::GetXP();
+        else if (key == "coins")
+            got = SaveManager::GetTotalCoin();
+        else if (key == "earned-stars")
+            got = SaveManager::GetEarnedStars();
+        else if (key == "old-user")
+            got = SaveManager::GetOldUser();
+        else
+            return c.fail("expect-profile knows no '" + key + "'");
+        // ">N" asks for more than N (a race's earnings vary a little with the seed)
+        const bool above = !want.empty() && want[0] == '>';
+        int n = 0;
+        if (!wholeNumber(above ? want.substr(1) : want, -2000000000, 2000000000, n))
+            return c.fail(key + "= expects a whole number or >N, got '" + want + "'");
+        if (above ? !(got > n) : got != n)
+            return c.fail(key + " is " + std::to_string(got) + ", not " + want);
+    }
+    return true;
+}
+
+// A developer switch: marks the player as returning from an earlier version (the gift pop-up).
+bool oldUserStep(StepContext& c) {
+    int n = 0;
+    if (c.args.size() != 1 || !wholeNumber(c.args[0], 0, 1, n) || !c.options.empty())
+        return c.fail("usage: old-user 0|1");
+    SaveManager::SetOldUser(n);
+    return true;
+}
+
 }  // namespace
 
 void addGameSteps(ScriptRunner& runner) {
-    runner.addStep("garage", "garage [coins=N] [level=L]", garageStep);
+    runner.addStep("old-user", "old-user 0|1", oldUserStep);
+    runner.addStep("race-options", "race-options [autopilot|no-autopilot] [seed=N] [gate-time-scale=F]",
+                   raceOptionsStep);
+    runner.addStep("expect-profile",
+                   "expect-profile [level=N] [xp=N] [coins=N] [earned-stars=N] [old-user=N]",
+                   expectProfileStep);
+    runner.addStep("ads", "ads [seconds=S] [no-fill]", adsStep);
+    runner.addStep("expect-coins", "expect-coins race=1|2", expectCoinsStep);
+    runner.addStep("garage", "garage [coins=N] [level=L] [level-up=L]", garageStep);
     runner.addStep("expect-car", "expect-car N [owned=0|1] [coins=N] [racing=N] [Engine=I] ...",
                    expectCarStep);
     runner.addStep(

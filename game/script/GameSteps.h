@@ -10,6 +10,8 @@ namespace game::script {
 //   expect-outcome KEY=VALUE ...   compare members of the race's outcome (as --report json
 //                                  writes them, e.g. result=finished failure=timeRanOut stars=3)
 //   profile-json                   print the stored player profile as JSON
+//   ads [seconds=S] [no-fill]      the advertising with the simulated provider
+//   expect-coins race=1|2          the saved balance: before the results plus 1 or 2 x the race's coins
 void addGameSteps(ScriptRunner& runner);
 
 }  // namespace game::script

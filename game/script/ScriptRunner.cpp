@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -140,12 +141,19 @@ GameObject* ScriptRunner::resolve(const std::string& path, std::string& why) {
     auto slash = path.find('/');
     const std::string first = path.substr(0, slash);
     const std::string rest = slash == std::string::npos ? std::string{} : path.substr(slash + 1);
-    for (auto& owned : engine::SceneManager::activeScene().objects()) {
-        GameObject* go = owned.get();
-        if (go->name != first) continue;
-        if (rest.empty()) return go;
-        if (auto* t = go->transform().find(rest)) return &t->gameObject();
+    // the scene's objects, then those kept across scenes (overlays, advertisements)
+    for (engine::Scene* scene :
+         {&engine::SceneManager::activeScene(), &engine::Runtime::get().persistentScene()}) {
+        for (auto& owned : scene->objects()) {
+            GameObject* go = owned.get();
+            if (go->name != first) continue;
+            if (rest.empty()) return go;
+            if (auto* t = go->transform().find(rest)) return &t->gameObject();
+        }
     }
+    // objects kept across scenes (the loading screen) live outside the active scene
+    if (auto* root = rest.empty() ? nullptr : GameObject::find(first))
+        if (auto* t = root->transform().find(rest)) return &t->gameObject();
     why = "no object at '" + path + "'";
     return nullptr;
 }
@@ -276,42 +284,47 @@ void ScriptRunner::addBuiltInSteps() {
         return true;
     });
 
-    addStep("wait-for", "wait-for PATH [active|inactive|text=TEXT] [timeout=SECONDS]", [](StepContext& c) {
-        if (c.args.empty() || c.args.size() > 2)
-            return c.fail("usage: wait-for PATH [active|inactive|text=TEXT] [timeout=SECONDS]");
-        const std::string path = c.args[0];
-        const bool wantInactive = c.hasFlag("inactive");
-        const auto wantText = c.option("text");
-        float timeout = 10;
-        if (auto t = c.option("timeout")) {
-            bool ok = false;
-            timeout = parseSeconds(*t, ok);
-            if (!ok) return c.fail("timeout= expects seconds from 0 to 3600, got '" + *t + "'");
-        }
-        std::string last;
-        bool ok = c.runner.waitUntil(
-            [&] {
-                std::string why;
-                GameObject* go = ScriptRunner::resolve(path, why);
-                if (!go) return last = why, false;
-                if (wantInactive) return last = "'" + path + "' is still active", !go->activeInHierarchy();
-                if (!go->activeInHierarchy()) return last = "'" + path + "' is inactive", false;
-                if (wantText) {
-                    std::string shown;
-                    if (!ScriptRunner::textOf(go, shown)) return last = "'" + path + "' has no text", false;
-                    last = "'" + path + "' shows \"" + shown + "\", not \"" + *wantText + "\"";
-                    return shown == *wantText;
+    addStep("wait-for", "wait-for PATH [active|inactive|gone|text=TEXT] [timeout=SECONDS]",
+            [](StepContext& c) {
+                if (c.args.empty() || c.args.size() > 2)
+                    return c.fail("usage: wait-for PATH [active|inactive|gone|text=TEXT] [timeout=SECONDS]");
+                const std::string path = c.args[0];
+                const bool wantInactive = c.hasFlag("inactive");
+                const bool wantGone = c.hasFlag("gone");  // destroyed, or never made
+                const auto wantText = c.option("text");
+                float timeout = 10;
+                if (auto t = c.option("timeout")) {
+                    bool ok = false;
+                    timeout = parseSeconds(*t, ok);
+                    if (!ok) return c.fail("timeout= expects seconds from 0 to 3600, got '" + *t + "'");
+                }
+                std::string last;
+                bool ok = c.runner.waitUntil(
+                    [&] {
+                        std::string why;
+                        GameObject* go = ScriptRunner::resolve(path, why);
+                        if (wantGone) return last = "'" + path + "' is still there", go == nullptr;
+                        if (!go) return last = why, false;
+                        if (wantInactive)
+                            return last = "'" + path + "' is still active", !go->activeInHierarchy();
+                        if (!go->activeInHierarchy()) return last = "'" + path + "' is inactive", false;
+                        if (wantText) {
+                            std::string shown;
+                            if (!ScriptRunner::textOf(go, shown))
+                                return last = "'" + path + "' has no text", false;
+                            last = "'" + path + "' shows \"" + shown + "\", not \"" + *wantText + "\"";
+                            return shown == *wantText;
+                        }
+                        return true;
+                    },
+                    timeout);
+                if (!ok) {
+                    char secs[32];
+                    std::snprintf(secs, sizeof secs, "%g", timeout);
+                    return c.fail("timed out after " + std::string(secs) + " s: " + last);
                 }
                 return true;
-            },
-            timeout);
-        if (!ok) {
-            char secs[32];
-            std::snprintf(secs, sizeof secs, "%g", timeout);
-            return c.fail("timed out after " + std::string(secs) + " s: " + last);
-        }
-        return true;
-    });
+            });
 
     addStep("expect", "expect PATH [active|inactive|text=TEXT]", [](StepContext& c) {
         if (c.args.empty() || c.args.size() > 2)

@@ -1,5 +1,7 @@
 #include "game/settings/AudioManager.h"
 
+#include "game/race/CarSounds.h"
+
 #include <random>
 
 #include "engine/audio/AudioListener.h"
@@ -189,6 +191,13 @@ void AudioManager::play(AudioSource* source) {
         source->stop();
         source->play();
     }
+}
+
+void AudioManager::RouteCarSounds(engine::GameObject* car) {
+    if (!car || !audioMasterMixer) return;
+    auto carGroup = audioMasterMixer->findGroup("Car");
+    auto nitro = audioMasterMixer->findGroup("nitro");
+    for (auto* sounds : car->getComponentsInChildren<CarSounds>(true)) sounds->route(carGroup, nitro);
 }
 
 AudioManager* AudioManager::create() {

@@ -45,6 +45,8 @@ class AudioManager : public engine::Component {
     void SetMusicVolume(float dB);
     void SetEffectVolume(float dB);
     void SetCarVolume(float dB);
+    // Puts a car's own sounds (CarSounds) on the mixer's "Car" group, so the car volume reaches them.
+    void RouteCarSounds(engine::GameObject* car);
 
     void SelectMusicToPlay();
     void FadeOutPublic();

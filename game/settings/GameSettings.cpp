@@ -121,6 +121,7 @@ void GameSettings::SaveAndClose() {
         if (skidmarksButton) manager->SetSkidmark(skidmarksButton->isOn());
         if (minimapButton) manager->SetMinimapSettings(minimapButton->isOn());
         if (reflectionsButton) manager->SetReflectionSettings(reflectionsButton->isOn());
+        if (headlightsButton) manager->SetHeadLights(headlightsButton->isOn());
     }
     if (onClosed) onClosed();
 }

@@ -6,6 +6,9 @@
 #include "engine/render/RenderSettings.h"
 #include "game/data/SaveManager.h"
 #include "game/race/SwitchScreensInGame.h"
+#include "game/settings/AudioManager.h"
+#include "game/settings/CameraClipOverride.h"
+#include "game/settings/HeadLights.h"
 #include "game/settings/ui/SettingsPanel.h"
 
 namespace game {
@@ -56,7 +59,15 @@ void GameSettingsManager::handleSceneLoaded(engine::Scene&) {
     bodyRenderer = nullptr;
     bodyMaterial.reset();
     aiBlobShadows.clear();
+    headLights.clear();
+    playerHeadLights = nullptr;
     skidmarksManager = engine::GameObject::find("SkidmarksManager");
+    if (auto* cam = engine::GameObject::findWithTag("MainCamera");
+        cam && cam->getComponent<engine::Camera>() && !cam->getComponent<CameraClipOverride>()) {
+        auto* clip = cam->addComponent<CameraClipOverride>();
+        clip->scenesToOverride.insert(clip->scenesToOverride.end(), farViewScenes.begin(),
+                                      farViewScenes.end());
+    }
     miniMap = engine::GameObject::find("MenuCanvas/MiniMap Mother");
     // the race screen: its mini-map, and the settings panel that its pause panel opens
     if (auto* screens = engine::GameObject::findObjectOfType<SwitchScreensInGame>(true)) {
@@ -83,6 +94,17 @@ void GameSettingsManager::HandleAICarIsLoadedAction(engine::GameObject* carGO, c
     if (bodyRenderer)
         for (auto& m : bodyRenderer->materials)
             if (m && m->name.find("bodycolor") != std::string::npos) bodyMaterial = m;
+
+    // every car's headlights (the player's also light the road) and sounds on the car volume
+    headLights.clear();
+    for (auto& [ai, order] : aiCars) {
+        (void)order;
+        if (auto* h = HeadLights::attachTo(ai, false)) headLights.push_back(h);
+        if (AudioManager::instance) AudioManager::instance->RouteCarSounds(ai);
+    }
+    playerHeadLights = HeadLights::attachTo(carGO, true);
+    if (playerHeadLights) headLights.push_back(playerHeadLights);
+    if (AudioManager::instance) AudioManager::instance->RouteCarSounds(carGO);
 
     SetCarControl(SaveManager::GetCarControlSetting());
     SetSkidmark(SaveManager::GetSkidmarskSetting());
@@ -132,6 +154,11 @@ void GameSettingsManager::SetReflectionSettings(bool value) {
     for (auto* p : engine::GameObject::findObjectsOfType<engine::ReflectionProbe>(true))
         p->mode = value ? engine::ReflectionProbe::Mode::Blend : engine::ReflectionProbe::Mode::Off;
     if (bodyMaterial) bodyMaterial->setFloat("_Glossiness", value ? 0.95f : 0.0f);
+}
+
+void GameSettingsManager::SetHeadLights(bool value) {
+    for (auto* h : headLights)
+        if (h) h->ChangeHeadLightState(value);
 }
 
 int GameSettingsManager::QualityLevelFor(int shadows, int antiAlias) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -9,6 +10,8 @@
 #include "game/core/EventManager.h"
 
 namespace game {
+
+class HeadLights;
 
 // Applies the saved settings to the engine and to a race's cars: the quality level at the first
 // menu start, everything once a race's AI cars exist, and what changed when the panel saves.
@@ -24,6 +27,11 @@ class GameSettingsManager : public engine::Component {
     engine::MeshRenderer* bodyRenderer = nullptr;
     std::shared_ptr<engine::Material> bodyMaterial;
     std::vector<engine::GameObject*> aiBlobShadows;
+    // The race cars' headlight groups (the player's last).
+    std::vector<HeadLights*> headLights;
+    HeadLights* playerHeadLights = nullptr;
+    // Scenes whose race camera sees farther: the airports' long runways.
+    std::vector<std::string> farViewScenes{"Airport_1", "Airport_2"};
 
     void awake() override;
     void start() override;
@@ -37,6 +45,7 @@ class GameSettingsManager : public engine::Component {
     void SetMinimapSettings(bool value);
     void SetReflectionSettings(bool value);
     void SetQualitySettings();
+    void SetHeadLights(bool value);
     void SetSavedGameSettings() { SetQualitySettings(); }
 
     // The engine level for shadows and anti-aliasing; -1 leaves it as it is (anti-aliasing

@@ -124,6 +124,16 @@ def finish_gate(finish_at, nearest_free):
     return round(nearest_free(finish_at - 20, finish_at - 40, finish_at - 12))
 
 
+def road_prop_groups(grid_front, race, finish_at, nearest_free):
+    """Two groups on the road itself, where the cars drive: a row of three crates across the lane
+    early on (they break under the player's car) and a pair of barrels half way (any car sets them
+    off). The props beside the road stay as they are."""
+    crates = nearest_free(grid_front + 150, 150, finish_at - 30)
+    barrels = nearest_free(grid_front + race * 0.5, 150, finish_at - 30)
+    return ([dict(type="crate", at=round(crates), offset=o) for o in (-3, 0, 3)] +
+            [dict(type="barrel", at=round(barrels), offset=o) for o in (-1, 1)])
+
+
 def finish(name, desc, pts, marks, samples, length, width, shoulder, jumps, bridge):
     # turtle distance -> spline distance, through the control points
     turtle = [p["d"] for p in pts]
@@ -233,6 +243,7 @@ def finish(name, desc, pts, marks, samples, length, width, shoulder, jumps, brid
         at = nearest_free(grid_front + race * f + 17, 150, finish_at - 30)
         side = 1 if i % 2 == 0 else -1
         props.append(dict(type=kinds[i], at=round(at), offset=side * (width / 2 + 2)))
+    props += road_prop_groups(grid_front, race, finish_at, nearest_free)
 
     rr = radii(samples)
     tight = min(rr)

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/backend/PhysicsRegistry.h"
 
 namespace engine {
@@ -87,14 +88,16 @@ void PhysicsWorld::collectContacts() {
 
 namespace {
 // The objects a contact of collider `c` is reported to: its own and its body's.
-void forReceivers(Collider* c, const std::function<void(Component&)>& fn) {
+void forReceivers(Collider* c, const char* what, const std::function<void(Component&)>& fn) {
     std::vector<WeakRef<Component>> targets;
     GameObject* own = &c->gameObject();
     for (auto& comp : own->components()) targets.emplace_back(comp.get());
     if (Rigidbody* rb = c->attachedRigidbody(); rb && &rb->gameObject() != own)
         for (auto& comp : rb->gameObject().components()) targets.emplace_back(comp.get());
+    // a callback that throws is reported like the other lifecycle calls; the rest still hear of it
     for (auto& t : targets)
-        if (Component* p = t.get(); p && p->isActiveAndEnabled()) fn(*p);
+        if (Component* p = t.get(); p && p->isActiveAndEnabled())
+            Runtime::get().call(p, what, [&] { fn(*p); });
 }
 }  // namespace
 
@@ -107,18 +110,18 @@ void PhysicsWorld::dispatchEvents() {
         if (!a || !b) continue;
         switch (e.type) {
             case Event::TriggerEnter:
-                forReceivers(a, [&](Component& c) {
+                forReceivers(a, "onTriggerEnter", [&](Component& c) {
                     if (e.contact.b) c.onTriggerEnter(*e.contact.b);
                 });
-                forReceivers(b, [&](Component& c) {
+                forReceivers(b, "onTriggerEnter", [&](Component& c) {
                     if (e.contact.a) c.onTriggerEnter(*e.contact.a);
                 });
                 break;
             case Event::TriggerExit:
-                forReceivers(a, [&](Component& c) {
+                forReceivers(a, "onTriggerExit", [&](Component& c) {
                     if (e.contact.b) c.onTriggerExit(*e.contact.b);
                 });
-                forReceivers(b, [&](Component& c) {
+                forReceivers(b, "onTriggerExit", [&](Component& c) {
                     if (e.contact.a) c.onTriggerExit(*e.contact.a);
                 });
                 break;
@@ -129,8 +132,9 @@ void PhysicsWorld::dispatchEvents() {
                 Collision cb{
                     &a->gameObject(),  a, e.contact.point, -e.contact.normal, -e.contact.relativeVelocity,
                     -e.contact.impulse};
-                forReceivers(a, [&](Component& c) { c.onCollisionEnter(ca); });
-                if (e.contact.b) forReceivers(b, [&](Component& c) { c.onCollisionEnter(cb); });
+                forReceivers(a, "onCollisionEnter", [&](Component& c) { c.onCollisionEnter(ca); });
+                if (e.contact.b)
+                    forReceivers(b, "onCollisionEnter", [&](Component& c) { c.onCollisionEnter(cb); });
                 break;
             }
         }

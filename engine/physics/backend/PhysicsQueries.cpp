@@ -29,11 +29,17 @@ bool passesQuery(const btCollisionObject* o, int layerMask, QueryTriggers trigge
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     int mask;
     QueryTriggers triggers;
+    const Rigidbody* ignore;
     int childIndex = -1;
-    RayCallback(const btVector3& f, const btVector3& t, int m, QueryTriggers q)
-        : ClosestRayResultCallback(f, t), mask(m), triggers(q) {}
+    RayCallback(const btVector3& f, const btVector3& t, int m, QueryTriggers q, const Rigidbody* skip)
+        : ClosestRayResultCallback(f, t), mask(m), triggers(q), ignore(skip) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return passesQuery(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (ignore) {
+            auto* i = PhysicsWorld::info(o);
+            if (i && i->owner == ignore) return false;
+        }
+        return passesQuery(o, mask, triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         // a ray that starts inside a shape does not hit it
@@ -44,8 +50,104 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 };
 }  // namespace
 
+namespace {
+// Closest entry of the segment from..to into a box; false when it misses or starts inside
+// (a ray that starts inside a collider does not hit it).
+bool rayBox(const btBoxShape& box, const btTransform& frame, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    const btTransform inv = frame.inverse();
+    const btVector3 a = inv * from, d = inv * to - a;
+    btScalar enter = 0, exit = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < btScalar(1e-12)) {
+            if (a[i] < -h[i] || a[i] > h[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    if (axis < 0) return false;  // inside at the start
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    normal = frame.getBasis() * n;
+    fraction = enter;
+    return true;
+}
+
+void rayTestOne(const btTransform& fromT, const btTransform& toT, const btCollisionObject* o,
+                btCollisionWorld::RayResultCallback& cb) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        btScalar f;
+        btVector3 n;
+        if (rayBox(*static_cast<const btBoxShape*>(shape), o->getWorldTransform(), fromT.getOrigin(),
+                   toT.getOrigin(), f, n) &&
+            f < cb.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult r(o, nullptr, n, f);
+            cb.addSingleResult(r, true);
+        }
+        return;
+    }
+    btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(o), shape,
+                                    o->getWorldTransform(), cb);
+}
+
+// Bullet's own broadphase walk for a ray (as btCollisionWorld::rayTest), with rayTestOne.
+struct RayVisitor : btBroadphaseRayCallback {
+    btTransform fromT, toT;
+    btCollisionWorld::RayResultCallback& cb;
+    RayVisitor(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& c) : cb(c) {
+        fromT.setIdentity();
+        fromT.setOrigin(from);
+        toT.setIdentity();
+        toT.setOrigin(to);
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb.m_closestHitFraction == btScalar(0)) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (cb.needsCollision(o->getBroadphaseHandle())) rayTestOne(fromT, toT, o, cb);
+        return true;
+    }
+};
+}  // namespace
+
+void PhysicsWorld::rayTest(const btVector3& from, const btVector3& to,
+                           btCollisionWorld::RayResultCallback& cb) const {
+    RayVisitor visitor(from, to, cb);
+    broadphase_->rayTest(from, to, visitor);
+}
+
+void PhysicsWorld::rayTestObjects(const btVector3& from, const btVector3& to,
+                                  const std::vector<const btCollisionObject*>& objects,
+                                  btCollisionWorld::RayResultCallback& cb) {
+    RayVisitor visitor(from, to, cb);
+    for (const btCollisionObject* o : objects) {
+        if (cb.m_closestHitFraction == btScalar(0)) return;
+        btBroadphaseProxy* p = const_cast<btCollisionObject*>(o)->getBroadphaseHandle();
+        btScalar lambda = 1;
+        btVector3 n;
+        if (!p || !btRayAabb(from, to, p->m_aabbMin, p->m_aabbMax, lambda, n)) continue;
+        if (cb.needsCollision(p)) rayTestOne(visitor.fromT, visitor.toT, o, cb);
+    }
+}
+
 bool Physics::raycast(const vec3& origin, const vec3& direction, RaycastHit& hit, float maxDistance,
-                      int layerMask, QueryTriggers triggers) {
+                      int layerMask, QueryTriggers triggers, const Rigidbody* ignore) {
     auto* w = PhysicsWorld::get();
     float len = glm::length(direction);
     if (!w || len < 1e-9f) return false;
@@ -53,8 +155,8 @@ bool Physics::raycast(const vec3& origin, const vec3& direction, RaycastHit& hit
     vec3 dir = direction / len;
     float dist = std::min(maxDistance, 1.0e5f);
     btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
-    RayCallback cb(from, to, layerMask, triggers);
-    w->world().rayTest(from, to, cb);
+    RayCallback cb(from, to, layerMask, triggers, ignore);
+    w->rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     hit.point = fromBt(cb.m_hitPointWorld);
     hit.normal = fromBt(cb.m_hitNormalWorld.normalized());

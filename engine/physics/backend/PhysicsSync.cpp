@@ -81,8 +81,15 @@ void PhysicsWorld::buildCollider(ColliderState& s) {
                     h->recalcLocalAabb();
                     s.shape = std::move(h);
                 } else {
+                    // a box mesh repeats each corner for every face that meets there: the same
+                    // hull from each corner once, and every contact test looks at fewer points
                     auto h = std::make_unique<btConvexHullShape>();
-                    for (auto& p : m.positions) h->addPoint(toBt(p * s.sig.scale), false);
+                    std::vector<vec3> seen;
+                    for (auto& p : m.positions)
+                        if (std::find(seen.begin(), seen.end(), p) == seen.end()) {
+                            seen.push_back(p);
+                            h->addPoint(toBt(p * s.sig.scale), false);
+                        }
                     h->recalcLocalAabb();
                     s.shape = std::move(h);
                 }

@@ -61,7 +61,13 @@ PhysicsWorld* PhysicsWorld::get() {
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    {
+        auto bp = std::make_unique<btDbvtBroadphase>();
+        // a moving object's box in the tree reaches ahead of it along its motion, so it is not
+        // re-inserted and tested against both trees at every step it moves
+        bp->m_prediction = 0.5f;
+        broadphase_ = std::move(bp);
+    }
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());

@@ -123,6 +123,14 @@ class PhysicsWorld {
     void dispatchEvents();
     long steps() const { return steps_; }
 
+    // Bullet's ray test, with plain boxes (the world's floor slab, edge walls) hit in closed form
+    // instead of by Bullet's iterative convex cast, which costs a wheel ray's worth for each.
+    void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const;
+    // The same against the given objects only (already gathered by an overlap query).
+    static void rayTestObjects(const btVector3& from, const btVector3& to,
+                               const std::vector<const btCollisionObject*>& objects,
+                               btCollisionWorld::RayResultCallback& cb);
+
     // registry, called by components
     void colliderEnabled(Collider* c);
     void colliderDisabled(Collider* c);

@@ -269,6 +269,7 @@ void OgreBackend::syncRenderers(Renderer::Stats& stats) {
             e.meshVersion = r->mesh->version;
         }
         e.object->setCastShadows(r->castShadows);
+        e.object->setRenderingDistance(std::max(0.0f, r->drawDistance));
         if (e.transformVersion != r->transform().version()) {
             placeNode(e.node, r->transform(), true);
             e.transformVersion = r->transform().version();

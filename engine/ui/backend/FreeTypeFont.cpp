@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
@@ -16,23 +17,42 @@ constexpr int Pad = 1;
 
 class FreeTypeFont final : public Font {
   public:
-    FreeTypeFont(FT_Library lib, FT_Face face, std::string path)
-        : lib_(lib), face_(face), path_(std::move(path)) {
+    FreeTypeFont(FT_Library lib, FT_Face face, std::string path) : lib_(lib), path_(std::move(path)) {
+        faces_.push_back({face, 0});
         atlas_ = std::make_shared<Image>();
         atlas_->mipmaps = false;  // drawn 1:1, and rewritten in place with each new glyph
         clearAtlas();
     }
     ~FreeTypeFont() override {
-        FT_Done_Face(face_);
+        for (auto& f : faces_) FT_Done_Face(f.face);
         FT_Done_FreeType(lib_);
     }
 
-    const Glyph* glyph(char32_t cp, int px) override {
-        std::uint64_t key = (static_cast<std::uint64_t>(cp) << 16) | static_cast<std::uint64_t>(px);
+    bool addFace(const std::string& path) override {
+        FT_Face face;
+        if (FT_New_Face(lib_, path.c_str(), 0, &face) != 0) return false;
+        faces_.push_back({face, 0});
+        return true;
+    }
+    int faceCount() const override { return static_cast<int>(faces_.size()); }
+
+    const Glyph* glyph(char32_t cp, int px, int faceIndex) override {
+        const int fi = clampFace(faceIndex);
+        std::uint64_t key = (static_cast<std::uint64_t>(fi) << 48) | (static_cast<std::uint64_t>(cp) << 16) |
+                            static_cast<std::uint64_t>(px & 0xFFFF);
         if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
-        setSize(px);
-        if (FT_Load_Char(face_, cp, FT_LOAD_RENDER) != 0) return nullptr;
-        FT_GlyphSlot slot = face_->glyph;
+        // a character the face lacks comes from the first face that has it (DejaVu is last)
+        int from = fi;
+        if (FT_Get_Char_Index(faces_[fi].face, cp) == 0)
+            for (int k = 0; k < static_cast<int>(faces_.size()); ++k)
+                if (FT_Get_Char_Index(faces_[k].face, cp) != 0) {
+                    from = k;
+                    break;
+                }
+        FT_Face face = faces_[from].face;
+        setSize(from, px);
+        if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) return nullptr;
+        FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
         Glyph g;
@@ -46,8 +66,8 @@ class FreeTypeFont final : public Font {
                 // full: start over; texts rebuild their glyphs as they draw
                 clearAtlas();
                 if (!place(w, h, x, y)) return nullptr;
-                setSize(px);
-                FT_Load_Char(face_, cp, FT_LOAD_RENDER);
+                setSize(from, px);
+                FT_Load_Char(face, cp, FT_LOAD_RENDER);
             }
             auto& px4 = atlas_->rgba;
             for (int row = 0; row < h; ++row)
@@ -64,26 +84,30 @@ class FreeTypeFont final : public Font {
         return &glyphs_.emplace(key, g).first->second;
     }
 
-    Metrics metrics(int px) override {
-        if (auto it = metrics_.find(px); it != metrics_.end()) return it->second;
-        setSize(px);
-        const auto& m = face_->size->metrics;
+    Metrics metrics(int px, int faceIndex) override {
+        const int fi = clampFace(faceIndex);
+        const int key = (fi << 16) | (px & 0xFFFF);
+        if (auto it = metrics_.find(key); it != metrics_.end()) return it->second;
+        setSize(fi, px);
+        const auto& m = faces_[fi].face->size->metrics;
         Metrics r{m.ascender / 64.0f, m.descender / 64.0f, m.height / 64.0f};
-        metrics_[px] = r;
+        metrics_[key] = r;
         return r;
     }
 
-    float kerning(char32_t l, char32_t r, int px) override {
-        if (!FT_HAS_KERNING(face_)) return 0.0f;
-        std::uint64_t key = (static_cast<std::uint64_t>(l & 0x1FFFFF) << 37) |
-                            (static_cast<std::uint64_t>(r & 0x1FFFFF) << 16) |
-                            static_cast<std::uint64_t>(px & 0xFFFF);
+    float kerning(char32_t l, char32_t r, int px, int faceIndex) override {
+        const int fi = clampFace(faceIndex);
+        FT_Face face = faces_[fi].face;
+        if (!FT_HAS_KERNING(face)) return 0.0f;
+        std::uint64_t key =
+            (static_cast<std::uint64_t>(fi & 0x3F) << 58) | (static_cast<std::uint64_t>(l & 0x1FFFFF) << 37) |
+            (static_cast<std::uint64_t>(r & 0x1FFFFF) << 16) | static_cast<std::uint64_t>(px & 0xFFFF);
         if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
-        setSize(px);
+        setSize(fi, px);
         FT_Vector k;
         float v = 0.0f;
-        if (!FT_Get_Kerning(face_, FT_Get_Char_Index(face_, l), FT_Get_Char_Index(face_, r),
-                            FT_KERNING_DEFAULT, &k))
+        if (!FT_Get_Kerning(face, FT_Get_Char_Index(face, l), FT_Get_Char_Index(face, r), FT_KERNING_DEFAULT,
+                            &k))
             v = k.x / 64.0f;
         kerning_.emplace(key, v);
         return v;
@@ -98,10 +122,15 @@ class FreeTypeFont final : public Font {
     const std::string& path() const override { return path_; }
 
   private:
-    void setSize(int px) {
-        if (px != currentPx_) {
-            FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(px));
-            currentPx_ = px;
+    struct Face {
+        FT_Face face;
+        int currentPx;
+    };
+    int clampFace(int f) const { return f > 0 && f < static_cast<int>(faces_.size()) ? f : 0; }
+    void setSize(int fi, int px) {
+        if (px != faces_[fi].currentPx) {
+            FT_Set_Pixel_Sizes(faces_[fi].face, 0, static_cast<FT_UInt>(px));
+            faces_[fi].currentPx = px;
         }
     }
     void clearAtlas() {
@@ -133,14 +162,13 @@ class FreeTypeFont final : public Font {
     }
 
     FT_Library lib_;
-    FT_Face face_;
+    std::vector<Face> faces_;
     std::string path_;
     std::shared_ptr<Image> atlas_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::unordered_map<int, Metrics> metrics_;
     std::unordered_map<std::uint64_t, float> kerning_;
     unsigned generation_ = 0;
-    int currentPx_ = 0;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
 };
 

@@ -19,22 +19,76 @@ namespace vehicle_detail {
 constexpr float MinGroundNormalY = 0.5f;
 
 // Wheel rays stand on solid ground only: not on triggers, walls or the car itself.
+// The four rays of one update share one look into the broadphase: the first gathers what lies
+// around all four, and each ray then tests only those (a ray walk of the trees costs as much as
+// the test against the road under it).
 struct WheelRaycaster : btVehicleRaycaster {
     btDynamicsWorld* world;
     const btCollisionObject* self = nullptr;
+    btRaycastVehicle* vehicle = nullptr;
+    std::vector<const btCollisionObject*> near;
+    btVector3 nearMin{0, 0, 0}, nearMax{0, 0, 0};
+    int calls = 0;
     explicit WheelRaycaster(btDynamicsWorld* w) : world(w) {}
+
+    bool stands(const btCollisionObject* o) const {
+        if (o == self || !PhysicsWorld::isSolid(o)) return false;
+        return PhysicsWorld::info(o)->layer != GameObject::IgnoreRaycastLayer;
+    }
+    // what lies around the rays of every wheel as the vehicle sees them in this update
+    void gather() {
+        nearMin = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        nearMax = -nearMin;
+        const btTransform& frame = vehicle->getChassisWorldTransform();
+        for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+            const btWheelInfo& w = vehicle->getWheelInfo(i);
+            const btVector3 a = frame(w.m_chassisConnectionPointCS);
+            const btVector3 b = a + (frame.getBasis() * w.m_wheelDirectionCS) *
+                                        (w.getSuspensionRestLength() + w.m_wheelsRadius);
+            nearMin.setMin(a);
+            nearMin.setMin(b);
+            nearMax.setMax(a);
+            nearMax.setMax(b);
+        }
+        const btVector3 pad(0.01f, 0.01f, 0.01f);
+        nearMin -= pad;
+        nearMax += pad;
+        struct Collect : btBroadphaseAabbCallback {
+            const WheelRaycaster* owner;
+            std::vector<const btCollisionObject*>* out;
+            bool process(const btBroadphaseProxy* p) override {
+                auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+                if (owner->stands(o)) out->push_back(o);
+                return true;
+            }
+        } collect;
+        collect.owner = this;
+        collect.out = &near;
+        near.clear();
+        world->getBroadphase()->aabbTest(nearMin, nearMax, collect);
+    }
+    bool inside(const btVector3& p) const {
+        return p.x() >= nearMin.x() && p.y() >= nearMin.y() && p.z() >= nearMin.z() && p.x() <= nearMax.x() &&
+               p.y() <= nearMax.y() && p.z() <= nearMax.z();
+    }
+
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct CB : btCollisionWorld::ClosestRayResultCallback {
-            const btCollisionObject* self;
-            CB(const btVector3& f, const btVector3& t, const btCollisionObject* s)
-                : ClosestRayResultCallback(f, t), self(s) {}
+            const WheelRaycaster* owner;
+            CB(const btVector3& f, const btVector3& t, const WheelRaycaster* o)
+                : ClosestRayResultCallback(f, t), owner(o) {}
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (o == self || !PhysicsWorld::isSolid(o)) return false;
-                return PhysicsWorld::info(o)->layer != GameObject::IgnoreRaycastLayer;
+                return owner->stands(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             }
-        } cb(from, to, self);
-        world->rayTest(from, to, cb);
+        } cb(from, to, this);
+        // a vehicle update casts every wheel once, in order; the first one looks around
+        const int wheels = vehicle ? vehicle->getNumWheels() : 0;
+        if (wheels > 0) {
+            if (calls++ % wheels == 0 || !inside(from) || !inside(to)) gather();
+            PhysicsWorld::rayTestObjects(from, to, near, cb);
+        } else {
+            PhysicsWorld::get()->rayTest(from, to, cb);
+        }
         if (!cb.hasHit()) return nullptr;
         // a wall is not a road: a car rolled onto its side must not drive up it
         if (cb.m_hitNormalWorld.normalized().y() < MinGroundNormalY) return nullptr;
@@ -110,6 +164,7 @@ bool buildVehicle(VehicleController& c, VehicleState& s) {
     s.raycaster = std::make_unique<WheelRaycaster>(&world->world());
     s.raycaster->self = chassis;
     s.vehicle = std::make_unique<btRaycastVehicle>(s.tuning, chassis, s.raycaster.get());
+    s.raycaster->vehicle = s.vehicle.get();
     chassis->setActivationState(DISABLE_DEACTIVATION);
     s.vehicle->setCoordinateSystem(0, 1, 2);
     Transform& root = c.transform();
@@ -200,6 +255,10 @@ VehicleController::VehicleController(const VehicleController& o)
       speedToShow(o.speedToShow),
       unitFactorSource(o.unitFactorSource),
       state_(std::make_unique<VehicleState>()) {}
+const std::vector<VehicleController*>& VehicleController::all() {
+    return vehicle_detail::sys().controllers;
+}
+
 VehicleController::~VehicleController() {
     std::erase(vehicle_detail::sys().controllers, this);
 }

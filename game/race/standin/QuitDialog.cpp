@@ -10,6 +10,7 @@
 namespace game {
 
 void QuitDialog::update() {
+    if (backKeyTakenElsewhere) return;
     if (engine::Input::backPressed() && !(quitScreen && quitScreen->activeSelf())) ShowQuitPanel();
 }
 

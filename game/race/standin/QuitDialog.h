@@ -8,6 +8,8 @@ namespace game {
 class QuitDialog : public engine::Component {
   public:
     engine::GameObject* quitScreen = nullptr;
+    // Set while a quit dialog that lives across scenes (the loading screen's) takes the back key.
+    static inline bool backKeyTakenElsewhere = false;
 
     void update() override;
     void ShowQuitPanel();

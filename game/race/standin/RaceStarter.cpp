@@ -28,7 +28,7 @@ void RaceStarter::CarLoaded(engine::GameObject* car) {
 }
 
 void RaceStarter::update() {
-    if (carReady && !released) {
+    if (carReady && !released && (startPressed || !waitForStartButton)) {
         released = true;
         EventManager::RaceLoaded();
     }

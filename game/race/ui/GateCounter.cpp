@@ -14,9 +14,13 @@ void GateCounter::update() {
     if (!recorder)
         if (auto* rm = engine::GameObject::findWithTag("RaceManager"))
             recorder = rm->getComponent<RaceOutcomeRecorder>();
-    if (!gates)
+    // a race without gates has the object inactive: a scene-wide search every frame is most of
+    // this panel's cost, twice a second is soon enough
+    if (!gates && --lookAgainIn_ <= 0) {
+        lookAgainIn_ = 30;
         if (auto* go = engine::GameObject::find("Time Challange Gates"))
             gates = go->getComponent<TimeChallangeManager>();
+    }
     const int total = gates ? static_cast<int>(gates->TimeChallangesCollidersArray().size()) : 0;
     if (backing) backing->setEnabled(total > 0);
     if (!label || !recorder) return;

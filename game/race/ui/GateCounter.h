@@ -21,6 +21,9 @@ class GateCounter : public engine::Component {
     TimeChallangeManager* gates = nullptr;
 
     void update() override;
+
+  private:
+    int lookAgainIn_ = 0;  // frames until the next search for a missing gates object
 };
 
 }  // namespace game

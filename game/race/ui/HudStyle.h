@@ -1,17 +1,19 @@
 #pragma once
 // The race screen's look in one place: every figure over the 3D view is white (or a bright
 // colour) with a dark outline on a dark backing, so it keeps a contrast of at least 4.5:1 over
-// sky, asphalt or grass.
+// sky, asphalt or grass. The colours are the game's palette (engine/ui/UiTheme.h).
 #include "engine/core/Math.h"
+#include "engine/ui/UiTheme.h"
 
 namespace game::hud {
 
-inline const engine::vec4 White{1, 1, 1, 1};
-inline const engine::vec4 Yellow{1, 0.85f, 0.1f, 1};
-inline const engine::vec4 Green{0.4f, 1, 0.4f, 1};
-inline const engine::vec4 Red{1, 0.35f, 0.3f, 1};
-inline const engine::vec4 Backing{0.02f, 0.03f, 0.06f, 0.7f};
-inline const engine::vec4 ButtonColour{0.12f, 0.14f, 0.2f, 0.9f};
+namespace theme = engine::ui::theme;
+inline const engine::vec4 White = theme::Ink;
+inline const engine::vec4 Yellow = theme::Gold;
+inline const engine::vec4 Green = theme::Good;
+inline const engine::vec4 Red = theme::Bad;
+inline const engine::vec4 Backing = theme::Panel;
+inline const engine::vec4 ButtonColour = theme::Raised;
 inline constexpr float Outline = 2.0f;  // canvas units
 inline constexpr float Margin = 20.0f;  // from the safe area's edges
 

@@ -1,6 +1,5 @@
 #include "game/race/ui/RaceHud.h"
 
-#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Toggle.h"
@@ -9,11 +8,13 @@
 #include "game/race/DashboardDisplay.h"
 #include "game/race/GUIManager.h"
 #include "game/race/GameTypeUIManager.h"
+#include "game/race/MiniMap.h"
 #include "game/race/RaceSceneBuilder.h"
 #include "game/race/SwitchScreensInGame.h"
 #include "game/race/Timer.h"
 #include "game/race/ui/GateCounter.h"
 #include "game/race/ui/HudStyle.h"
+#include "game/race/ui/MiniMapPanel.h"
 #include "game/race/ui/SpeedometerPanel.h"
 
 namespace game {
@@ -112,20 +113,6 @@ void buildGameTypePanels(GameObject* indicators, GameTypeUIManager* m) {
     countdown->gameObject().setActive(false);
 }
 
-GameObject* buildMiniMap(GameObject* inGame, const std::shared_ptr<engine::Image>& picture) {
-    // a placeholder until the mini-map proper: the track's picture on a backing
-    auto* map =
-        ui::makePanel(inGame, "MiniMap", anchor::TopRight, {-M, -M - 70 - 12}, {200, 200}, hud::Backing);
-    if (picture && picture->width > 0) {
-        engine::TextureStore::put("Hud/MiniMap", picture);
-        auto* img =
-            ui::makeImage(&map->gameObject(), "Track", {0, 0}, {190, 190}, {1, 1, 1, 0.9f}, "Hud/MiniMap");
-        img->preserveAspect = true;
-        img->raycastTarget = false;
-    }
-    return &map->gameObject();
-}
-
 }  // namespace
 
 void buildRaceHud(GameObject* inGame, RaceObjects& r, const std::shared_ptr<engine::Image>& miniMap) {
@@ -150,7 +137,9 @@ void buildRaceHud(GameObject* inGame, RaceObjects& r, const std::shared_ptr<engi
                                   inGame, "PauseButton", "II", anchor::TopRight, {-M, -M}, {90, 70},
                                   [gui] { gui->showPauseCanvas(); }, hud::ButtonColour)
                                   ->gameObject();
-    r.screens->miniMap = buildMiniMap(inGame, miniMap);
+    r.miniMap = buildMiniMapPanel(inGame, miniMap);
+    r.screens->miniMap =
+        r.miniMap->transform().parent() ? &r.miniMap->transform().parent()->gameObject() : nullptr;
 }
 
 }  // namespace game

@@ -144,6 +144,61 @@ TEST_F(Scenes, AsyncLoadHoldsAtNinetyPercentUntilActivationAllowed) {
     EXPECT_EQ(GameObject::find("Old"), nullptr);
 }
 
+// A staged load runs the builder and then one stage a frame; progress counts the stages, the new
+// objects wake together only when activation is allowed, and a plain load or a sync load runs
+// every stage at once.
+TEST_F(Scenes, StagedLoadCountsItsStagesAndWakesTheSceneAtTheEnd) {
+    SceneManager::registerScene("Menu", [](Scene&) { GameObject::create("Old"); });
+    SceneManager::registerScene("Track", [](Scene& s) {
+        GameObject::create("Ground")->addComponent<Counter>();
+        for (int i = 0; i < 3; ++i)
+            s.addLoadStage([i] { GameObject::create("Car" + std::to_string(i))->addComponent<Counter>(); });
+    });
+    SceneManager::loadScene("Menu");
+    auto op = SceneManager::loadSceneInStages("Track");
+    op->allowSceneActivation = false;
+    int raised = 0;
+    auto sub = SceneManager::sceneLoaded().subscribe([&](Scene&) { ++raised; });
+    std::vector<float> progress;
+    for (int i = 0; i < 6; ++i) {
+        step(1);
+        progress.push_back(op->progress());
+    }
+    EXPECT_FLOAT_EQ(progress[0], 0.9f / 4);  // the builder: one part of four
+    EXPECT_FLOAT_EQ(progress[1], 0.9f / 2);
+    EXPECT_FLOAT_EQ(progress[3], 0.9f);
+    EXPECT_EQ(progress.back(), 0.9f);
+    EXPECT_EQ(GameObject::find("Old"), nullptr);  // the loading screen covers the gap
+    ASSERT_NE(GameObject::find("Car2"), nullptr);
+    EXPECT_FALSE(GameObject::find("Ground")->getComponent<Counter>()->awakened());
+    EXPECT_EQ(raised, 0);
+    op->allowSceneActivation = true;
+    step(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(GameObject::find("Ground")->getComponent<Counter>()->awakened());
+    EXPECT_TRUE(GameObject::find("Car2")->getComponent<Counter>()->awakened());
+
+    // a plain load runs the stages at once
+    SceneManager::loadScene("Menu");
+    SceneManager::loadScene("Track");
+    EXPECT_NE(GameObject::find("Car2"), nullptr);
+    EXPECT_TRUE(GameObject::find("Car2")->getComponent<Counter>()->awakened());
+
+    // abandoned half-way by a plain load: the later scene is built and wakes as usual
+    SceneManager::loadScene("Menu");
+    auto half = SceneManager::loadSceneInStages("Track");
+    step(2);
+    SceneManager::loadScene("Menu");
+    step(1);
+    EXPECT_TRUE(half->isDone());
+    EXPECT_EQ(GameObject::find("Car2"), nullptr);
+    SceneManager::registerScene("Plain", [](Scene&) { GameObject::create("P")->addComponent<Counter>(); });
+    SceneManager::loadScene("Plain");
+    EXPECT_TRUE(GameObject::find("P")->getComponent<Counter>()->awakened());
+}
+
 TEST_F(Scenes, UnknownSceneIsReportedAndNothingChanges) {
     loadScene("Here", [](Scene&) { GameObject::create("Stay"); });
     SceneManager::loadScene("Nowhere");

@@ -159,6 +159,29 @@ TEST_F(PhysicsTest, RaycastsSkipLayerTwoAndStartInsideShapes) {
 
     EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, 1, 0}, 100));
     EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, -1, 0}, 5.0f));
+
+    // a box turned 30 degrees about x: its tilted top, at 1/cos 30 above its centre on the axis
+    auto* tilted = box("Tilted", {20, 0, 0}, {2, 2, 2});
+    tilted->transform().setRotation(glm::angleAxis(glm::radians(30.0f), vec3(1, 0, 0)));
+    // a body the ray is told to pass through
+    auto* car = box("Car", {-20, 1, 0}, {2, 1, 4});
+    Rigidbody* carBody = body(car, 10);
+    carBody->setKinematic(true);
+    step(1);
+    ASSERT_TRUE(Physics::raycast({20, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), tilted);
+    EXPECT_NEAR(hit.distance, 10.0f - 1.0f / std::cos(glm::radians(30.0f)), 1e-3f);
+    EXPECT_NEAR(hit.normal.y, std::cos(glm::radians(30.0f)), 1e-3f);
+    EXPECT_NEAR(std::abs(hit.normal.z), 0.5f, 1e-3f);
+    // along a face, beside it, and from inside it: no hit on the box
+    EXPECT_FALSE(Physics::raycast({20, 10, 3}, {0, -1, 0}, hit, 9.0f));
+    ASSERT_TRUE(Physics::raycast({20, 0.5f, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), ground);
+    ASSERT_TRUE(Physics::raycast({-20, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), car);
+    ASSERT_TRUE(Physics::raycast({-20, 10, 0}, {0, -1, 0}, hit, 100, Physics::DefaultRaycastLayers,
+                                 QueryTriggers::Collide, carBody));
+    EXPECT_EQ(hit.gameObject(), ground);
 }
 
 TEST_F(PhysicsTest, CollisionReportsItsImpulse) {
@@ -296,3 +319,43 @@ TEST_F(PhysicsTest, WorldIsRebuiltAfterEngineReset) {
 }
 
 }  // namespace
+
+namespace {
+struct ThrowingReceiver : Component {
+    void onTriggerEnter(Collider&) override { throw std::runtime_error("broken trigger enter"); }
+    void onTriggerExit(Collider&) override { throw std::runtime_error("broken trigger exit"); }
+    void onCollisionEnter(const Collision&) override { throw std::runtime_error("broken collision"); }
+};
+}  // namespace
+
+// A contact callback that throws is reported with its object and component like any lifecycle
+// call; the other receivers on the same objects still hear of the contact and the world steps on.
+TEST_F(PhysicsTest, AThrowingContactCallbackIsReportedAndTheOthersStillHearIt) {
+    auto* gate = box("Gate", {0, 1, 10}, {10, 4, 1}, true);
+    gate->addComponent<ThrowingReceiver>();
+    auto* gateProbe = gate->addComponent<Probe>();
+    auto* car = box("Car", {0, 1, 0}, {1, 1, 2});
+    auto* rb = body(car);
+    rb->useGravity = false;
+    car->addComponent<ThrowingReceiver>();
+    auto* carProbe = car->addComponent<Probe>();
+    rb->setVelocity({0, 0, 10});
+    run(2.5f);  // through the gate and out
+    EXPECT_EQ(gateProbe->enters, 1);
+    EXPECT_EQ(gateProbe->exits, 1);
+    EXPECT_EQ(carProbe->enters, 1);
+    EXPECT_EQ(carProbe->exits, 1);
+    const std::string who = "(anonymous namespace)::ThrowingReceiver::";
+    EXPECT_EQ(countLog(LogLevel::Error, "'Gate' " + who + "onTriggerEnter threw: broken trigger enter"), 1);
+    EXPECT_EQ(countLog(LogLevel::Error, "'Car' " + who + "onTriggerExit threw: broken trigger exit"), 1);
+
+    // a wall the car runs into
+    auto* wall = box("Wall", {0, 1, 40}, {10, 4, 1});
+    wall->addComponent<ThrowingReceiver>();
+    auto* wallProbe = wall->addComponent<Probe>();
+    run(2.0f);
+    EXPECT_GE(wallProbe->hits, 1);
+    EXPECT_GE(carProbe->hits, 1);
+    EXPECT_GE(countLog(LogLevel::Error, "'Wall' " + who + "onCollisionEnter threw: broken collision"), 1);
+    EXPECT_LT(car->transform().position().z, 40.0f);  // the wall still stopped it
+}

@@ -25,7 +25,7 @@ table=$("$bin" --batch 1 --race RacePark_1 --game-type AIRace --jobs 2 2>/dev/nu
 code=$?
 [ $code -le 1 ] || fail "batch exit $code"
 [ "$(grep -c -E '(PASS|FAIL)$' <<<"$table")" -eq 6 ] || fail "batch table: $table"
-grep -q "RacePark_1 .*contacts per car median" <<<"$table" || fail "batch contacts: $table"
+grep -q "RacePark_1 .*contacts per car median.*; limiter acted in [0-9]* of 6$" <<<"$table" || fail "batch contacts: $table"
 
 msg=$("$bin" --batch 0 2>&1)
 [ $? -eq 2 ] && grep -q -- "--batch expects" <<<"$msg" || fail "--batch 0 gave: $msg"

@@ -26,14 +26,14 @@ TEST_F(ZeroToHundredTest, EveryEngineAndTransmissionTierIsQuicker) {
     }
 }
 
-// Disabled: the measured table shows the Pickup (15000 coins) slower than the free Hatch; the car
-// data must change before this holds.
-TEST_F(ZeroToHundredTest, DISABLED_EveryDearerCarBeatsTheCheapest) {
+TEST_F(ZeroToHundredTest, EveryDearerCarBeatsTheCheapest) {
     const auto rows = game::garage::measureAllZeroToHundred();
     auto cheapest = std::min_element(rows.begin(), rows.end(),
                                      [](auto& a, auto& b) { return a.coinsToUnlock < b.coinsToUnlock; });
+    ASSERT_NE(cheapest, rows.end());
     for (const auto& r : rows)
         if (r.coinsToUnlock > cheapest->coinsToUnlock) {
+            EXPECT_GT(r.engineTiers[0], 0.0f) << r.car << " never reached 100 km/h";
             EXPECT_LT(r.engineTiers[0], cheapest->engineTiers[0]) << r.car;
         }
 }

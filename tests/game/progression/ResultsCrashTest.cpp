@@ -14,9 +14,9 @@ using namespace game;
 
 namespace {
 
-// What the child had on the device after a results save.
+// What the child had on the device after a results save, and what that race paid.
 struct Saved {
-    int races, coins, xp, level;
+    int races, coins, xp, level, earned;
 };
 
 class ResultsCrashTest : public resultstest::ResultsSceneTest {
@@ -37,7 +37,8 @@ class ResultsCrashTest : public resultstest::ResultsSceneTest {
             results->BeginGameOverProcess(true);
             for (int i = 0; i < 5 && !results->progress.profileWritten; ++i) step();
             if (!results->progress.profileFlushed) _exit(3);
-            Saved s{n, SaveManager::GetTotalCoin(), SaveManager::GetXP(), SaveManager::GetLevel()};
+            Saved s{n, SaveManager::GetTotalCoin(), SaveManager::GetXP(), SaveManager::GetLevel(),
+                    results->progress.earnings.totalEarnedCoins};
             if (::write(reportFd, &s, sizeof s) != sizeof s) _exit(4);
             engine::destroy(go);
         }
@@ -45,17 +46,21 @@ class ResultsCrashTest : public resultstest::ResultsSceneTest {
     }
 };
 
-// Run by its own ctest entry, alone (RUN_SERIAL): its kill timing is thrown off by a loaded machine.
-TEST_F(ResultsCrashTest, DISABLED_KilledDuringTheResultsSaveKeepsTheEarningsOrTheEarlierProfile) {
+TEST_F(ResultsCrashTest, KilledDuringTheResultsSaveKeepsTheEarningsOrTheEarlierProfile) {
     int kills = 250;
     if (const char* k = std::getenv("GATERUSH_CRASH_KILLS")) kills = std::atoi(k);
     std::mt19937 rng(20261224);
-    std::uniform_int_distribution<int> delayUs(0, 40000);  // a results save takes ~35 ms here
-    Saved last{0, 0, 1, 1};                                // the new player's profile
-    // what a race pays once its stars are held: finish 7000, finish time 3200, no crash 2200
+    // kills land anywhere in a results save: its length is measured on this machine, this run
+    // (a loaded disk makes it several times longer)
+    std::uniform_int_distribution<int> delayUs(0, 40000);
+    Saved last{0, 0, 1, 1, 0};  // the new player's profile
+    // What a race pays once its stars are held: finish 7000, finish time 3200, no crash 2200. The
+    // child reads the stars held when its car comes, so the first child (a new player) is paid the
+    // NEW STARS on every one of its races, each later child this.
     const int raceCoins = RaceEarnings::From(12400, {}).totalEarnedCoins;
     int killsAfterSaves = 0, reports = 0;
     int savedBeforeReport = 0;  // kills between a save's commit and its report
+    int keptEarlier = 0;        // kills before the next save's commit
     engine::Prefs::close();
     for (int round = 0; round < kills; ++round) {
         int fds[2];
@@ -73,14 +78,19 @@ TEST_F(ResultsCrashTest, DISABLED_KilledDuringTheResultsSaveKeepsTheEarningsOrTh
         if (::read(fds[0], &s, sizeof s) == sizeof s) {
             saved = true;
             ++reports;
+            if (round == 0)
+                ASSERT_EQ(s.coins, s.earned) << "the new player's first race";
+            else
+                ASSERT_EQ(s.earned, raceCoins) << "round " << round << ": a race with its stars held";
             last = s;
         }
-        if (round == 0 && std::getenv("GATERUSH_CRASH_TIMING")) {
+        if (round == 0) {
             auto t0 = std::chrono::steady_clock::now();
             for (int i = 0; i < 5 && ::read(fds[0], &s, sizeof s) == sizeof s; ++i) ++reports, last = s;
-            std::printf(
-                "a results save takes %.2f ms\n",
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 5);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 5;
+            std::printf("a results save takes %.2f ms\n", ms);
+            delayUs = std::uniform_int_distribution<int>(0, static_cast<int>(ms * 1200));
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(child, SIGKILL);
@@ -100,16 +110,19 @@ TEST_F(ResultsCrashTest, DISABLED_KilledDuringTheResultsSaveKeepsTheEarningsOrTh
         ASSERT_TRUE(enc.hasKey(GameProgress::kKey)) << "round " << round << ": the profile vanished";
         GameData d = GameData::fromJson(enc.getString(GameProgress::kKey));
         if (d.TotalCoin() == last.coins) {
+            ++keptEarlier;
             EXPECT_EQ(d.XP(), last.xp) << "round " << round;
             EXPECT_EQ(d.PilotLevel(), last.level) << "round " << round;
         } else {
-            ASSERT_EQ(d.TotalCoin(), last.coins + raceCoins)
-                << "round " << round << ": the earnings of a race were lost or half written";
+            // one more race than reported, committed before the kill: it paid what the last one did
+            ASSERT_EQ(d.TotalCoin(), last.coins + last.earned)
+                << "round " << round << ": the earnings of a race were lost or half written (" << last.races
+                << " races reported, the last with " << last.coins << " coins)";
             if (last.level < LevelSystem::kTopLevel || last.xp < LevelSystem::MaxXPForLevel(last.level)) {
                 EXPECT_NE(std::make_pair(d.XP(), d.PilotLevel()), std::make_pair(last.xp, last.level))
                     << "round " << round << ": coins were saved without the race's XP";
             }
-            last = {last.races + 1, d.TotalCoin(), d.XP(), d.PilotLevel()};
+            last = {last.races + 1, d.TotalCoin(), d.XP(), d.PilotLevel(), last.earned};
             ++savedBeforeReport;
         }
         auto records = AllWorldsClassForJson::fromJson(*d.WorldJson());
@@ -122,10 +135,13 @@ TEST_F(ResultsCrashTest, DISABLED_KilledDuringTheResultsSaveKeepsTheEarningsOrTh
         EXPECT_EQ(enc.getInt("EarnedStars"), 3) << "round " << round;
         engine::Prefs::close();
     }
-    std::printf("%d kills, %d after a results save; %d saves reported, %d more found committed\n", kills,
-                killsAfterSaves, reports, savedBeforeReport);
+    std::printf(
+        "%d kills, %d after a results save; %d saves reported; %d kills kept the earlier profile, %d "
+        "came after a commit\n",
+        kills, killsAfterSaves, reports, keptEarlier, savedBeforeReport);
     EXPECT_EQ(killsAfterSaves, kills);
-    EXPECT_GT(reports, kills);
+    // kills fell before a save's commit too (after it they are rarer on a disk without syncs)
+    EXPECT_GT(keptEarlier, 0);
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ class RaceScreenLayoutScene : public racetest::RaceSceneTest {
 };
 
 TEST_F(RaceScreenLayoutScene, ControlsNeverOverlapAndStayInTheSafeAreaOnEveryScreen) {
-    const std::string paths[] = {"DrivingControlsCanvas/Controls/Left",
-                                 "DrivingControlsCanvas/Controls/Right",
+    const std::string paths[] = {"DrivingControlsCanvas/Controls/ArrowCarControl/Left",
+                                 "DrivingControlsCanvas/Controls/ArrowCarControl/Right",
                                  "DrivingControlsCanvas/Controls/Brake",
                                  "DrivingControlsCanvas/Controls/Gas",
                                  "DrivingControlsCanvas/Controls/Boost",

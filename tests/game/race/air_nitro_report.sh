@@ -6,7 +6,10 @@
 set -u
 bin="$1"
 fail() { echo "FAIL: $*"; exit 1; }
-run() { "$bin" --headless --race "$1" --game-type TimeChallange --difficulty Normal --autopilot --fixed-dt 0.02 \
+# a fresh data folder per race: a first-level player every time, and no other run holding it
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+run() { "$bin" --headless --data-dir "$(mktemp -d -p "$data")" --race "$1" --game-type TimeChallange --difficulty Normal --autopilot --fixed-dt 0.02 \
         --report json "${@:2}" 2>/dev/null | tail -1; }
 
 air=$(run RacePark_2) || fail "race exited with $?"

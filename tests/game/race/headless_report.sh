@@ -15,6 +15,8 @@ for field in '"result":"finished"' '"banner":"RACE FINISHED"' '"bonusLines":{' '
   case "$out" in *"$field"*) ;; *) fail "missing $field in $out" ;; esac
 done
 printf '%s' "$out" | grep -Eq '"stars":[123][,}]' || fail "no star: $out"
+# the crates across the opening straight break under the player's car
+printf '%s' "$out" | grep -Eq '"propsBroken":[1-9]' || fail "no prop broken: $out"
 
 out=$("$bin" --headless --data-dir "$data" --race RacePark_2 --autopilot --gate-time-scale 0.3 --report json 2>/dev/null) ||
   fail "failed race exited with $?"

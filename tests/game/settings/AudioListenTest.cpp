@@ -6,6 +6,7 @@
 #include "engine/audio/EngineSound.h"
 #include "game/core/EventManager.h"
 #include "game/data/SaveManager.h"
+#include "game/race/CarSounds.h"
 #include "game/settings/AudioManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/SettingsAndAudio.h"
@@ -135,6 +136,36 @@ TEST_F(AudioListenTest, EnginePitchRisesWithRpmAndTheCarVolumeScalesIt) {
     const float quieter = dbfs(listen(1.0f));
     EXPECT_NEAR(quieter - heard.back().level, -12.0f, 1.0f);
     EXPECT_GT(heard.back().level, heard.front().level);  // louder with the revs
+}
+
+TEST_F(AudioListenTest, TheCarVolumeReachesTheCarsOwnSoundsOnceTheRaceHasItsCars) {
+    step(1);
+    am->SetMusicVolume(-144);
+    am->SetCarVolume(-10);
+    auto* car = engine::GameObject::create("Car");
+    car->addComponent<engine::audio::AudioListener>();
+    auto* sounds = car->addComponent<game::CarSounds>();  // no vehicle: the engine idles
+    game::EventManager::AICarsCreated(car, {});
+    EXPECT_EQ(sounds->engineSource()->outputAudioMixerGroup, am->audioMasterMixer->findGroup("Car"));
+    EXPECT_EQ(sounds->squealSource()->outputAudioMixerGroup, am->audioMasterMixer->findGroup("Car"));
+    EXPECT_EQ(sounds->nitroSource()->outputAudioMixerGroup, am->audioMasterMixer->findGroup("nitro"));
+    listen(0.5f);
+    const float loud = dbfs(listen(1.0f));
+    am->SetCarVolume(-22);
+    listen(0.1f);
+    const float quiet = dbfs(listen(1.0f));
+    am->SetEffectVolume(-40);  // the effects' bus does not carry the car
+    listen(0.1f);
+    const float effectsDown = dbfs(listen(1.0f));
+    am->SetCarVolume(-144);
+    listen(0.1f);
+    const float off = dbfs(listen(0.5f));
+    std::printf("idling car at -10 dB: %.2f dBFS, at -22 dB: %.2f, effects down: %.2f, car off: %.2f\n", loud,
+                quiet, effectsDown, off);
+    EXPECT_GT(loud, -50.0f);
+    EXPECT_NEAR(quiet - loud, -12.0f, 1.0f);
+    EXPECT_NEAR(effectsDown, quiet, 0.5f);
+    EXPECT_LT(off, -90.0f);
 }
 
 }  // namespace

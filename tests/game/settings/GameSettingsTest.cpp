@@ -1,8 +1,12 @@
 // The settings as the manager applies them and the panel saves them.
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "game/core/EventManager.h"
 #include "game/data/SaveManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/GameSettingsManager.h"
+#include "game/settings/HeadLights.h"
 #include "game/settings/SettingsAndAudio.h"
 #include "game/settings/VolumeConverter.h"
 #include "tests/game/settings/SettingsFixture.h"
@@ -76,6 +80,77 @@ TEST_F(GameSettingsTest, VolumeConverterMapsSliderPositionsToDecibels) {
     for (const auto& c : cases) EXPECT_NEAR(v.LinearToDecibel(c.linear), c.db, 1e-3) << c.linear;
     EXPECT_NEAR(v.DecibelToLinear(-144), 6.31e-8, 1e-9);
     EXPECT_NEAR(v.DecibelToLinear(-6.0206f), 0.5f, 1e-4);
+}
+
+// A car as its template builds it: a "HeadLights" group with two lenses.
+engine::GameObject* carWithLenses(const std::string& name) {
+    auto* car = engine::GameObject::create(name);
+    auto* group = engine::GameObject::create("HeadLights", &car->transform());
+    engine::GameObject::create("Lens L", &group->transform());
+    engine::GameObject::create("Lens R", &group->transform());
+    return car;
+}
+
+TEST_F(GameSettingsTest, HeadlightsFollowTheSettingInTheNightLevelsAndHideElsewhere) {
+    EXPECT_EQ(game::HeadLights::levelNameOf("RacePark_1"), "Level01");
+    EXPECT_EQ(game::HeadLights::levelNameOf("RacePark_2"), "Level02");
+    EXPECT_EQ(game::HeadLights::levelNameOf("LakeShore_2"), "Level05");
+    EXPECT_EQ(game::HeadLights::levelNameOf("MainMenu"), "");
+    struct Case {
+        const char* scene;
+        bool setting, groupShown, lensesOn;
+    } cases[] = {
+        {"RacePark_2", true, true, true},
+        {"RacePark_2", false, true, false},
+        {"LakeShore_2", true, true, true},
+        {"RacePark_1", true, false, true},  // not a night level: the whole group hidden, whatever the setting
+        {"MainMenu", false, true, true},    // the menu shows the group and leaves the lights as they are
+    };
+    for (const auto& c : cases) {
+        SaveManager::SaveHeadlightSetting(c.setting);
+        engine::GameObject *player = nullptr, *ai = nullptr;
+        loadScene(c.scene, [&](engine::Scene&) {
+            player = carWithLenses("Player");
+            ai = carWithLenses("AI");
+        });
+        game::CarOrderMap aiCars;
+        aiCars[ai] = 0;
+        game::EventManager::AICarsCreated(player, aiCars);
+        for (auto* car : {player, ai}) {
+            auto* group = car->transform().find("HeadLights");
+            ASSERT_TRUE(group);
+            EXPECT_EQ(group->gameObject().activeSelf(), c.groupShown) << c.scene << " " << car->name;
+            EXPECT_EQ(car->transform().find("HeadLights/Lens L")->gameObject().activeSelf(), c.lensesOn)
+                << c.scene << " " << car->name;
+        }
+        // the player's lights also light the road; the AI cars keep their lenses only
+        EXPECT_EQ(player->getComponentsInChildren<engine::Light>(true).size(), 2u) << c.scene;
+        EXPECT_TRUE(ai->getComponentsInChildren<engine::Light>(true).empty()) << c.scene;
+        ASSERT_TRUE(m->playerHeadLights);
+        EXPECT_EQ(m->playerHeadLights->lit(), c.groupShown && c.lensesOn) << c.scene;
+    }
+    // saved from the panel mid-race: applied at once
+    SaveManager::SaveHeadlightSetting(false);
+    engine::GameObject* player = nullptr;
+    loadScene("RacePark_2", [&](engine::Scene&) { player = carWithLenses("Player"); });
+    game::EventManager::AICarsCreated(player, {});
+    EXPECT_FALSE(m->playerHeadLights->lit());
+    m->SetHeadLights(true);
+    EXPECT_TRUE(m->playerHeadLights->lit());
+}
+
+TEST_F(GameSettingsTest, TheRaceCameraSeesFartherOnlyInTheListedScenes) {
+    for (const char* scene : {"Airport_1", "RacePark_1"}) {
+        engine::Camera* cam = nullptr;
+        loadScene(scene, [&](engine::Scene&) {
+            auto* go = engine::GameObject::create("RaceMainCamera");
+            go->tag = "MainCamera";
+            cam = go->addComponent<engine::Camera>();
+            cam->farClipPlane = 1200;
+        });
+        step(1);
+        EXPECT_EQ(cam->farClipPlane, std::string(scene) == "Airport_1" ? 2500.0f : 1200.0f) << scene;
+    }
 }
 
 }  // namespace

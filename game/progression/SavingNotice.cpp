@@ -1,0 +1,46 @@
+#include "game/progression/SavingNotice.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+
+namespace game {
+
+void SavingNotice::update() {
+    const bool show = !engine::Prefs::saving();
+    if (show && message) {
+        const std::string text = kLead + engine::Prefs::problem();
+        if (message->text != text) message->text = text;
+    }
+    if (strip && strip->activeSelf() != show) strip->setActive(show);
+}
+
+SavingNotice* SavingNotice::install() {
+    if (auto* existing = engine::GameObject::find(kCanvas))
+        if (auto* n = existing->getComponent<SavingNotice>()) return n;
+    namespace ui = engine::ui;
+    engine::BuildScope scope;
+    // above the game's screens, below a full-screen advertisement
+    auto* canvas = ui::makeCanvas(kCanvas, {1280, 720}, 150);
+    engine::dontDestroyOnLoad(canvas);
+    auto* notice = canvas->addComponent<SavingNotice>();
+    auto* strip = &ui::makeRect(canvas, "Strip", {0, 0}, {1280, 36}, ui::anchor::Bottom)->gameObject();
+    auto* rt = strip->getComponent<ui::RectTransform>();
+    rt->anchorMin = {0, 0};  // the whole width on any screen shape
+    rt->anchorMax = {1, 0};
+    rt->sizeDelta = {0, 36};
+    auto* backing = strip->addComponent<ui::Image>();
+    backing->color = {0.45f, 0.05f, 0.05f, 0.85f};
+    backing->raycastTarget = false;
+    notice->message = ui::makeLabel(strip, "Message", kLead, ui::anchor::Center, {0, 0}, {1240, 34}, 18,
+                                    {1, 1, 1, 1}, 1.5f);
+    notice->strip = strip;
+    notice->update();  // shown from the first frame on
+    return notice;
+}
+
+}  // namespace game
