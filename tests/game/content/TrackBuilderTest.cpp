@@ -52,6 +52,18 @@ TEST_F(TrackBuilderTest, ShippedTracksCarryTheRaceObjects) {
         ASSERT_NE(GameObject::find("Time Challange Gates"), nullptr);
         ASSERT_NE(GameObject::find("Speed Traps"), nullptr);
         EXPECT_EQ(GameObject::findGameObjectsWithTag("TimeChallangeGate").size(), t.data.gates.size());
+        // gates in driving order across the road, the last one just before the finish line
+        {
+            float prev = -1;
+            for (Transform* gate : GameObject::find("Time Challange Gates")->transform().children()) {
+                EXPECT_EQ(gate->gameObject().tag, "TimeChallangeGate");
+                float along = t.racingLine->distanceAt(t.racingLine->nearest(gate->position()));
+                EXPECT_GT(along, prev) << gate->gameObject().name;
+                prev = along;
+            }
+            ASSERT_FALSE(t.data.gates.empty());
+            EXPECT_LE(t.data.checkpoints.back() - t.data.gates.back(), 40.0f) << "the finish is timed";
+        }
         EXPECT_EQ(GameObject::findGameObjectsWithTag("SpeedTrap").size(), t.data.speedTraps.size());
         EXPECT_NE(GameObject::find("Player Car Position"), nullptr);
         for (int i = 0; i < 4; ++i)
