@@ -188,6 +188,7 @@ engine::GameObject* buildMainScreen(engine::GameObject* canvas, SwitchScreens* s
                   hud::Outline);
     ui::makeLabel(s, "TotalStars", std::to_string(earned) + " / " + std::to_string(total), anchor::Left,
                   {200, 75}, {260, 50}, 34, hud::Yellow, hud::Outline);
+    ui::makeIcon(s, "TotalStarsIcon", ui::Icon::Star, anchor::Left, {14, 75}, 42);
     auto* play = ui::makeAnchoredButton(s, "PlayButton", "PLAY", anchor::Left, {60, -30}, {380, 100},
                                         [screens] { screens->switchScreenToSelectLevel(); },
                                         {0.1f, 0.5f, 0.2f, 0.95f});

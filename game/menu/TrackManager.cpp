@@ -86,6 +86,7 @@ void TrackManager::CreateGameTypeButtons(const Track& track) {
         ui::makeLabel(box, "Stars",
                       std::to_string(stars) + "/" + std::to_string(menu::kMaxStarsForOneGameType),
                       anchor::Bottom, {0, 6}, {w - 16, 30}, 24, hud::Yellow);
+        ui::makeIcon(box, "StarIcon", ui::Icon::Star, anchor::Bottom, {-40, 8}, 26);
         const auto& lock = locks[i];
         auto* panel = ui::makePanel(
             box, "LockPanel", anchor::Center, {0, 0}, {w, h},
@@ -97,6 +98,7 @@ void TrackManager::CreateGameTypeButtons(const Track& track) {
                       22, hud::White);
         ui::makeLabel(p, "Progress", menu::starsProgress(lock.have, lock.needed), anchor::Bottom, {0, 8},
                       {w - 16, 34}, 26, hud::Yellow, hud::Outline);
+        ui::makeIcon(p, "LockIcon", ui::Icon::Lock, anchor::Left, {14, 0}, 48);
         p->setActive(lock.locked);
     }
     FillTotalScoreAndStars();

@@ -114,8 +114,10 @@ void WorldManager::CreateTrackButtons() {
         ui::makeLabel(box, "Stars",
                       std::to_string(menu::trackStarsEarned(stored)) + "/" + std::to_string(total),
                       anchor::Top, {0, -140}, {w - 20, 44}, 30, hud::Yellow);
+        ui::makeIcon(box, "StarIcon", ui::Icon::Star, anchor::Top, {-56, -144}, 34);
         ui::makeLabel(box, "Score", std::to_string(menu::trackScore(stored)), anchor::Top, {0, -195},
                       {w - 20, 40}, 26, hud::White);
+        ui::makeIcon(box, "ScoreIcon", ui::Icon::Trophy, anchor::Top, {-64, -198}, 32);
     }
 }
 

@@ -55,19 +55,6 @@ std::string ringTexture() {
         return std::min(std::clamp((r - 0.72f) * 40, 0.0f, 1.0f), std::clamp((0.98f - r) * 40, 0.0f, 1.0f));
     });
 }
-std::string starTexture() {
-    return texture("Results/Star", 96, [](float u, float v) {
-        // a five-pointed star: the radius of its outline at this angle
-        const float a = std::atan2(u, -v);
-        const float sector = 6.2831853f / 5;
-        float k = std::fmod(a + 10 * sector, sector) / sector;
-        k = std::abs(k - 0.5f) * 2;  // 1 at a point, 0 between two
-        const float edge = 0.42f + 0.53f * k * k;
-        const float r = std::sqrt(u * u + v * v);
-        return std::clamp((edge - r) * 30, 0.0f, 1.0f);
-    });
-}
-
 Text* label(engine::GameObject* parent, const std::string& name, const std::string& value, vec2 pos,
             vec2 size, int fontSize, vec4 colour = {1, 1, 1, 1},
             Text::Anchor align = Text::Anchor::MiddleCenter) {
@@ -79,7 +66,7 @@ Text* label(engine::GameObject* parent, const std::string& name, const std::stri
 }
 
 ui::Button* button(engine::GameObject* parent, const std::string& name, const std::string& caption, vec2 pos,
-                   vec2 size, std::function<void()> onClick, vec4 colour = {0.16f, 0.32f, 0.7f, 1}) {
+                   vec2 size, std::function<void()> onClick, vec4 colour = ui::theme::Accent) {
     auto* b = ui::makeButton(parent, name, caption, pos, size, colour);
     if (onClick) b->onClick.addListener(std::move(onClick));  // an empty one would throw on the tap
     return b;
@@ -109,6 +96,7 @@ class ResultsStarAnimation : public engine::Component {
 
 engine::GameObject* makeRowTemplate(engine::GameObject* parent) {
     auto* bg = ui::makeImage(parent, "ScoreDetailContent", {0, 0}, {420, 130}, {0.14f, 0.18f, 0.28f, 1}, {});
+    ui::stylePanel(bg);
     auto* go = &bg->gameObject();
     auto* rt = go->getComponent<ui::RectTransform>();
     rt->anchorMin = rt->anchorMax = {0, 0.5f};
@@ -132,10 +120,12 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
 
     // top: game type, difficulty, track, finish time, rank
     auto* header = &ui::makeImage(panel, "GameTypeInfo", {0, -60}, {1200, 96}, kPanel)->gameObject();
+    ui::stylePanel(header->getComponent<ui::Image>());
     header->getComponent<ui::RectTransform>()->anchorMin =
         header->getComponent<ui::RectTransform>()->anchorMax = {0.5f, 1};
     gom->gameTypeBackground =
         ui::makeImage(header, "DifficultyBand", {-470, 0}, {240, 80}, {0.2f, 0.8f, 0.2f, 1});
+    ui::stylePanel(gom->gameTypeBackground, ui::theme::ButtonRadius, true);
     gom->gameTypeNameText =
         label(&gom->gameTypeBackground->gameObject(), "GameTypeName", "", {0, 14}, {230, 36}, 26);
     gom->difficultyText =
@@ -152,7 +142,7 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
     for (int i = 0; i < 3; ++i)
         stars->starImages.push_back(ui::makeImage(starsGO, "Star" + std::to_string(i + 1),
                                                   {-62.0f + 62 * i, 0}, {58, 58}, StarManager::dimColor,
-                                                  starTexture()));
+                                                  ui::iconSprite(ui::Icon::Star)));
     auto* starAnim = starsGO->addComponent<ResultsStarAnimation>();
     starAnim->stars = stars;
     stars->setAnimatorTrigger = [starAnim](const std::string& trigger) {
@@ -172,6 +162,8 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
 
     // XP rings and coins
     auto* xpGold = &ui::makeImage(panel, "XPAndGoldPanel", {0, -150}, {900, 200}, kPanel)->gameObject();
+    ui::stylePanel(xpGold->getComponent<ui::Image>());
+    ui::makeIcon(xpGold, "CoinIcon", ui::Icon::Coin, ui::anchor::Center, {128, 70}, 30);
     gom->xpAndGoldPanel = xpGold;
     auto* ringsGO = &ui::makeRect(xpGold, "XPCircle", {-330, 0}, {180, 180})->gameObject();
     ui::makeImage(ringsGO, "RingBack", {0, 0}, {180, 180}, {1, 1, 1, 0.12f}, ringTexture());
@@ -220,6 +212,7 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
     // the level-up panel, over the rings
     auto* levelUp =
         &ui::makeImage(panel, "LevelUpPanel", {0, 40}, {560, 200}, {0.1f, 0.35f, 0.15f, 0.95f})->gameObject();
+    ui::stylePanel(levelUp->getComponent<ui::Image>());
     label(levelUp, "LevelUpText", "LEVEL UP!", {0, 30}, {540, 90}, 80, kGold);
     auto* levelUpLevel = label(levelUp, "NewLevel", "", {0, -50}, {540, 50}, 36);
     auto* levelUpAnim = levelUp->addComponent<LevelUpAnimation>();
@@ -263,6 +256,7 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
     details->gameObject().setActive(false);
     gom->raceDetailsButton = &details->gameObject();
     auto* popup = &ui::makeImage(panel, "RaceDetailsPopup", {0, -120}, {700, 380}, kPanel)->gameObject();
+    ui::stylePanel(popup->getComponent<ui::Image>());
     gom->raceDetailsText = label(popup, "Lines", "", {0, 30}, {640, 300}, 28);
     gom->raceDetailsText->wrap = true;
     button(popup, "Close", "CLOSE", {0, -150}, {220, 60}, [gom] { gom->CloseDetailsPanel(); });

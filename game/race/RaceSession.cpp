@@ -101,9 +101,13 @@ bool RaceSession::start(std::string& error) {
         return false;
     }
     // the garage's choice, as the menu leaves it, and the command line's developer options
-    auto* gm = engine::GameObject::create("GameManager");
-    gm->tag = "GameManager";
-    auto* garage = gm->addComponent<GarageManager>();
+    // (the menu's, when it ran before: a second one would destroy itself and leave this dangling)
+    auto* garage = GarageManager::Instance();
+    if (!garage) {
+        auto* gm = engine::GameObject::create("GameManager");
+        gm->tag = "GameManager";
+        garage = gm->addComponent<GarageManager>();
+    }
     GarageManager::selectedCarIndex = options_.car;
     // the entry as the world design lists it: its place there is where its stars are kept
     garage->selectedGameType = entry;

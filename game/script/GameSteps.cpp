@@ -127,6 +127,7 @@ bool sceneStep(StepContext& c) {
     menu::registerMenuScenes();
     registerTrackScenes();
     if (!engine::SceneManager::hasScene(c.args[0])) return c.fail("no scene named '" + c.args[0] + "'");
+    installSettingsAndAudio();  // as the game has them before its first scene
     engine::SceneManager::loadScene(c.args[0]);
     c.runner.frames(1);
     return true;

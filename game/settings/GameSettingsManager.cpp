@@ -37,7 +37,6 @@ void GameSettingsManager::awake() {
 
 void GameSettingsManager::start() {
     if (instance != this) return;
-    if (engine::SceneManager::activeScene().name() == "MainMenu") SetQualitySettings();
     handleSceneLoaded(engine::SceneManager::activeScene());
 }
 
@@ -52,7 +51,12 @@ void GameSettingsManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void GameSettingsManager::handleSceneLoaded(engine::Scene&) {
+void GameSettingsManager::handleSceneLoaded(engine::Scene& scene) {
+    // the manager starts before the start-up scene: the quality is set when the menu first shows
+    if (!qualityAppliedInMenu_ && scene.name() == "MainMenu") {
+        qualityAppliedInMenu_ = true;
+        SetQualitySettings();
+    }
     playerCarController = nullptr;
     allCarControllers.clear();
     playerBlobShadow = nullptr;

@@ -55,6 +55,7 @@ class GameSettingsManager : public engine::Component {
   private:
     void handleSceneLoaded(engine::Scene& scene);
     engine::Signal<engine::Scene&>::Subscription sceneLoaded_;
+    bool qualityAppliedInMenu_ = false;
 };
 
 }  // namespace game

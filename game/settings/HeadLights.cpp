@@ -31,12 +31,16 @@ void HeadLights::ChangeHeadLightState(bool value) {
     const std::string& scene = engine::SceneManager::activeScene().name();
     if (scene == "MainMenu") {
         gameObject().setActive(true);
-    } else if (inList(scene)) {
+        return;  // the lens keeps its look too
+    }
+    const bool on = inList(scene) && value;
+    if (inList(scene)) {
         for (auto* l : headLights)
             if (l) l->setActive(value);
     } else {
         gameObject().setActive(false);
     }
+    if (lensMaterial) lensMaterial->setColor("_Color", on ? lensOn : lensOff);
 }
 
 bool HeadLights::lit() const {
@@ -93,7 +97,12 @@ engine::GameObject* findGroup(engine::GameObject* car) {
 HeadLights* HeadLights::attachTo(engine::GameObject* car, bool withBeams) {
     if (!car) return nullptr;
     engine::GameObject* group = findGroup(car);
-    if (!group && !withBeams) return nullptr;
+    std::shared_ptr<engine::Material> lens;
+    if (auto* body = car->transform().find("Chassis/Body"))
+        if (auto* r = body->gameObject().getComponent<engine::MeshRenderer>())
+            for (auto& m : r->materials)
+                if (m && m->name.find("headlight") != std::string::npos) lens = m;
+    if (!group && !withBeams && !lens) return nullptr;
     if (!group) group = engine::GameObject::create("HeadLights", &car->transform());
     if (withBeams && group->getComponentsInChildren<engine::Light>(true).empty()) {
         // the template's lenses (if any) glow; these light the road ahead
@@ -113,8 +122,13 @@ HeadLights* HeadLights::attachTo(engine::GameObject* car, bool withBeams) {
     }
     auto* h = group->getComponent<HeadLights>();
     if (!h) {
+        // the lens is known before the component applies the setting on being added
+        group->setActive(false);
         h = group->addComponent<HeadLights>();
+        h->lensMaterial = lens;
+        group->setActive(true);
     } else {
+        h->lensMaterial = lens;
         h->awake();  // lights added since
         h->onEnable();
     }

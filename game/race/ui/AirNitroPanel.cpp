@@ -28,6 +28,8 @@ engine::GameObject* buildAirNitroPanel(engine::GameObject* parent) {
     barRect->anchorMin = barRect->anchorMax = {0.5f, 0};
     bar->interactable = false;
     bar->setValueWithoutNotify(1);
+    auto* icon = makeIcon(parent, "NitroIcon", Icon::Nitro, {0.5f, 0}, {-122, 250}, 30);
+    icon->getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
     if (auto* fill = bar->fillRect.get())
         if (auto* img = fill->gameObject().getComponent<Image>())
             img->color = NitroColorImages::originalColorImage;

@@ -30,7 +30,8 @@ constexpr float M = hud::Margin;
 Timer* buildClock(GameObject* indicators) {
     auto* panel = &ui::makePanel(indicators, "ClockPanel", anchor::TopLeft, {M, -M}, {300, 84}, hud::Backing)
                        ->gameObject();
-    ui::makeLabel(panel, "Label", "TIME", anchor::Left, {12, 0}, {80, 40}, 22, hud::White, hud::Outline);
+    ui::makeIcon(panel, "ClockIcon", ui::Icon::Clock, anchor::Left, {10, 0}, 36);
+    ui::makeLabel(panel, "Label", "TIME", anchor::Left, {44, 0}, {60, 40}, 20, hud::White, hud::Outline);
     auto* clock = ui::makeLabel(panel, "Timer", "00:00:00", anchor::Right, {-12, 0}, {200, 64}, 44,
                                 hud::White, hud::Outline);
     clock->gameObject().tag = "Timer";
@@ -45,8 +46,9 @@ void buildGateCounter(GameObject* indicators) {
              ->gameObject();
     auto* counter = panel->addComponent<GateCounter>();
     counter->backing = panel->getComponent<ui::Image>();
+    ui::makeIcon(panel, "GateIcon", ui::Icon::Gate, anchor::Left, {10, 0}, 38);
     counter->label =
-        ui::makeLabel(panel, "Gates", "", anchor::Center, {0, 0}, {280, 46}, 30, hud::White, hud::Outline);
+        ui::makeLabel(panel, "Gates", "", anchor::Center, {14, 0}, {240, 46}, 30, hud::White, hud::Outline);
 }
 
 // One row of the speed-trap list: the place, the total, and behind them the toggle whose check

@@ -75,7 +75,15 @@ TEST_F(DemoRenderTest, TheDemoSceneIsAPictureNotABlank) {
 
 TEST_F(DemoRenderTest, TheHudIsDrawnOverTheScene) {
     Image with = shoot("Demo", true);
-    Image without = shoot("Demo", false);
+    // the same frame with the HUD switched off: a second scene load would not settle the cars
+    // exactly as the first did
+    GameObject* hud = GameObject::find("MenuCanvas");
+    ASSERT_NE(hud, nullptr);
+    hud->setActive(false);
+    step(1, 0.0f);
+    Image without;
+    std::string err;
+    ASSERT_TRUE(Renderer::readPixels(without, &err)) << err;
     const int w = with.width, h = with.height;
     // the time panel (top left), the speed ring (bottom right) and the nitro button (bottom left)
     EXPECT_GT(difference(with, without, {30, 30, 280, 60}), 20.0);

@@ -1,6 +1,7 @@
 // The settings as the manager applies them and the panel saves them.
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/EventManager.h"
 #include "game/data/SaveManager.h"
@@ -82,13 +83,28 @@ TEST_F(GameSettingsTest, VolumeConverterMapsSliderPositionsToDecibels) {
     EXPECT_NEAR(v.DecibelToLinear(-6.0206f), 0.5f, 1e-4);
 }
 
-// A car as its template builds it: a "HeadLights" group with two lenses.
+// A car as a template may build it: a "HeadLights" group with two lenses, and a body whose
+// headlight glass is one of its materials.
 engine::GameObject* carWithLenses(const std::string& name) {
     auto* car = engine::GameObject::create(name);
     auto* group = engine::GameObject::create("HeadLights", &car->transform());
     engine::GameObject::create("Lens L", &group->transform());
     engine::GameObject::create("Lens R", &group->transform());
+    auto* chassis = engine::GameObject::create("Chassis", &car->transform());
+    auto* body = engine::GameObject::create("Body", &chassis->transform());
+    auto glass = std::make_shared<engine::Material>(name + "_headlight");
+    glass->color = {0.9f, 0.9f, 0.9f, 1};
+    body->addComponent<engine::MeshRenderer>()->materials = {std::make_shared<engine::Material>("paint"),
+                                                             glass};
     return car;
+}
+engine::vec4 lensColour(engine::GameObject* car) {
+    return car->transform()
+        .find("Chassis/Body")
+        ->gameObject()
+        .getComponent<engine::MeshRenderer>()
+        ->materials[1]
+        ->color;
 }
 
 TEST_F(GameSettingsTest, HeadlightsFollowTheSettingInTheNightLevelsAndHideElsewhere) {
@@ -123,10 +139,15 @@ TEST_F(GameSettingsTest, HeadlightsFollowTheSettingInTheNightLevelsAndHideElsewh
             EXPECT_EQ(car->transform().find("HeadLights/Lens L")->gameObject().activeSelf(), c.lensesOn)
                 << c.scene << " " << car->name;
         }
+        ASSERT_TRUE(m->playerHeadLights);
+        const engine::vec4 lens = std::string(c.scene) == "MainMenu" ? engine::vec4(0.9f, 0.9f, 0.9f, 1)
+                                  : c.groupShown && c.lensesOn       ? m->playerHeadLights->lensOn
+                                                                     : m->playerHeadLights->lensOff;
+        EXPECT_EQ(lensColour(player), lens) << c.scene;
+        EXPECT_EQ(lensColour(ai), lens) << c.scene;
         // the player's lights also light the road; the AI cars keep their lenses only
         EXPECT_EQ(player->getComponentsInChildren<engine::Light>(true).size(), 2u) << c.scene;
         EXPECT_TRUE(ai->getComponentsInChildren<engine::Light>(true).empty()) << c.scene;
-        ASSERT_TRUE(m->playerHeadLights);
         EXPECT_EQ(m->playerHeadLights->lit(), c.groupShown && c.lensesOn) << c.scene;
     }
     // saved from the panel mid-race: applied at once
@@ -135,8 +156,10 @@ TEST_F(GameSettingsTest, HeadlightsFollowTheSettingInTheNightLevelsAndHideElsewh
     loadScene("RacePark_2", [&](engine::Scene&) { player = carWithLenses("Player"); });
     game::EventManager::AICarsCreated(player, {});
     EXPECT_FALSE(m->playerHeadLights->lit());
+    EXPECT_EQ(lensColour(player), m->playerHeadLights->lensOff);
     m->SetHeadLights(true);
     EXPECT_TRUE(m->playerHeadLights->lit());
+    EXPECT_EQ(lensColour(player), m->playerHeadLights->lensOn);
 }
 
 TEST_F(GameSettingsTest, TheRaceCameraSeesFartherOnlyInTheListedScenes) {
