@@ -52,6 +52,10 @@ class MeshCollider : public Collider {
   public:
     std::shared_ptr<Mesh> sharedMesh;
     bool convex = false;
+    // For a surface things slide over (a road): contacts on the edges between its triangles take
+    // the faces' normal, so a car's floor scraping along it is not stopped dead. Needs the faces
+    // to point up at what drives on them; leave it off for solids hit from the side (walls).
+    bool smoothEdges = false;
     Kind kind() const override { return Kind::Mesh; }
 };
 

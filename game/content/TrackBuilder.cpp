@@ -111,7 +111,7 @@ std::shared_ptr<Mesh> segmentMesh(const std::string& name, const std::vector<std
             for (int span = start; span < end; ++span)
                 for (int k6 = 0; k6 < 6; ++k6) {
                     m->subMeshes[0].indices.push_back(static_cast<std::uint32_t>(m->positions.size()));
-                    m->positions.push_back(strip->positions[idx[base + 6 * span + k6]]);
+                    m->positions.push_back(strip->positions[idx[base + 6 * (span % n) + k6]]);
                 }
     }
     return m;
@@ -120,14 +120,18 @@ std::shared_ptr<Mesh> segmentMesh(const std::string& name, const std::vector<std
 // The road, shoulders and walls collide as short segments, not as loop-long meshes: a wheel ray
 // or a car then only meets the segments near it instead of walking every surface's whole tree.
 void segmentColliders(const TrackGeometry& g, const std::vector<std::shared_ptr<Mesh>>& strips,
-                      engine::Transform* parent, int spansPerSegment) {
+                      engine::Transform* root, int spansPerSegment, const std::string& name,
+                      bool smoothEdges) {
     int n = static_cast<int>(g.samples.size());
-    auto* root = GameObject::create("Collision", parent);
     for (int start = 0, k = 0; start < n; start += spansPerSegment, ++k) {
-        auto m = segmentMesh("Road Segment " + std::to_string(k), strips, n, start,
-                             std::min(n, start + spansPerSegment));
-        auto* seg = GameObject::create(m->name, &root->transform());
-        seg->addComponent<engine::MeshCollider>()->sharedMesh = m;
+        // a driven surface reaches one span into the next segment: a wheel ray exactly on the
+        // seam between two meshes can miss both of them
+        const int end = std::min(n, start + spansPerSegment) + (smoothEdges ? 1 : 0);
+        auto m = segmentMesh(name + " " + std::to_string(k), strips, n, start, end);
+        auto* seg = GameObject::create(m->name, root);
+        auto* mc = seg->addComponent<engine::MeshCollider>();
+        mc->sharedMesh = m;
+        mc->smoothEdges = smoothEdges;
     }
 }
 
@@ -178,6 +182,40 @@ std::vector<std::shared_ptr<Mesh>> wallBlock(const TrackGeometry& g, float shoul
     };
     return {face(0, false, 0, true), face(0, true, BarrierThickness, true),
             face(BarrierThickness, true, BarrierThickness, false)};
+}
+
+// Behind each wall's face, inside its block, a row of solid boxes: a car forced
+// through the face at speed (the face is one sided) is stopped there and not let fall inside.
+void wallBackstops(const TrackGeometry& g, float shoulder, engine::Transform* parent,
+                   const std::function<float(float)>& height) {
+    auto* root = GameObject::create("Wall Backstops", parent);
+    const int n = static_cast<int>(g.samples.size());
+    // two spans (6 m) to a box: at the tightest radius (30 m) its chord is 0.15 m off the face
+    const int spans = 2;
+    const float behind = 0.1f, thick = BarrierThickness - behind - 0.1f;
+    for (float side : {-1.0f, 1.0f})
+        for (int i = 0; i < n; i += spans) {
+            const TrackSample& a = g.samples[static_cast<std::size_t>(i)];
+            const TrackSample& b = g.samples[static_cast<std::size_t>(std::min(i + spans, n) % n)];
+            auto face = [&](const TrackSample& s) {
+                return s.center + s.right * side * (s.halfWidth + shoulder);
+            };
+            vec3 fa = face(a), fb = face(b);
+            vec3 along = fb - fa;
+            along.y = 0;
+            if (glm::dot(along, along) < 1e-4f) continue;
+            const float len = glm::length(along);
+            along /= len;
+            vec3 out = glm::normalize(glm::cross(engine::math::up, along)) * side;
+            if (glm::dot(out, vec3(a.right.x, 0, a.right.z) * side) < 0) out = -out;
+            const float h = std::min(height(a.distance), height(b.distance));
+            const float bottom = std::min(fa.y, fb.y) - 1.0f, top = std::max(fa.y, fb.y) + h;
+            auto* o = GameObject::create("Backstop", &root->transform());
+            vec3 mid = (fa + fb) * 0.5f + out * (behind + thick / 2);
+            mid.y = (bottom + top) / 2;
+            o->transform().setPositionAndRotation(mid, engine::math::lookRotation(along));
+            o->addComponent<engine::BoxCollider>()->size = vec3(thick, top - bottom, len + 0.6f);
+        }
 }
 
 // A trigger box across the road at a distance, on the layer ray casts ignore.
@@ -388,14 +426,21 @@ BuiltTrack buildTrack(const std::string& trackName) {
     }
     // The walls collide as solid blocks much taller than they look: a car sliding into a thin
     // knee-high face at speed climbed it or was pushed through it, and left the world.
-    std::vector<std::shared_ptr<Mesh>> collision{road, shoulders};
+    std::vector<std::shared_ptr<Mesh>> walls;
     for (float side : {-1.0f, 1.0f})
         for (auto& face : wallBlock(g, sh, side, [&](float at) {
                  // under a bridge the barrier stops short of the road passing over it
                  return std::min(std::max(wallHeight(at), BarrierHeight), headroom[g.indexAt(at)]);
              }))
-            collision.push_back(face);
-    segmentColliders(g, collision, root, 12);
+            walls.push_back(face);
+    // the road and shoulders are driven over, their triangle edges smoothed; the walls are hit
+    // from the side and keep their faces as they are
+    auto* collisionRoot = GameObject::create("Collision", root);
+    segmentColliders(g, {road, shoulders}, &collisionRoot->transform(), 12, "Road Segment", true);
+    segmentColliders(g, walls, &collisionRoot->transform(), 12, "Wall Segment", false);
+    wallBackstops(g, sh, &collisionRoot->transform(), [&](float at) {
+        return std::min(std::max(wallHeight(at), BarrierHeight), headroom[g.indexAt(at)]);
+    });
 
     // ground under everything; flat, just below the lowest road point
     vec3 mn(1e9f), mx(-1e9f);

@@ -118,6 +118,12 @@ def spline_distances(pts):
     return out
 
 
+def finish_gate(finish_at, nearest_free):
+    """The last gate stands just before the finish line: the allowances then time the whole race,
+    and what is left on the clock at the last gate is what the finish counts."""
+    return round(nearest_free(finish_at - 20, finish_at - 40, finish_at - 12))
+
+
 def road_prop_groups(grid_front, race, finish_at, nearest_free):
     """Two groups on the road itself, where the cars drive: a row of three crates across the lane
     early on (they break under the player's car) and a pair of barrels half way (any car sets them
@@ -212,6 +218,7 @@ def finish(name, desc, pts, marks, samples, length, width, shoulder, jumps, brid
         g = nearest_free(d, (gates[-1] + 150) if gates else 200, finish_at - 100)
         gates.append(round(g))
         d = g + 330
+    gates.append(finish_gate(finish_at, nearest_free))
     # speed traps: near the end of the longest straights (turtle distances)
     straights = sorted([(m[1] - m[0], m) for m in marks if m[2][0] == "straight"], key=lambda x: -x[0])
     traps = []

@@ -1,4 +1,5 @@
 // Colliders and bodies into Bullet shapes and objects: built when they appear or change.
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ physics_detail::ShapeSignature signatureOf(Collider& c, Rigidbody* owner) {
             g.mesh = m.sharedMesh.get();
             g.meshVersion = m.sharedMesh ? m.sharedMesh->version : 0;
             g.convex = m.convex;
+            g.smoothEdges = m.smoothEdges;
             break;
         }
         default:
@@ -47,6 +49,7 @@ physics_detail::ShapeSignature signatureOf(Collider& c, Rigidbody* owner) {
 void PhysicsWorld::buildCollider(ColliderState& s) {
     Collider& c = *s.collider;
     s.shape.reset();
+    s.edgeInfo.reset();  // after the shape that points at it
     s.meshData.reset();
     s.vertices.clear();
     s.indices.clear();
@@ -101,7 +104,14 @@ void PhysicsWorld::buildCollider(ColliderState& s) {
                 auto arr = std::make_unique<btTriangleIndexVertexArray>(
                     static_cast<int>(s.indices.size() / 3), s.indices.data(), 3 * sizeof(int),
                     static_cast<int>(m.positions.size()), s.vertices.data(), 3 * sizeof(btScalar));
-                s.shape = std::make_unique<btBvhTriangleMeshShape>(arr.get(), true);
+                auto mesh = std::make_unique<btBvhTriangleMeshShape>(arr.get(), true);
+                if (s.sig.smoothEdges) {
+                    // a box sliding over the mesh must not catch on the edges between its triangles
+                    // (a car's floor scraping the road was stopped dead and spun)
+                    s.edgeInfo = std::make_unique<btTriangleInfoMap>();
+                    btGenerateInternalEdgeInfo(mesh.get(), s.edgeInfo.get());
+                }
+                s.shape = std::move(mesh);
                 s.meshData = std::move(arr);
             }
             break;
@@ -197,6 +207,7 @@ void PhysicsWorld::syncCollider(ColliderState& st, bool rehome) {
             o->setRestitution(c.bounciness);
             int flags = btCollisionObject::CF_STATIC_OBJECT;
             if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (s->edgeInfo) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
             if (owner) {
                 flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
                 o->setActivationState(DISABLE_DEACTIVATION);

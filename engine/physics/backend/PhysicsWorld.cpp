@@ -1,4 +1,5 @@
 // The world itself: Bullet's objects, and which colliders and bodies it knows.
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -41,6 +42,16 @@ struct LayerFilter : btOverlapFilterCallback {
     }
 };
 
+// Contacts with a triangle mesh take the face's normal where a triangle edge shared with its
+// neighbour would give a sideways one. Only meshes carry the flag that calls this.
+bool adjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                         const btCollisionObjectWrapper* w1, int part1, int index1) {
+    // the utility returns at once for the wrapper that is not a mesh triangle
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    return true;
+}
+
 }  // namespace
 
 PhysicsWorld* PhysicsWorld::get() {
@@ -61,6 +72,7 @@ PhysicsWorld::PhysicsWorld() {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(toBt(reg().gravity));
+    gContactAddedCallback = adjustInternalEdges;
     // pushing bodies out of deep contact moves them instead of giving them speed: a car that lands
     // hard on its chassis must not be thrown back into the air
     world_->getSolverInfo().m_splitImpulse = 1;

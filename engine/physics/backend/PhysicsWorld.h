@@ -1,5 +1,6 @@
 #pragma once
 // The Bullet side of engine/physics. Only backend files (physics, vehicle) include this.
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -55,6 +56,7 @@ struct ShapeSignature {
     const void* mesh = nullptr;
     unsigned meshVersion = 0;
     bool convex = false;
+    bool smoothEdges = false;
     Rigidbody* owner = nullptr;
     bool operator==(const ShapeSignature&) const = default;
 };
@@ -65,6 +67,7 @@ struct ColliderState {
     ShapeSignature sig;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btStridingMeshInterface> meshData;
+    std::unique_ptr<btTriangleInfoMap> edgeInfo;  // a triangle mesh's shared edges (see PhysicsSync)
     std::vector<btScalar> vertices;
     std::vector<int> indices;
     // static geometry and triggers have their own object; body children live in the compound

@@ -27,9 +27,11 @@ bool hasMaterial(const MeshRenderer* r, const std::string& part) {
 
 TEST_F(CarTemplatesTest, TemplatesHaveTheStructureTheGameLooksUp) {
     loadScene("Garage", [](Scene&) {});
-    for (int i = 0; i < 3; ++i)
+    const int cars = static_cast<int>(game::content::CarDesign::shippedCars().size());
+    ASSERT_GE(cars, 10);
+    for (int i = 0; i < cars; ++i)
         for (auto role : {game::content::CarRole::Player, game::content::CarRole::AI}) {
-            SCOPED_TRACE(i);
+            SCOPED_TRACE(game::content::CarDesign::shippedCars()[static_cast<std::size_t>(i)]);
             GameObject* t = game::content::buildCarTemplate(i, role);
             ASSERT_TRUE(t->isTemplate());
             const bool ai = role == game::content::CarRole::AI;

@@ -52,6 +52,18 @@ TEST_F(TrackBuilderTest, ShippedTracksCarryTheRaceObjects) {
         ASSERT_NE(GameObject::find("Time Challange Gates"), nullptr);
         ASSERT_NE(GameObject::find("Speed Traps"), nullptr);
         EXPECT_EQ(GameObject::findGameObjectsWithTag("TimeChallangeGate").size(), t.data.gates.size());
+        // gates in driving order across the road, the last one just before the finish line
+        {
+            float prev = -1;
+            for (Transform* gate : GameObject::find("Time Challange Gates")->transform().children()) {
+                EXPECT_EQ(gate->gameObject().tag, "TimeChallangeGate");
+                float along = t.racingLine->distanceAt(t.racingLine->nearest(gate->position()));
+                EXPECT_GT(along, prev) << gate->gameObject().name;
+                prev = along;
+            }
+            ASSERT_FALSE(t.data.gates.empty());
+            EXPECT_LE(t.data.checkpoints.back() - t.data.gates.back(), 40.0f) << "the finish is timed";
+        }
         EXPECT_EQ(GameObject::findGameObjectsWithTag("SpeedTrap").size(), t.data.speedTraps.size());
         EXPECT_NE(GameObject::find("Player Car Position"), nullptr);
         for (int i = 0; i < 4; ++i)
@@ -164,7 +176,7 @@ TEST_F(BadTrackTest, MessagesNameFileAndField) {
         {"steep bank", [](nlohmann::json& j) { j["centerLine"][3]["bank"] = 45; },
          "field 'centerLine[3].bank'"},
         {"out of order", [](nlohmann::json& j) { j["checkpoints"][2] = 10; }, "field 'checkpoints[2]'"},
-        {"past the loop", [](nlohmann::json& j) { j["gates"][5] = 99999; }, "field 'gates[5]'"},
+        {"past the loop", [](nlohmann::json& j) { j["gates"].back() = 99999; }, "field 'gates[6]'"},
         {"short grid", [](nlohmann::json& j) { j["grid"].erase(4); }, "field 'grid': needs 5 slots"},
         {"car off road", [](nlohmann::json& j) { j["grid"][1]["offset"] = 30; }, "field 'grid[1].offset'"},
         {"odd prop", [](nlohmann::json& j) { j["props"][0]["type"] = "tree"; }, "field 'props[0].type'"},

@@ -67,10 +67,14 @@ class WallTest : public testsupport::EngineTest {
     }
 };
 
-TEST_F(WallTest, NoCarLeavesTheTrackOverOrThroughTheWalls) {
+// One test per track, so the tracks run side by side.
+class WallTestPerTrack : public WallTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(WallTestPerTrack, NoCarLeavesTheTrackOverOrThroughTheWalls) {
     const float fastest = fastestCarSpeed() * 1.05f;
     ASSERT_GT(fastest, 250.0f);
-    for (const auto& name : game::content::TrackData::shippedTracks())
+    const std::string& name = GetParam();
+    {
         for (float kmh : {160.0f, fastest})
             for (float angle : {10.0f, 25.0f, 45.0f, 70.0f})
                 for (float steer : {0.0f, 1.0f})
@@ -90,7 +94,12 @@ TEST_F(WallTest, NoCarLeavesTheTrackOverOrThroughTheWalls) {
                         EXPECT_LT(across, halfWidth + track.data.shoulder + 0.5f);
                         EXPECT_LT(below, 2.0f);
                     }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedTracks, WallTestPerTrack,
+                         ::testing::ValuesIn(game::content::TrackData::shippedTracks()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
 TEST_F(WallTest, TheWorldEndsInWalls) {
     for (const auto& name : game::content::TrackData::shippedTracks()) {

@@ -259,7 +259,7 @@ TEST_F(AutopilotRace, RestartFromThePausePanelRunsAFreshRaceToTheEnd) {
     while (!session.finished() && engine::Time::time() - restartedAt < 200.0f) step(1, 1.0f / 60.0f);
     session.collect();
     EXPECT_TRUE(session.outcome().success);
-    EXPECT_EQ(session.outcome().gatesPassed, 6);  // counted afresh
+    EXPECT_EQ(session.outcome().gatesPassed, 7);  // counted afresh
 }
 
 TEST_F(AutopilotRace, RaceSoundsPlayAndSurviveARestart) {
@@ -431,9 +431,9 @@ TEST_F(AutopilotRace, GateTablesThatDoNotFitTheTrackAreRefused) {
     } cases[] = {
         {R"({"timeChallanges":[{"dificulty":"Normal","gateTimesForLevel1":[9,9],"gateTimesForLevel10":[9,9],
             "gateTimesForLevel20":[9,9]}]})",
-         game::Difficulty::Normal, "field 'timeChallanges[0]' times 2 gates, the track has 6"},
-        {R"({"timeChallanges":[{"dificulty":"Normal","gateTimesForLevel1":[9,9,9,9,9,9],
-            "gateTimesForLevel10":[9,9,9,9,9,9],"gateTimesForLevel20":[9,9,9,9,9,9]}]})",
+         game::Difficulty::Normal, "field 'timeChallanges[0]' times 2 gates, the track has 7"},
+        {R"({"timeChallanges":[{"dificulty":"Normal","gateTimesForLevel1":[9,9,9,9,9,9,9],
+            "gateTimesForLevel10":[9,9,9,9,9,9,9],"gateTimesForLevel20":[9,9,9,9,9,9,9]}]})",
          game::Difficulty::Hard, "no table for Hard"},
         {R"({"timeChallanges":[{"dificulty":"Easy"}]})", game::Difficulty::Normal,
          "field 'timeChallanges[0].dificulty' must be Normal, Hard or Challenging"},

@@ -1,4 +1,4 @@
-#include "game/race/TimeChallangeAutoTest.h"
+#include "game/ai/TimeChallangeAutoTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,14 +6,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
+#include "game/ai/AICarLevelHolder.h"
 #include "game/core/DebugModeControl.h"
 #include "game/core/GameConstants.h"
 #include "game/core/SpeedEquationSolver.h"
 #include "game/core/Strings.h"
 #include "game/core/TDebug.h"
 #include "game/race/CarCheckPointController.h"
+#include "game/race/GameTypeUIManager.h"
 #include "game/race/TimeChallangeManager.h"
 #include "game/race/Timer.h"
 
@@ -42,6 +45,11 @@ void TimeChallangeAutoTest::setUp() {
         timeChallangesCollidersArray = timeChallangeManager->TimeChallangesCollidersArray();
         timeChallangeManager->SetForTestBuild();
     }
+    if (auto* canvas = engine::GameObject::find("MenuCanvas"))
+        gameTypeUIManager = canvas->getComponent<GameTypeUIManager>();
+    raceManager = engine::GameObject::find("RaceManager");
+    if (!raceManager) raceManager = engine::GameObject::findWithTag("RaceManager");
+    aiCarLevelHolder = raceManager ? raceManager->getComponent<AICarLevelHolder>() : nullptr;
     if (auto* t = engine::GameObject::findWithTag("Timer")) timer = t->getComponent<Timer>();
     checkpointTimes.clear();
 }
@@ -69,10 +77,11 @@ float TimeChallangeAutoTest::PerformanceMultiplier() const {
 void TimeChallangeAutoTest::HandleAICarsCreated(engine::GameObject* playerCar, const CarOrderMap& aiCars) {
     for (std::size_t k = 0; k < timeChallangesCollidersArray.size(); ++k)
         checkpointTimes[static_cast<int>(k)] = 0;
-    if (timer) {
-        timer->isTimerIncrement = true;
+    if (timer) timer->isTimerIncrement = true;
+    if (gameTypeUIManager)
+        gameTypeUIManager->SetNextGateTimeToTimer(0);
+    else if (timer)
         timer->setCurrentTime(0);
-    }
     for (auto& [car, order] : aiCars) {
         (void)order;
         if (!car) continue;
@@ -80,13 +89,11 @@ void TimeChallangeAutoTest::HandleAICarsCreated(engine::GameObject* playerCar, c
     }
     const float surplus = AfterMaxLevelChallengingAddition();
     bool first = true;
-    activeAICars_.clear();
     for (auto& [car, order] : aiCars) {
         (void)order;
         if (!car) continue;
         if (first) {
             SetAICarPerformances(car, surplus + PerformanceMultiplier());
-            activeAICars_.push_back(car);
             first = false;
         } else {
             car->setActive(false);
@@ -102,7 +109,6 @@ void TimeChallangeAutoTest::AICarPassedFromTimeGate(int index, float timeOnAICar
 
 void TimeChallangeAutoTest::HandleAICarFinishedRace() {
     ++count;
-    if (timer) finishTimes += timer->getCurrentTime();
     int active = 0;
     for (auto* car : engine::GameObject::findGameObjectsWithTag("AICar"))
         if (car->activeInHierarchy()) ++active;
@@ -117,20 +123,32 @@ void TimeChallangeAutoTest::FindOptimalCheckpointTimes() {
     std::vector<float> out;
     for (std::size_t i = 0; i < timeChallangesCollidersArray.size(); ++i) {
         const int k = static_cast<int>(i);
-        float split = i == 0 ? checkpointTimes[0] / n : (checkpointTimes[k] - checkpointTimes[k - 1]) / n;
+        const float split = i == 0 ? checkpointTimes[0] / static_cast<float>(n)
+                                   : (checkpointTimes[k] - checkpointTimes[k - 1]) / static_cast<float>(n);
         engine::Log::info("Gate " + std::to_string(i) +
                           " : Avarage Value : " + Strings::Format("{0}", split));
         out.push_back(split);
     }
-    const int last = static_cast<int>(timeChallangesCollidersArray.size()) - 1;
-    finishSplit = (finishTimes - (last >= 0 ? checkpointTimes[last] : 0.0f)) / n;
     splits = std::move(out);
 }
 
-int TimeChallangeAutoTest::GetAICarPerformanceLevel() const {
-    if (difficulty == Difficulty::Challenging)
-        return std::clamp(testLevel + GameConstants::challengingPilotLevelDiff, 10, GameConstants::maxLevel);
-    return testLevel;
+const AICarLevelPerformances* TimeChallangeAutoTest::GetAICarPerformanceWithDifficulty() const {
+    if (!aiCarLevelHolder) return nullptr;
+    int level = testLevel;
+    const auto* list = &aiCarLevelHolder->aiCarPerformances_HARD;
+    switch (difficulty) {
+        case Difficulty::Normal:
+            list = &aiCarLevelHolder->aiCarPerformances_NORMAL;
+            break;
+        case Difficulty::Hard:
+            break;
+        default:
+            level =
+                std::clamp(testLevel + GameConstants::challengingPilotLevelDiff, 10, GameConstants::maxLevel);
+            break;
+    }
+    if (level < 1 || level > static_cast<int>(list->size())) return nullptr;
+    return &(*list)[static_cast<std::size_t>(level - 1)];
 }
 
 float TimeChallangeAutoTest::AfterMaxLevelChallengingAddition() const {
@@ -155,24 +173,38 @@ float TimeChallangeAutoTest::CalculateGearShiftingDelay() const {
     }
 }
 
-void TimeChallangeAutoTest::SetAICarPerformances(engine::GameObject* car, float randomizer) {
+void TimeChallangeAutoTest::SetAICarPerformances(engine::GameObject* car, float m) {
     auto* vc = car ? car->getComponent<engine::VehicleController>() : nullptr;
+    const auto* level = GetAICarPerformanceWithDifficulty();
     if (!vc) return;
-    float shift = CalculateGearShiftingDelay();
-    if (performanceForLevel) {
-        CalibrationPerformance p = performanceForLevel(GetAICarPerformanceLevel(), difficulty);
-        if (p.gearShiftDelay > 0) shift = p.gearShiftDelay;
-        vc->topSpeed = SpeedEquationSolver::GetRealSpeed(p.topSpeedShown) * randomizer;
-        vc->engineTorque = p.engineTorque * randomizer;
-        if (p.brakeTorque > 0) vc->brakeTorque = p.brakeTorque;
-        if (p.absThreshold > 0) vc->ABSThreshold = p.absThreshold;
-        for (auto* w : car->getComponentsInChildren<engine::WheelCollider>(true))
-            w->frictionMultiplier = p.friction;
+    if (!level) {
+        TDebug::LogError("TimeChallangeAutoTest: no AI level table entry for level " +
+                         std::to_string(testLevel) + "; the car keeps its own performance");
     } else {
-        vc->topSpeed *= randomizer;
-        vc->engineTorque *= randomizer;
+        // as the AI creator applies a level, without the floor at the player's grip
+        for (const auto& perf : level->AICarPerformances) {
+            switch (perf.performanceType) {
+                case tuneTypeEnum::Engine:
+                    vc->topSpeed = SpeedEquationSolver::GetRealSpeed(perf.value) * m;
+                    break;
+                case tuneTypeEnum::Transmision:
+                    vc->engineTorque = perf.value * m;
+                    break;
+                case tuneTypeEnum::Brake:
+                    vc->brakeTorque = perf.value;
+                    break;
+                case tuneTypeEnum::Control:
+                    for (auto* w : car->getComponentsInChildren<engine::WheelCollider>(true))
+                        w->frictionMultiplier = perf.value;
+                    break;
+                default:
+                    break;
+            }
+        }
     }
-    vc->gearShiftDelay = shift;
+    vc->gearShiftDelay = CalculateGearShiftingDelay();
+    // the driver plans its corners for the grip it now has
+    if (auto* driver = car->getComponent<engine::AIDriver>()) driver->planSpeeds();
     engine::Time::setTimeScale(3.0f);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-#include <functional>
 #include <map>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/ai/AICarPerformance.h"
 #include "game/core/Enums.h"
 #include "game/core/EventManager.h"
 
@@ -13,22 +13,15 @@ class Transform;
 
 namespace game {
 
+class AICarLevelHolder;
+class GameTypeUIManager;
 class TimeChallangeManager;
 class Timer;
 
-// The settings one calibration car drives with, as the vehicle controller takes them.
-struct CalibrationPerformance {
-    float topSpeedShown = 0;  // displayed km/h
-    float engineTorque = 0;
-    float brakeTorque = 0;
-    float absThreshold = 0;
-    float friction = 1;        // every wheel's friction multiplier
-    float gearShiftDelay = 0;  // 0: the run's own rule by difficulty and level
-};
-
 // The gate-time calibration run: with the developer switch learnTimeChallangeTimes on, a Time
-// Challenge drives one AI car (tuned for the switch's pilot level and `difficulty`) at three
-// times normal speed instead of the player, adds up the clock at every gate and, when the car has
+// Challenge is driven by the first AI car alone, tuned from the scene's AI level table (the entry
+// for the switch's pilot level and `difficulty`, times 1.05 at level 1 down to 0.95 from level
+// 10) at three times normal speed. It adds up the clock at every gate and, when the car has
 // finished, works out the time from gate to gate. Sits beside the Time Challenge manager.
 class TimeChallangeAutoTest : public engine::Component {
   public:
@@ -40,16 +33,13 @@ class TimeChallangeAutoTest : public engine::Component {
     std::vector<engine::Transform*> timeChallangesCollidersArray;
     int count = 0;
     TimeChallangeManager* timeChallangeManager = nullptr;
+    GameTypeUIManager* gameTypeUIManager = nullptr;
+    engine::GameObject* raceManager = nullptr;
+    AICarLevelHolder* aiCarLevelHolder = nullptr;
     Timer* timer = nullptr;
 
-    // What the tuned car gets for an AI level (the level entry of the performance tables).
-    std::function<CalibrationPerformance(int aiLevel, Difficulty difficulty)> performanceForLevel;
-
-    // The splits, once the run is over (gate order); empty until then. finishSplit: from the last
-    // gate to the finish line, which no allowance times.
+    // The splits in gate order once the run is over; empty until then.
     std::vector<float> splits;
-    float finishSplit = 0;
-    float finishTimes = 0;  // sum of the cars' clock times at the finish
     bool done() const { return !splits.empty(); }
 
     void awake() override;
@@ -62,18 +52,18 @@ class TimeChallangeAutoTest : public engine::Component {
     void HandleAICarFinishedRace();
     void FindOptimalCheckpointTimes();
     void SetAICarPerformances(engine::GameObject* car, float randomizer);
-    // The AI level whose performance the run uses: the test level, on Challenging raised by
-    // four within 10..20; the world's cap does not apply.
-    int GetAICarPerformanceLevel() const;
+    // Normal: entry testLevel - 1 of the Normal list; Hard: of the Hard list; Challenging: entry
+    // (testLevel + 4 within 10..20) - 1 of the Hard list. The entry's AI level cap does not apply.
+    // Null without a table (or a list too short for the level).
+    const AICarLevelPerformances* GetAICarPerformanceWithDifficulty() const;
     float AfterMaxLevelChallengingAddition() const;
     float CalculateGearShiftingDelay() const;
-    // The multiplier of the tuned car at the test level.
+    // The tuned car's multiplier at the test level, before the Challenging surplus.
     float PerformanceMultiplier() const;
 
   private:
     void setUp();
     bool setUpDone_ = false;
-    std::vector<engine::GameObject*> activeAICars_;
 };
 
 }  // namespace game
