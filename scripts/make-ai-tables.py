@@ -34,8 +34,9 @@ PROFILES = {
                                    "Brake": (2600, 2900), "Control": {1: 1.0, 10: 1.02, 14: 1.1, 20: 1.12}},
     },
     "TimeChallange": {
-        "aiCarPerformances_NORMAL": {"Engine": (170, 210), "Transmision": (280, 340), "Brake": (2400, 2600), "Control": (1.0, 1.05)},
-        "aiCarPerformances_HARD": {"Engine": (190, 235), "Transmision": (310, 380), "Brake": (2600, 2900), "Control": (1.0, 1.1)},
+        "aiCarPerformances_NORMAL": {"Engine": (120, 165), "Transmision": (200, 280), "Brake": (2400, 2600), "Control": (0.88, 0.97)},
+        "aiCarPerformances_HARD": {"Engine": {1: 135, 10: 165, 20: 200}, "Transmision": {1: 222, 10: 280, 20: 340},
+                                   "Brake": (2600, 2900), "Control": {1: 0.9, 10: 0.97, 20: 1.05}},
     },
 }
 TYPES = ["Engine", "Transmision", "Brake", "Control"]
