@@ -1,5 +1,7 @@
 #include "game/race/NitroBoost.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -96,7 +98,8 @@ void NitroBoost::update() {
         if (currentNitroValue > 0) {
             if (controller) controller->nitroAvailable = true;
             if (airTimeBonus <= 0) {
-                const float burnt = dt * consumeValue;
+                // the last step burns what is left, so the tank never reads below empty
+                const float burnt = std::min(dt * consumeValue, currentNitroValue);
                 currentNitroValue -= burnt;
                 nitroUsed += burnt;
                 showTank();

@@ -38,6 +38,7 @@ TEST_F(NitroTest, TankDrainsPausesAndRefillsByItsNumbers) {
         bool boosting;  // still boosting at the end of the hold
     } cases[] = {
         {"a tank of 10 empties in 0.4 s and the boost stops", 10, 0.6f, 0, 0, false},
+        {"a tank of 10.1 stops at empty, not below", 10.1f, 0.6f, 0, 0, false},
         {"released at 20: nothing for 5 s", 20, 0, 4.9f, 20, false},
         {"released at 20: 2 per second after the pause", 20, 0, 10.0f, 30, false},
         {"released at 20: full 15 s after the pause", 20, 0, 20.5f, 50, false},
