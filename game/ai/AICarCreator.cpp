@@ -117,26 +117,7 @@ void AICarCreator::SetAICarPerformances(engine::GameObject* car, float m) {
     auto* vc = car ? car->getComponent<engine::VehicleController>() : nullptr;
     const auto* level = GetAICarPerformanceWithDifficulty();
     if (!vc || !level) return;
-    std::vector<engine::WheelCollider*> wheels;
-    for (const auto& perf : level->AICarPerformances) {
-        switch (perf.performanceType) {
-            case tuneTypeEnum::Engine:
-                vc->topSpeed = SpeedEquationSolver::GetRealSpeed(perf.value) * m;
-                break;
-            case tuneTypeEnum::Transmision:
-                vc->engineTorque = perf.value * m;
-                break;
-            case tuneTypeEnum::Brake:
-                vc->brakeTorque = perf.value;
-                break;
-            case tuneTypeEnum::Control:
-                wheels = car->getComponentsInChildren<engine::WheelCollider>(true);
-                for (auto* w : wheels) w->frictionMultiplier = perf.value;
-                break;
-            default:
-                break;
-        }
-    }
+    const auto wheels = applyAILevel(*car, *vc, *level, m);
     // an AI car never has less grip than the player's
     if (!wheels.empty() && playerTirePerformance > wheels.front()->frictionMultiplier)
         for (auto* w : wheels) w->frictionMultiplier = playerTirePerformance;

@@ -3,6 +3,12 @@
 
 #include "game/core/Enums.h"
 
+namespace engine {
+class GameObject;
+class VehicleController;
+class WheelCollider;
+}  // namespace engine
+
 namespace game {
 
 // One tuning value of an AI level: Engine is a displayed top speed (km/h), Transmision an engine
@@ -19,5 +25,10 @@ struct AICarLevelPerformances {
     std::vector<AICarPerformance> AICarPerformances;
     bool operator==(const AICarLevelPerformances&) const = default;
 };
+
+// Sets a car's top speed and engine torque (both times `multiplier`), brake torque and wheel
+// grip from one level; returns the car's wheels when the level set their grip.
+std::vector<engine::WheelCollider*> applyAILevel(engine::GameObject& car, engine::VehicleController& vc,
+                                                 const AICarLevelPerformances& level, float multiplier);
 
 }  // namespace game

@@ -182,25 +182,7 @@ void TimeChallangeAutoTest::SetAICarPerformances(engine::GameObject* car, float 
                          std::to_string(testLevel) + "; the car keeps its own performance");
     } else {
         // as the AI creator applies a level, without the floor at the player's grip
-        for (const auto& perf : level->AICarPerformances) {
-            switch (perf.performanceType) {
-                case tuneTypeEnum::Engine:
-                    vc->topSpeed = SpeedEquationSolver::GetRealSpeed(perf.value) * m;
-                    break;
-                case tuneTypeEnum::Transmision:
-                    vc->engineTorque = perf.value * m;
-                    break;
-                case tuneTypeEnum::Brake:
-                    vc->brakeTorque = perf.value;
-                    break;
-                case tuneTypeEnum::Control:
-                    for (auto* w : car->getComponentsInChildren<engine::WheelCollider>(true))
-                        w->frictionMultiplier = perf.value;
-                    break;
-                default:
-                    break;
-            }
-        }
+        applyAILevel(*car, *vc, *level, m);
     }
     vc->gearShiftDelay = CalculateGearShiftingDelay();
     // the driver plans its corners for the grip it now has

@@ -65,7 +65,7 @@ struct TuneCatalogue {
     std::vector<TuneBase> list;
 };
 
-// A car's specification: identity, price, level, bonus and the nine catalogues. Turns the car's
+// Everything that makes up one car: identity, price, level, bonus and the nine catalogues. Turns the car's
 // saved selection into its look (body colour, tyre texture, decals on the body material) and the
 // settings of its vehicle controller.
 class CarSpecs : public engine::Component {
