@@ -553,11 +553,14 @@ class PrefsDatabase {
     }
 
     bool fail(const char* name) {
-        Log::error(std::string("preference store: flushing the ") + name + " store failed (" + lastError +
-                   "); changes stay in memory");
-        // the player is told until a later flush gets through (the pending changes go with it)
-        (std::string_view(name) == "encrypted" ? failedEncrypted : failedPlain) =
-            "cannot write " + dbPath() + " (" + lastError + ")";
+        // the player is told until a later flush gets through (the pending changes go with it);
+        // the log says it once per cause, not at every retry
+        auto& failed = std::string_view(name) == "encrypted" ? failedEncrypted : failedPlain;
+        const std::string why = "cannot write " + dbPath() + " (" + lastError + ")";
+        if (failed != why)
+            Log::error(std::string("preference store: flushing the ") + name + " store failed (" + lastError +
+                       "); changes stay in memory");
+        failed = why;
         return false;
     }
 };
