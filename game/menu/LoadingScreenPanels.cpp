@@ -20,6 +20,9 @@ void buildGeneralPanel(engine::GameObject* canvas, LoadingScreen* ls) {
                                     hud::White, hud::Outline);
     ls->messageText =
         ui::makeLabel(panel, "MessageText", "", anchor::Center, {0, -40}, {900, 60}, 34, hud::White);
+    ls->generalLoadingSlider = ui::makeSlider(panel, "LoadingSlider", {0, -130}, {700, 22});
+    ls->generalLoadingSlider->interactable = false;
+    ls->generalLoadingSlider->gameObject().setActive(false);
 }
 
 void buildTrackLoadingPanel(engine::GameObject* canvas, LoadingScreen* ls) {

@@ -25,6 +25,8 @@
 #include "game/garage/GarageCars.h"
 #include "game/garage/GarageManager.h"
 #include "game/garage/GarageScene.h"
+#include "game/garage/NewItemsManager.h"
+#include "game/garage/ui/UnlockNotice.h"
 #include "game/menu/LoadingScreen.h"
 #include "game/menu/MenuCamera.h"
 #include "game/menu/MenuLocks.h"
@@ -246,17 +248,19 @@ engine::GameObject* buildGameTypeScreen(engine::GameObject* canvas, SwitchScreen
     tm->trackTotalScoreText = ui::makeLabel(s, "TotalScore", "", anchor::TopLeft, {hud::Margin, -96},
                                             {280, 50}, 32, hud::White, hud::Outline);
     tm->gameTypeContainer = &ui::makeRect(s, "GameTypes", {0, -40}, {1100, 350})->gameObject();
+    // between BACK (left) and the leaderboard panel (right)
     auto* notice =
-        ui::makePanel(s, "LockedNotice", anchor::Bottom, {0, hud::Margin}, {700, 90}, {0, 0, 0, 0.85f});
+        ui::makePanel(s, "LockedNotice", anchor::Bottom, {-40, hud::Margin}, {600, 96}, {0, 0, 0, 0.85f});
     tm->lockedNotice = &notice->gameObject();
     tm->lockedNoticeText =
-        ui::makeLabel(tm->lockedNotice, "Text", "", anchor::Top, {0, -6}, {680, 40}, 28, hud::White);
+        ui::makeLabel(tm->lockedNotice, "Text", "", anchor::Top, {0, -8}, {580, 40}, 26, hud::White);
     tm->lockedNoticeProgress =
-        ui::makeLabel(tm->lockedNotice, "Progress", "", anchor::Bottom, {0, 6}, {680, 36}, 28, hud::Yellow);
+        ui::makeLabel(tm->lockedNotice, "Progress", "", anchor::Bottom, {0, 8}, {580, 36}, 28, hud::Yellow);
     tm->lockedNotice->setActive(false);
     ui::makeAnchoredButton(
         s, "Back", "BACK", anchor::BottomLeft, {hud::Margin, hud::Margin}, {200, 80},
         [screens] { screens->switchScreenToSelectLevel(); }, hud::ButtonColour);
+    buildTrackLeaderboardPanel(s, tm);
     return s;
 }
 
@@ -293,6 +297,26 @@ void buildWhatsNew(engine::GameObject* canvas) {
     ui::makeLabel(panel, "Text", text, anchor::Center, {0, 10}, {680, 170}, 30, hud::White);
     ui::makeAnchoredButton(panel, "Close", "OK", anchor::Bottom, {0, 24}, {240, 76},
                            [pop] { pop->setActive(false); }, {0.1f, 0.55f, 0.2f, 0.95f});
+}
+
+// Worlds the stars have opened and the Challenging races are announced over the menu; the
+// notice's button goes to the new world's page, or to the first track's Challenging races.
+void buildMenuUnlockNotice(engine::GameObject* canvas, SwitchScreens* screens, WorldManager* wm,
+                           TrackManager* tm) {
+    auto* notice = buildUnlockNotice(canvas, nullptr);
+    notice->onGoToMap = [screens, wm](int mapIndex) {
+        screens->switchScreenToSelectLevel();
+        wm->GoToWorld(mapIndex);
+    };
+    notice->onGoToRace = [screens, wm, tm] {
+        screens->switchScreenToSelectLevel();
+        wm->GoToWorld(0);
+        if (wm->worldContainer.empty() || wm->worldContainer[0].trackContainer.empty()) return;
+        screens->switchScreenToSelectGameType();
+        tm->CreateTrackPanel(wm->worldContainer[0].trackContainer[0], wm->worldContainer[0].worldName);
+    };
+    auto* items = canvas->addComponent<NewItemsManager>();
+    items->newCarAndMapController = notice;
 }
 
 bool anyNewWorld(const std::vector<World>& worlds, int earned) {
@@ -354,6 +378,7 @@ void buildMainMenu(engine::Scene&) {
     buildFirstTimePopUps(canvas, screens);
     buildOldUserPopUp(canvas);
     buildWhatsNew(canvas);
+    buildMenuUnlockNotice(canvas, screens, wm, tm);
     wm->CreateWorldPanel(SaveManager::GetLastPlayedMap());
     // the world page marked its world seen; the main screen's badge still tells of it
     screens->switchScreenToMainMenu();

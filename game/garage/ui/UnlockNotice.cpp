@@ -14,14 +14,6 @@ namespace game {
 using engine::GameObject;
 namespace ui = engine::ui;
 
-std::function<void(int)>& NewCarAndMapController::goToMap() {
-    static std::function<void(int)> f;
-    return f;
-}
-std::function<void()>& NewCarAndMapController::goToRace() {
-    static std::function<void()> f;
-    return f;
-}
 std::function<void(int)>& NewCarAndMapController::soundHook() {
     static std::function<void(int)> f;
     return f;
@@ -87,14 +79,14 @@ void NewCarAndMapController::GoToCar(int carIndex) {
     if (carSelector) carSelector->GoToCar(carIndex);
 }
 void NewCarAndMapController::GoToMap(int mapIndex) {
-    if (auto& f = goToMap())
-        f(mapIndex);
+    if (onGoToMap)
+        onGoToMap(mapIndex);
     else
         engine::Log::warning("no map screen here to show world " + std::to_string(mapIndex));
 }
 void NewCarAndMapController::GoToRace() {
-    if (auto& f = goToRace())
-        f();
+    if (onGoToRace)
+        onGoToRace();
     else
         engine::Log::warning("no game-type screen here for the Challenging races");
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
 #include "game/data/CarRecords.h"
 #include "game/data/GameProgress.h"
 #include "game/data/SaveManager.h"
@@ -45,6 +46,7 @@ class StartupProfiles : public testsupport::EngineTest {
 
     // One run of the game up to the interactive menu.
     void start(const std::string& version) {
+        engine::Prefs::flushAll();  // the game ends as the platform ends it: the stores written
         engine::Prefs::close();
         engine::Engine::reset();  // also forgets the data folder: set it again
         engine::Application::setPersistentDataPath(dir);
@@ -148,6 +150,17 @@ TEST_F(StartupProfiles, LevelTwentyWithEveryStar) {
     EXPECT_NE(game::SaveManager::GetChallengingUnlockState(), 0);
     EXPECT_EQ(text("MenuCanvas/MainMenu/TotalStars"), std::to_string(all) + " / " + std::to_string(all));
     EXPECT_EQ(text("MenuCanvas/Level"), "LEVEL 20");
+    // the worlds and the Challenging races opened together: the Challenging notice stays on top,
+    // and its button leads to the first track's Challenging races
+    ASSERT_TRUE(active("MenuCanvas/NewCarAndMapPopUp"));
+    EXPECT_EQ(text("MenuCanvas/NewCarAndMapPopUp/Panel/Message"), "CHALLENGING RACES");
+    EXPECT_EQ(text("MenuCanvas/NewCarAndMapPopUp/Panel/GoTo"), "GO TO RACE");
+    GameObject::find("MenuCanvas/NewCarAndMapPopUp/Panel/GoTo")->getComponent<engine::ui::Button>()->click();
+    EXPECT_FALSE(active("MenuCanvas/NewCarAndMapPopUp"));
+    EXPECT_TRUE(active("MenuCanvas/SelectTrackScreen"));
+    EXPECT_EQ(text("MenuCanvas/SelectTrackScreen/TrackName"), "Race Park 1");
+    EXPECT_EQ(screens->activeScreenState, game::SwitchScreens::ScreenState::Map);
+    EXPECT_EQ(game::SaveManager::GetChallengingUnlockState(), 2);
     auto* wm = screens->worldManager;
     for (int w = 0; w < static_cast<int>(wm->worldContainer.size()); ++w) {
         wm->GoToWorld(w);
@@ -157,6 +170,30 @@ TEST_F(StartupProfiles, LevelTwentyWithEveryStar) {
             for (auto& lock : screens->trackManager->locks) EXPECT_FALSE(lock.locked) << "world " << w;
         }
     }
+}
+
+TEST_F(StartupProfiles, StarsThatOpenAWorldAnnounceItOnceAndGoToMapShowsIt) {
+    start("0.1.0");
+    EXPECT_FALSE(active("MenuCanvas/NewCarAndMapPopUp"));  // the first world is open from the start
+    editProfile([](game::GameData& d) {
+        auto worlds = game::AllWorldsClassForJson::fromJson(*d.WorldJson());
+        for (auto& g : worlds.wrlds[0].trcks[0].gmtyps) g.st = 3;  // 27 stars: Lake Shore (12) opens
+        d.setWorldJson(worlds.toJson());
+    });
+    start("0.1.0");
+    ASSERT_TRUE(active("MenuCanvas/NewCarAndMapPopUp"));
+    EXPECT_EQ(text("MenuCanvas/NewCarAndMapPopUp/Panel/Message"), "1 NEW MAP");
+    EXPECT_EQ(text("MenuCanvas/NewCarAndMapPopUp/Panel/GoTo"), "GO TO MAP");
+    GameObject::find("MenuCanvas/NewCarAndMapPopUp/Panel/GoTo")->getComponent<engine::ui::Button>()->click();
+    EXPECT_FALSE(active("MenuCanvas/NewCarAndMapPopUp"));
+    EXPECT_TRUE(active("MenuCanvas/SelectMapScreen"));
+    EXPECT_EQ(screens->worldManager->activeWorldIndex, 1);
+    EXPECT_FALSE(screens->worldManager->lockPanel->activeSelf());
+    EXPECT_TRUE(active("MenuCanvas/SelectMapScreen/TrackButtons/Track0"));
+    // viewed: the next start announces nothing and marks nothing new
+    start("0.1.0");
+    EXPECT_FALSE(active("MenuCanvas/NewCarAndMapPopUp"));
+    EXPECT_EQ(game::SaveManager::GetUnseenMapJsonData().mapList[1].isMapSeen, 2);
 }
 
 }  // namespace
