@@ -239,23 +239,24 @@ engine::GameObject* buildMapScreen(engine::GameObject* canvas, SwitchScreens* sc
 engine::GameObject* buildGameTypeScreen(engine::GameObject* canvas, SwitchScreens* screens,
                                         TrackManager* tm) {
     auto* s = &ui::makeStretched(canvas, "SelectTrackScreen")->gameObject();
+    // a wide phone leaves 652 canvas units of height: the titles sit high, the grid between
     tm->trackNameText =
-        ui::makeLabel(s, "TrackName", "", anchor::Top, {0, -86}, {640, 64}, 50, hud::White, hud::Outline);
+        ui::makeLabel(s, "TrackName", "", anchor::Top, {0, -80}, {640, 64}, 50, hud::White, hud::Outline);
     tm->worldNameText =
-        ui::makeLabel(s, "WorldName", "", anchor::Top, {0, -146}, {640, 40}, 28, hud::White, hud::Outline);
+        ui::makeLabel(s, "WorldName", "", anchor::Top, {0, -138}, {640, 38}, 28, hud::White, hud::Outline);
     tm->trackTotalStarsText = ui::makeLabel(s, "TotalStars", "", anchor::TopRight, {-hud::Margin, -96},
                                             {280, 50}, 32, hud::Yellow, hud::Outline);
     tm->trackTotalScoreText = ui::makeLabel(s, "TotalScore", "", anchor::TopLeft, {hud::Margin, -96},
                                             {280, 50}, 32, hud::White, hud::Outline);
-    tm->gameTypeContainer = &ui::makeRect(s, "GameTypes", {0, -40}, {1100, 350})->gameObject();
+    tm->gameTypeContainer = &ui::makeRect(s, "GameTypes", {0, -34}, {1100, 350})->gameObject();
     // between BACK (left) and the leaderboard panel (right)
     auto* notice =
-        ui::makePanel(s, "LockedNotice", anchor::Bottom, {-40, hud::Margin}, {600, 96}, {0, 0, 0, 0.85f});
+        ui::makePanel(s, "LockedNotice", anchor::Bottom, {-40, hud::Margin}, {600, 80}, {0, 0, 0, 0.85f});
     tm->lockedNotice = &notice->gameObject();
     tm->lockedNoticeText =
-        ui::makeLabel(tm->lockedNotice, "Text", "", anchor::Top, {0, -8}, {580, 40}, 26, hud::White);
+        ui::makeLabel(tm->lockedNotice, "Text", "", anchor::Top, {0, -6}, {580, 36}, 26, hud::White);
     tm->lockedNoticeProgress =
-        ui::makeLabel(tm->lockedNotice, "Progress", "", anchor::Bottom, {0, 8}, {580, 36}, 28, hud::Yellow);
+        ui::makeLabel(tm->lockedNotice, "Progress", "", anchor::Bottom, {0, 6}, {580, 32}, 26, hud::Yellow);
     tm->lockedNotice->setActive(false);
     ui::makeAnchoredButton(
         s, "Back", "BACK", anchor::BottomLeft, {hud::Margin, hud::Margin}, {200, 80},

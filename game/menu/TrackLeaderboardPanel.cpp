@@ -7,16 +7,16 @@ namespace game::menu {
 namespace {
 namespace ui = engine::ui;
 namespace anchor = engine::ui::anchor;
-constexpr float kW = 340, kH = 96;
+constexpr float kW = 340, kH = 80;
 
 // One state's face: a title line and a second line.
 engine::GameObject* statePanel(engine::GameObject* box, const std::string& name, const std::string& title,
                                const std::string& line, ui::Text** titleText = nullptr,
                                ui::Text** lineText = nullptr) {
     auto* p = &ui::makeStretched(box, name)->gameObject();
-    auto* t = ui::makeLabel(p, "Title", title, anchor::Top, {0, -8}, {kW - 24, 40}, 30, hud::Yellow,
-                            hud::Outline);
-    auto* l = ui::makeLabel(p, "Line", line, anchor::Bottom, {0, 10}, {kW - 24, 34}, 24, hud::White);
+    auto* t =
+        ui::makeLabel(p, "Title", title, anchor::Top, {0, -6}, {kW - 24, 36}, 28, hud::Yellow, hud::Outline);
+    auto* l = ui::makeLabel(p, "Line", line, anchor::Bottom, {0, 6}, {kW - 24, 32}, 24, hud::White);
     if (titleText) *titleText = t;
     if (lineText) *lineText = l;
     p->setActive(false);
