@@ -58,7 +58,17 @@ std::string thousands(int v) {
     return v < 0 ? "-" + out : out;
 }
 
+// The menu garage's light and sky. The start-up scene takes them too: the sky picture is drawn
+// once, behind the loading panel, and the menu finds it ready.
+void applyMenuEnvironment() {
+    auto& env = engine::RenderSettings::state();
+    env.skyColor = {0.1f, 0.13f, 0.2f, 1};
+    env.ambientLight = {0.48f, 0.5f, 0.58f, 1};
+    env.fog = false;
+}
+
 void buildStartup(engine::Scene&) {
+    applyMenuEnvironment();
     // the player-data and garage objects live for the whole run; a second start-up keeps them
     if (!GameProgress::Instance()) PlayerDataObjects::create(engine::Application::contentPath());
     if (!GarageManager::Instance()) {
@@ -78,10 +88,7 @@ void buildStartup(engine::Scene&) {
 // The menu's 3D garage: the current car on a platform, lit, and the camera rig that glides
 // between the screens' viewpoints.
 MainMenuCamera* buildMenuGarage(SwitchScreens* screens) {
-    auto& env = engine::RenderSettings::state();
-    env.skyColor = {0.1f, 0.13f, 0.2f, 1};
-    env.ambientLight = {0.48f, 0.5f, 0.58f, 1};
-    env.fog = false;
+    applyMenuEnvironment();
     auto* sun = engine::GameObject::create("Sun");
     sun->transform().setRotation(engine::math::euler(50, 140, 0));
     auto* light = sun->addComponent<engine::Light>();
