@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/data/CarRecords.h"
 #include "game/data/GameProgress.h"
+#include "game/data/GooglePlayManager.h"
 #include "game/data/SaveManager.h"
 #include "game/data/WorldRecords.h"
 #include "game/menu/MenuPopups.h"
@@ -99,6 +100,21 @@ TEST_F(StartupProfiles, NewPlayer) {
     EXPECT_FALSE(screens->trackManager->locks[0].locked);
     EXPECT_TRUE(screens->trackManager->locks[1].locked);
     EXPECT_TRUE(screens->trackManager->locks[2].locked);
+
+    // the track page's board: signed out it offers the sign-in, which brings the rank
+    using State = game::TrackManager::LeaderBoardState;
+    auto* tm = screens->trackManager;
+    step(3);
+    EXPECT_EQ(tm->leaderBoardActiveState, State::LoggedIn);  // signed in at start-up, no time yet
+    EXPECT_EQ(tm->leaderboardRankText->text, "#-");
+    game::GooglePlayManager::Instance()->SignOut();
+    wm->OnTrackButtonClicked(0);
+    EXPECT_EQ(tm->leaderBoardActiveState, State::NotLoggedIn);
+    EXPECT_EQ(tm->activeTrackLeaderboardId, "lb_racepark_1");
+    tm->ShowTrackTimeLeaderboard();
+    EXPECT_EQ(tm->leaderBoardActiveState, State::Loading);
+    step(3);
+    EXPECT_EQ(tm->leaderBoardActiveState, State::LoggedIn);
 }
 
 TEST_F(StartupProfiles, ReturningPlayerAfterAnUpdateWithAWorldAndACar) {
