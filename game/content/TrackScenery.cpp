@@ -876,6 +876,7 @@ void buildWater(const WaterArea& w, float groundY, vec3 mn, vec3 mx, engine::Tra
     put(grid("Shore", groundY + 0.03f, shoreBand, sand, 4.0f), shoreMat);
     auto waterMat = std::make_shared<engine::Material>("Water", engine::shaders::Transparent);
     waterMat->setTexture("_MainTex", waterTexture());
+    animateWater(*waterMat);
     waterMat->renderQueue = engine::Material::QueueTransparent + 1;
     put(grid(
             "Water", w.level, [&](float x, float z) { return 0.94f * w.depthAt(x, z); }, vec3(1), 18.0f),
