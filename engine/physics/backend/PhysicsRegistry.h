@@ -18,6 +18,7 @@ struct Registry {
     vec3 gravity{0, -9.81f, 0};
     unsigned ignoreMatrix[32] = {};
     Signal<float> before, after;
+    bool treeQueries = false;
 };
 Registry& reg();
 

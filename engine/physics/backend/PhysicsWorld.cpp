@@ -241,6 +241,7 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int index) {
 
 void PhysicsWorld::removeColliderObject(ColliderState& s) {
     if (s.object) {
+        staticRays_.remove(s);
         world_->removeCollisionObject(s.object.get());
         s.object.reset();
     }
