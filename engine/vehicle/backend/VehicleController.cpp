@@ -18,7 +18,8 @@ namespace vehicle_detail {
 // Steeper than about 60 degrees is wall, not ground.
 constexpr float MinGroundNormalY = 0.5f;
 
-// Wheel rays stand on solid ground only: not on triggers, walls or the car itself.
+// Wheel rays stand on solid ground only: not on triggers, walls or the car itself, nor on what
+// the car passes through (a layer that ignores the car's layer, e.g. debris of broken props).
 // The four rays of one update share one look into the broadphase: the first gathers what lies
 // around all four, and each ray then tests only those (a ray walk of the trees costs as much as
 // the test against the road under it).
@@ -33,7 +34,11 @@ struct WheelRaycaster : btVehicleRaycaster {
 
     bool stands(const btCollisionObject* o) const {
         if (o == self || !PhysicsWorld::isSolid(o)) return false;
-        return PhysicsWorld::info(o)->layer != GameObject::IgnoreRaycastLayer;
+        const int layer = PhysicsWorld::info(o)->layer;
+        if (layer == GameObject::IgnoreRaycastLayer) return false;
+        const auto* car = PhysicsWorld::info(self);
+        auto* physics = PhysicsWorld::get();
+        return !car || !physics || !(physics->ignoreMatrix[car->layer & 31] & (1u << (layer & 31)));
     }
     // what lies around the rays of every wheel as the vehicle sees them in this update
     void gather() {
