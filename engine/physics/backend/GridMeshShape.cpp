@@ -148,11 +148,18 @@ bool GridMeshShape::gather(const btVector3& mn, const btVector3& mx, const int*&
     begin = end = nullptr;
     const float lx = mn.x() - pad_, hx = mx.x() + pad_, lz = mn.z() - pad_, hz = mx.z() + pad_;
     if (hx < x0_ || hz < z0_ || lx > x0_ + cell_ * nx_ || lz > z0_ + cell_ * nz_) return true;  // beside it
+    // floor by truncation (std::floor is a library call here)
     const float inv = 1.0f / cell_;
-    const int ix0 = std::clamp(static_cast<int>(std::floor((lx - x0_) * inv)), 0, nx_ - 1);
-    const int ix1 = std::clamp(static_cast<int>(std::floor((hx - x0_) * inv)), 0, nx_ - 1);
-    const int iz0 = std::clamp(static_cast<int>(std::floor((lz - z0_) * inv)), 0, nz_ - 1);
-    const int iz1 = std::clamp(static_cast<int>(std::floor((hz - z0_) * inv)), 0, nz_ - 1);
+    auto column = [&](float v, float origin, int n) {
+        float f = (v - origin) * inv;
+        if (!(f > -1.0f)) f = -1.0f;  // far off one side (or not a number): the edge column
+        if (!(f < static_cast<float>(n))) f = static_cast<float>(n);
+        int i = static_cast<int>(f);
+        if (static_cast<float>(i) > f) --i;
+        return std::clamp(i, 0, n - 1);
+    };
+    const int ix0 = column(lx, x0_, nx_), ix1 = column(hx, x0_, nx_);
+    const int iz0 = column(lz, z0_, nz_), iz1 = column(hz, z0_, nz_);
     if ((ix1 - ix0 + 1) * (iz1 - iz0 + 1) > MaxColumnsPerQuery) return false;
     if (ix0 == ix1 && iz0 == iz1) {  // a ray straight down, most of the time
         const int c = iz0 * nx_ + ix0;
@@ -185,7 +192,7 @@ void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
                                         const btVector3& aabbMax) const {
     if (!built_) build();
     const int *begin, *end;
-    if (!usable_ || depth_ > 0 || reg().treeQueries || !gather(aabbMin, aabbMax, begin, end)) {
+    if (!usable_ || depth_ > 0 || treeQueries || !gather(aabbMin, aabbMax, begin, end)) {
         btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
         return;
     }
@@ -210,7 +217,7 @@ void GridMeshShape::raycast(btTriangleCallback* callback, const btVector3& from,
     mn.setMin(to);
     mx.setMax(to);
     const int *begin, *end;
-    if (!usable_ || depth_ > 0 || reg().treeQueries || !gather(mn, mx, begin, end)) {
+    if (!usable_ || depth_ > 0 || treeQueries || !gather(mn, mx, begin, end)) {
         performRaycast(callback, from, to);
         return;
     }

@@ -30,7 +30,7 @@ void resetPhysics() {
     std::fill(std::begin(rr.ignoreMatrix), std::end(rr.ignoreMatrix), 0u);
     rr.before.clear();
     rr.after.clear();
-    rr.treeQueries = false;
+    physics_detail::treeQueries = false;
 }
 const bool defined = Engine::defineSubsystem(SubsystemId::Physics, {nullptr, &resetPhysics});
 }  // namespace
@@ -76,7 +76,7 @@ bool Physics::getIgnoreLayerCollision(int a, int b) {
 }
 
 void Physics::setTreeQueries(bool on) {
-    reg().treeQueries = on;
+    physics_detail::treeQueries = on;
 }
 
 void Physics::simulate(float dt) {

@@ -124,7 +124,7 @@ void rayTestOne(const btTransform& fromT, const btTransform& toT, const btCollis
         }
         return;
     }
-    if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && !reg().treeQueries)
+    if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && !physics_detail::treeQueries)
         if (auto* s = static_cast<const ColliderState*>(shape->getUserPointer()); s && s->grid) {
             rayTestMesh(fromT, toT, o, *s->grid, cb);
             return;
@@ -163,7 +163,7 @@ void PhysicsWorld::rayTest(const btVector3& from, const btVector3& to,
                            btCollisionWorld::RayResultCallback& cb) const {
     RayVisitor visitor(from, to, cb);
     rayObjects_.clear();
-    if (physics_detail::reg().treeQueries || !staticRays_.gather(from, to, rayObjects_)) {
+    if (physics_detail::treeQueries || !staticRays_.gather(from, to, rayObjects_)) {
         broadphase_->rayTest(from, to, visitor);
         return;
     }

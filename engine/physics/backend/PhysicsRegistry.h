@@ -18,9 +18,10 @@ struct Registry {
     vec3 gravity{0, -9.81f, 0};
     unsigned ignoreMatrix[32] = {};
     Signal<float> before, after;
-    bool treeQueries = false;
 };
 Registry& reg();
+// Physics::setTreeQueries; read by every query, so not behind reg()'s guard
+inline bool treeQueries = false;
 
 inline btTransform makeTransform(const vec3& p, const quat& q) {
     return btTransform(toBt(q), toBt(p));

@@ -153,6 +153,7 @@ class PhysicsWorld {
     unsigned ignoreMatrix[32] = {};
 
   private:
+    struct Dynamics;
     void sync();
     void syncCollider(physics_detail::ColliderState& s, bool rehome);
     void markPending(physics_detail::ColliderState& s);
