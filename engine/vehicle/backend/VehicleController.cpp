@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/backend/PhysicsWorld.h"
@@ -470,6 +471,7 @@ void VehicleController::afterStep(float dt) {
     VehicleState& s = *state_;
     if (!s.vehicle) return;
     btRaycastVehicle& v = *s.vehicle;
+    const bool headless = Application::isHeadless();
     for (int i = 0; i < 4; ++i) {
         const btWheelInfo& info = v.getWheelInfo(i);
         if (WheelCollider* w = wheelColliders[i]) {
@@ -482,7 +484,8 @@ void VehicleController::afterStep(float dt) {
             w->rpm = info.m_deltaRotation / std::max(dt, 1e-4f) / 6.2831853f * 60.0f;
             w->slip = 1.0f - info.m_skidInfo;
         }
-        if (Transform* m = wheelModels[i]) {
+        // the drawn wheels only: nothing draws them in a headless run
+        if (Transform* m = wheelModels[i]; m && !headless) {
             const btTransform& t = info.m_worldTransform;  // the vehicle updated it in its step
             m->setPositionAndRotation(fromBt(t.getOrigin()), glm::normalize(fromBt(t.getRotation())));
         }
