@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Texture.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/LocalGameServices.h"
 #include "game/core/EventManager.h"
@@ -161,12 +162,26 @@ engine::Routine GooglePlayManager::awaitSignIn() {
     mAuthenticating = false;
     if (!lastSignInFailed_) {
         Log::info("Login successful!");
+        takePlayerDetails();
         FlushAchievements();
         EventManager::GooglePlayLoggedIn();
     } else {
         Log::warning("Failed to sign in with Google Play Games.");
     }
     if (!activeLeaderboardID.empty()) GetLeaderboardRanking(activeLeaderboardID);
+}
+
+// The player's name and avatar as the service gives them after a sign-in; the picture goes to
+// the texture store under kProfilePictureTexture.
+void GooglePlayManager::takePlayerDetails() {
+    auto* c = client();
+    if (!c) return;
+    mUserName = c->playerName();
+    profilePicture.clear();
+    if (auto picture = c->profilePicture()) {
+        engine::TextureStore::put(kProfilePictureTexture, std::make_shared<engine::Image>(*picture));
+        profilePicture = kProfilePictureTexture;
+    }
 }
 
 void GooglePlayManager::OnSignIn() {

@@ -26,6 +26,7 @@
 #include "game/garage/GarageManager.h"
 #include "game/garage/GarageScene.h"
 #include "game/menu/LoadingScreen.h"
+#include "game/menu/MenuAids.h"
 #include "game/menu/MenuCamera.h"
 #include "game/menu/MenuLocks.h"
 #include "game/menu/MenuPopups.h"
@@ -354,6 +355,7 @@ void buildMainMenu(engine::Scene&) {
     buildFirstTimePopUps(canvas, screens);
     buildOldUserPopUp(canvas);
     buildWhatsNew(canvas);
+    buildMenuAids(canvas, screens);
     wm->CreateWorldPanel(SaveManager::GetLastPlayedMap());
     // the world page marked its world seen; the main screen's badge still tells of it
     screens->switchScreenToMainMenu();

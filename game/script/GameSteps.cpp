@@ -1,5 +1,7 @@
 #include "game/script/GameSteps.h"
 
+#include "game/script/MenuAidSteps.h"
+
 #include <cmath>
 #include <memory>
 
@@ -411,6 +413,7 @@ bool oldUserStep(StepContext& c) {
 }  // namespace
 
 void addGameSteps(ScriptRunner& runner) {
+    addMenuAidSteps(runner);
     runner.addStep("old-user", "old-user 0|1", oldUserStep);
     runner.addStep("race-options", "race-options [autopilot|no-autopilot] [seed=N] [gate-time-scale=F]",
                    raceOptionsStep);
