@@ -65,17 +65,9 @@ void UserInfoPanelManager::onDisable() {
     EventManager::OnGooglePlayLoggedOut.remove(this, &UserInfoPanelManager::OnSignInChanged);
 }
 
-// A sign-in that fails raises no event; the panel still leaves the signed-in view at once.
-void UserInfoPanelManager::update() {
-    auto* gp = GooglePlayManager::Instance();
-    const int state = gp && gp->Authenticated() ? 1 : 0;
-    if (state != lastState_) CheckLoggedIn();
-}
-
 void UserInfoPanelManager::CheckLoggedIn() {
     auto* gp = GooglePlayManager::Instance();
     const bool in = gp && gp->Authenticated();
-    lastState_ = in ? 1 : 0;
     if (loggedInPanel) loggedInPanel->setActive(in);
     if (notLoggedInPanel) notLoggedInPanel->setActive(!in);
     if (in) SetMyInfo();

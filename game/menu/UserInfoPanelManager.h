@@ -11,7 +11,7 @@ namespace game {
 class LevelSystem;
 
 // The pilot panel: the game services' name and picture, level, XP of the level, total play time;
-// signed out it offers the sign-in. Follows the sign-in while shown.
+// signed out it offers the sign-in. Follows the sign-in events while shown.
 class UserInfoPanelManager : public engine::Component {
   public:
     // The square of the services' picture the panel shows, from its corner.
@@ -32,7 +32,6 @@ class UserInfoPanelManager : public engine::Component {
     void awake() override;
     void onEnable() override;
     void onDisable() override;
-    void update() override;
     void CheckLoggedIn();
     void SetMyInfo();
     void LoginLogout();
@@ -41,7 +40,6 @@ class UserInfoPanelManager : public engine::Component {
 
   private:
     void OnSignInChanged() { CheckLoggedIn(); }
-    int lastState_ = -1;
 };
 
 namespace menu {

@@ -271,6 +271,13 @@ TEST_F(MenuAids, DeveloperHandlersDoWhatTheirButtonsSay) {
     }
     EXPECT_EQ(score, 5000);
     EXPECT_EQ(multiplier, 2000);
+    // auto-save writes the profile once it has changed
+    data.setDirty(true);
+    const auto savedBefore = data.LastTotalPlayingTimeSinceLastSaveLoad();
+    data.timeAdjust += 3600;
+    events->OnAutoSave();
+    EXPECT_GT(data.LastTotalPlayingTimeSinceLastSaveLoad().totalSeconds(), savedBefore.totalSeconds() + 3000)
+        << "the save carried the play time over";
     // sign in/out and the services' screens
     auto* gp = game::GooglePlayManager::Instance();
     events->OnSignIn();
