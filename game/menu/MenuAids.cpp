@@ -69,6 +69,12 @@ void makeScrollingRow(engine::GameObject* row, const std::string& viewName) {
     bar->gameObject().setActive(false);
 }
 
+void addScrollIntro(const std::string& barPath) {
+    auto* bar = engine::GameObject::find(barPath);
+    if (!bar || bar->getComponent<ScrollBarEffect>()) return;
+    bar->addComponent<ScrollBarEffect>();
+}
+
 namespace {
 void buildServicesRow(engine::GameObject* mainScreen, SwitchScreens* screens) {
     auto* row = &ui::makeRect(mainScreen, "Services", {0, 0}, {760, 60})->gameObject();

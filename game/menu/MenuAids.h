@@ -26,6 +26,8 @@ void buildMenuAids(engine::GameObject* canvas, SwitchScreens* screens);
 // A row list that scrolls sideways when its items do not fit: `row` becomes the content of a
 // view of its present box, with a bar below it carrying the ScrollBarEffect.
 void makeScrollingRow(engine::GameObject* row, const std::string& viewName);
+// Gives the scroll bar at `barPath` (when there is one) the list intro.
+void addScrollIntro(const std::string& barPath);
 }  // namespace menu
 
 }  // namespace game

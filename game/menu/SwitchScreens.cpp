@@ -9,6 +9,7 @@
 #include "game/garage/CarSpecs.h"
 #include "game/garage/GarageManager.h"
 #include "game/garage/GarageScene.h"
+#include "game/menu/MenuAids.h"
 #include "game/menu/MenuScenes.h"
 #include "game/menu/StartupLoader.h"
 #include "game/settings/GameSettings.h"
@@ -151,6 +152,7 @@ void SwitchScreens::rateApp() {
 void SwitchScreens::ShowLeaderboard() {
     click();
     if (auto* garage = GarageManager::Instance()) garage->ShowLeaderboard();
+    menu::addScrollIntro("GameServicesUI/Leaderboards/BoardsBar");
 }
 
 void SwitchScreens::ShowAchievements() {

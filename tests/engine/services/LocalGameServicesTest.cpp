@@ -138,7 +138,7 @@ TEST_F(LocalServicesTest, TheServiceScreensListBoardsAndAchievements) {
     ASSERT_TRUE(signIn(s));
     s.reportScore("track", 83456);
     s.showLeaderboardUI({});
-    auto* row = engine::GameObject::find("GameServicesUI/Leaderboards/Board1/Row0");
+    auto* row = engine::GameObject::find("GameServicesUI/Leaderboards/BoardsView/Boards/Board1/Row0");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->getComponent<engine::ui::Text>()->text, "1. You   01:23.456");
     s.incrementAchievement("races", 2);
