@@ -267,10 +267,14 @@ bool expectCarStep(StepContext& c) {
 
 // Turns the advertising on with the simulated provider, as a run with advertising.provider
 // "simulated" has it; scripts leave it off unless they ask, so no advertisement lands in another
-// flow. seconds= is how long an advertisement shows; no-fill makes every placement fail to load.
+// flow. seconds= is how long an advertisement shows; no-fill makes every placement fail to load;
+// show-fails keeps the rewarded video loaded but makes it fail when it is to show, until the
+// next ads step without it.
 bool adsStep(StepContext& c) {
     const bool noFill = c.hasFlag("no-fill");
-    if (c.args.size() > (noFill ? 1u : 0u)) return c.fail("usage: ads [seconds=S] [no-fill]");
+    const bool showFails = c.hasFlag("show-fails");
+    if (c.args.size() != (noFill ? 1u : 0u) + (showFails ? 1u : 0u) || (noFill && showFails))
+        return c.fail("usage: ads [seconds=S] [no-fill|show-fails]");
     float seconds = 3.0f;
     for (auto& [name, value] : c.options) {
         if (name != "seconds") return c.fail("ads has no option '" + name + "'");
@@ -293,6 +297,8 @@ bool adsStep(StepContext& c) {
     }
     auto* sim = static_cast<SimulatedAdProvider*>(Advertising::provider());
     sim->showSeconds = seconds;
+    sim->failToShow.clear();
+    if (showFails) sim->failToShow.insert(MyVideoAds::rewardedPlacement);
     ServicesConfig config = servicesConfigFromSettings();
     config.lookupURL.clear();  // the consent check stays out of scripts
     config.adProvider = "simulated";
@@ -474,7 +480,7 @@ void addGameSteps(ScriptRunner& runner) {
     runner.addStep("expect-profile",
                    "expect-profile [level=N] [xp=N] [coins=N] [earned-stars=N] [old-user=N]",
                    expectProfileStep);
-    runner.addStep("ads", "ads [seconds=S] [no-fill]", adsStep);
+    runner.addStep("ads", "ads [seconds=S] [no-fill|show-fails]", adsStep);
     runner.addStep("expect-coins", "expect-coins race=1|2", expectCoinsStep);
     runner.addStep("garage", "garage [coins=N] [level=L] [level-up=L]", garageStep);
     runner.addStep("expect-car", "expect-car N [owned=0|1] [coins=N] [racing=N] [Engine=I] ...",
