@@ -1,5 +1,6 @@
 #include "game/script/GameSteps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameProgress.h"
 #include "game/data/SaveManager.h"
+#include "game/data/WorldContainer.h"
 #include "game/garage/GarageScene.h"
 #include "game/menu/MenuScenes.h"
 #include "game/progression/GameOverManager.h"
@@ -414,10 +416,42 @@ bool oldUserStep(StepContext& c) {
     return true;
 }
 
+// A developer switch: the stored results as a career would have left them: N stars, three per
+// entry over the Normal and Hard entries in world order ("all": every one of them), and the star
+// totals counted again, as the next start-up would.
+bool starsStep(StepContext& c) {
+    int n = 0;
+    const bool all = c.args.size() == 1 && c.args[0] == "all";
+    if (c.args.size() != 1 || !c.options.empty() || (!all && !wholeNumber(c.args[0], 0, 100000, n)))
+        return c.fail("usage: stars N|all");
+    auto* wc = engine::GameObject::find("WorldContainer");
+    auto* design = wc ? wc->getComponent<WorldContainer>() : nullptr;
+    auto* progress = GameProgress::Instance();
+    if (!design || !progress) return c.fail("stars: no player data here (run the start-up first)");
+    auto records = SaveManager::GetWorldJsonData();
+    int left = all ? 1 << 30 : n;
+    for (std::size_t w = 0; w < records.wrlds.size() && w < design->worldContainer.size(); ++w) {
+        auto& world = design->worldContainer[w];
+        for (std::size_t t = 0; t < records.wrlds[w].trcks.size() && t < world.trackContainer.size(); ++t) {
+            auto& types = world.trackContainer[t].gameTypeContainer;
+            auto& stored = records.wrlds[w].trcks[t].gmtyps;
+            for (std::size_t k = 0; k < stored.size() && k < types.size(); ++k) {
+                if (types[k].difficulty == Difficulty::Challenging) continue;
+                stored[k].st = std::min(3, left);
+                left -= stored[k].st;
+            }
+        }
+    }
+    SaveManager::SaveWorldJsonData(records);
+    progress->CalculateStarInfo(records);
+    return true;
+}
+
 }  // namespace
 
 void addGameSteps(ScriptRunner& runner) {
     runner.addStep("old-user", "old-user 0|1", oldUserStep);
+    runner.addStep("stars", "stars N|all", starsStep);
     runner.addStep("race-options", "race-options [autopilot|no-autopilot] [seed=N] [gate-time-scale=F]",
                    raceOptionsStep);
     runner.addStep("expect-profile",
