@@ -96,7 +96,8 @@ void installRaceProgression() {
     notices = addRaceObjectInstaller(std::nullopt, [](TrackScene&) {
         auto* canvas = engine::GameObject::find("MenuCanvas");
         auto* layout = canvas ? canvas->getComponent<RaceScreenLayout>() : nullptr;
-        if (auto* n = engine::GameObject::findObjectOfType<SavingNotice>(true); n && layout) n->keepClearOf(layout);
+        if (auto* n = engine::GameObject::findObjectOfType<SavingNotice>(true); n && layout)
+            n->keepClearOf(layout);
     });
     RaceSession::entryResolver() = &resolveEntry;
     ScoreManager::savedStarsReader = [](int w, int t, int k) {

@@ -51,12 +51,14 @@ void SavingNotice::place() {
         auto* canvas = gameObject().getComponent<engine::ui::Canvas>();
         const float scale = canvas ? canvas->scaleFactor() : 1.0f;
         if (lowest > 0 && scale > 0)
-            height = std::clamp((static_cast<float>(engine::Screen::height()) - lowest) / scale - 2, 10.0f, kHeight);
+            height = std::clamp((static_cast<float>(engine::Screen::height()) - lowest) / scale - 2, 10.0f,
+                                kHeight);
     }
     if (rt->sizeDelta.y != height) rt->sizeDelta.y = height;
     if (message) {
         message->fontSize = static_cast<int>(std::min(18.0f, std::round(height * 0.72f)));
-        if (auto* m = message->gameObject().getComponent<engine::ui::RectTransform>()) m->sizeDelta.y = height - 2;
+        if (auto* m = message->gameObject().getComponent<engine::ui::RectTransform>())
+            m->sizeDelta.y = height - 2;
     }
 }
 

@@ -7,8 +7,8 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/race/ui/RaceScreenLayout.h"
 #include "game/progression/SavingNotice.h"
+#include "game/race/ui/RaceScreenLayout.h"
 #include "tests/support/StoreFaults.h"
 
 using namespace game;
@@ -125,8 +125,8 @@ TEST_F(SavingDuringPlay, InARaceTheStripCoversNoControl) {
             const Box c = boxOf(rt);
             ++checked;
             EXPECT_FALSE(c.x0 < s.x1 && s.x0 < c.x1 && c.y0 < s.y1 && s.y0 < c.y1)
-                << rt->gameObject().name << " under the strip: its bottom at " << c.y1 << ", the strip's top at "
-                << s.y0;
+                << rt->gameObject().name << " under the strip: its bottom at " << c.y1
+                << ", the strip's top at " << s.y0;
         }
         EXPECT_GE(checked, 6) << "the arrows, pedals, nitro and speedometer at least";
     }
