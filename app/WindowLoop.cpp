@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/StopSignal.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 
@@ -21,11 +22,12 @@ WindowLoopResult runWindowLoop(const WindowLoop& loop) {
         result.code = 1;
         return result;
     }
+    catchStopSignals();  // in place of the window library's, which only a played game reads
     using clock = std::chrono::steady_clock;
     try {
         if (loop.setUp) loop.setUp();
         auto last = clock::now();
-        while (!engine::Application::quitRequested()) {
+        while (!engine::Application::quitRequested() && !stopSignal()) {
             const auto now = clock::now();
             const float dt = loop.fixedDt ? *loop.fixedDt : std::chrono::duration<float>(now - last).count();
             last = now;

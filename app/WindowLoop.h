@@ -19,7 +19,7 @@ struct WindowLoop {
     // Runs once the window is open; an exception ends the run after teardown.
     std::function<void()> setUp;
     // Asked after every frame; a value ends the loop with that exit code. Application::quit()
-    // (the window closed, the quit dialog) ends it with 0.
+    // (the window closed, the quit dialog) ends it with 0, as does SIGTERM/SIGINT (see StopSignal.h).
     std::function<std::optional<int>()> afterFrame;
     // Runs after the last frame, while the scene and the backends still exist.
     std::function<void()> beforeTeardown;

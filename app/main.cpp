@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/StopSignal.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -61,7 +62,11 @@ int main(int argc, char** argv) {
         engine::Application::setHeadless(cl.has("--headless"));
         engine::Application::setPersistentDataPath(cl.value("--data-dir", defaultDataDir()));
         if (const char* c = std::getenv("GATERUSH_CONTENT"); c && *c) engine::Application::setContentPath(c);
-        if (chosen) return chosen->run(cl);
+        if (chosen) {
+            const int code = chosen->run(cl);
+            app::endByStopSignal();  // a window run stopped by a signal ends by it, saved and torn down
+            return code;
+        }
         std::fprintf(stderr, "gaterush: this build has no window mode yet; try --headless --selftest\n");
         return 2;
     } catch (const std::exception& e) {

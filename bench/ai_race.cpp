@@ -4,6 +4,9 @@
 // Then the cost per car: the same race with 1 to 20 cars (past five, extra opponents start
 // further back on the grid), wall microseconds per simulated second divided by the cars.
 // Usage: bench_ai_race [simulated seconds per run = 60] [frame dt = 1/60, what --headless uses]
+//                      [cars: one race with this many cars only]
+// Instruction counts of the race alone (no start-up, no count-down):
+//   valgrind --tool=callgrind --toggle-collect='*timedSteps*' bench_ai_race 30 0.016666 5
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -45,6 +48,12 @@ class ExtraOpponents : public engine::Component {
     }
 };
 
+// the measured part, by itself for a profiler
+[[gnu::noinline]] void timedSteps(const game::RaceSession& session, double seconds, float dt) {
+    const double t0 = engine::Time::timeAsDouble();
+    while (engine::Time::timeAsDouble() - t0 < seconds && !session.finished()) engine::Engine::step(dt);
+}
+
 Result race(int cars, double seconds, float dt) {
     engine::Engine::reset();
     engine::Application::setHeadless(true);
@@ -75,7 +84,7 @@ Result race(int cars, double seconds, float dt) {
         while (engine::Time::timeAsDouble() < 4.5) engine::Engine::step(dt);
         const double t0 = engine::Time::timeAsDouble();
         auto w0 = std::chrono::steady_clock::now();
-        while (engine::Time::timeAsDouble() - t0 < seconds && !session.finished()) engine::Engine::step(dt);
+        timedSteps(session, seconds, dt);
         r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         r.simulated = engine::Time::timeAsDouble() - t0;
         r.cars = static_cast<int>(engine::GameObject::findGameObjectsWithTag("AICar").size()) + 1;
@@ -98,6 +107,13 @@ int main(int argc, char** argv) {
     engine::Log::setMinimumLevel(engine::LogLevel::Error);
     const double seconds = argc > 1 ? std::stod(argv[1]) : 60.0;
     const float dt = argc > 2 ? std::stof(argv[2]) : 1.0f / 60.0f;
+    if (argc > 3) {
+        Result r = race(std::stoi(argv[3]), seconds, dt);
+        std::printf(
+            "{\"bench\":\"ai_race\",\"cars\":%d,\"simulated\":%.1f,\"wall\":%.3f,\"realtimeFactor\":%.0f}\n",
+            r.cars, r.simulated, r.wall, r.simulated / r.wall);
+        return 0;
+    }
     race(5, 5, dt);  // warm the caches and the allocator
     Result five = median(5, seconds, dt, 3);
     const double ratio = five.simulated / five.wall;

@@ -14,6 +14,7 @@
 #include "game/progression/ProgressionSetup.h"
 #include "game/race/TrackScene.h"
 #include "game/services/Services.h"
+#include "game/settings/AudioManager.h"
 #include "game/settings/SettingsAndAudio.h"
 
 namespace {
@@ -24,6 +25,8 @@ int runPlay(const app::CommandLine& cl) {
                      "gaterush: playing needs a window; with --headless choose a mode (see --help)\n");
         return 2;
     }
+    // the menu's sounds are made on a worker while the profile loads
+    game::AudioManager::PrepareSounds();
     game::menu::registerMenuScenes();  // first: "Startup" is build index 0
     game::demo::registerDemoScenes();
     game::registerTrackScenes();

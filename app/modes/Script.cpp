@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/StopSignal.h"
 #include "app/WindowLoop.h"
 #include "app/WindowSettings.h"
 #include "engine/core/Application.h"
@@ -67,6 +68,7 @@ int runScript(const app::CommandLine& cl) {
         engine::Screen::setSize(loop.window.width, loop.window.height);  // layouts see the asked-for screen
         return runSteps(*file, host);
     }
+    host.stopReason = [] { return app::stopReason(); };
     host.screenshot = [](const std::string& png, std::string& err) {
         return engine::Renderer::saveScreenshot(png, &err);
     };

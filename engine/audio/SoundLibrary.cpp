@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -299,18 +302,63 @@ const std::map<std::string, std::function<std::shared_ptr<AudioClip>()>>& recipe
 
 }  // namespace
 
+namespace {
+// made once; clips live for the run (they are small, music about 0.7 MB each)
+struct Made {
+    std::mutex lock;
+    std::map<std::string, std::shared_future<std::shared_ptr<AudioClip>>> clips;
+};
+Made& made() {
+    static auto& m = *new Made;
+    return m;
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> SoundLibrary::get(const std::string& name) {
-    // made once; clips live for the run (they are small, music about 0.7 MB each)
-    static auto& made = *new std::map<std::string, std::shared_ptr<AudioClip>>;
-    if (auto it = made.find(name); it != made.end()) return it->second;
-    auto r = recipes().find(name);
-    if (r == recipes().end()) {
-        Log::warning("audio: no sound named '" + name + "'");
-        return nullptr;
+    auto& m = made();
+    std::shared_future<std::shared_ptr<AudioClip>> clip;
+    {
+        std::lock_guard<std::mutex> hold(m.lock);
+        if (auto it = m.clips.find(name); it != m.clips.end()) {
+            clip = it->second;
+        } else {
+            auto r = recipes().find(name);
+            if (r == recipes().end()) {
+                Log::warning("audio: no sound named '" + name + "'");
+                return nullptr;
+            }
+            clip = std::async(std::launch::deferred, r->second).share();
+            m.clips[name] = clip;
+        }
     }
-    auto clip = r->second();
-    made[name] = clip;
-    return clip;
+    return clip.get();  // a deferred one is made here, on the first caller's thread
+}
+
+void SoundLibrary::prepare(const std::vector<std::string>& names) {
+    auto& m = made();
+    std::vector<std::function<std::shared_ptr<AudioClip>()>> todo;
+    std::vector<std::promise<std::shared_ptr<AudioClip>>> promises;
+    {
+        std::lock_guard<std::mutex> hold(m.lock);
+        for (auto& n : names) {
+            auto r = recipes().find(n);
+            if (r == recipes().end() || m.clips.count(n)) continue;
+            promises.emplace_back();
+            m.clips[n] = promises.back().get_future().share();
+            todo.push_back(r->second);
+        }
+    }
+    if (todo.empty()) return;
+    // one worker for all: the recipes are plain arithmetic on their own buffers
+    std::thread([todo = std::move(todo), promises = std::move(promises)]() mutable {
+        for (std::size_t i = 0; i < todo.size(); ++i) {
+            try {
+                promises[i].set_value(todo[i]());
+            } catch (...) {
+                promises[i].set_exception(std::current_exception());
+            }
+        }
+    }).detach();
 }
 
 std::vector<std::string> SoundLibrary::names() {

@@ -17,6 +17,9 @@ class SoundLibrary {
     // Null (with a warning on the log) for a name it does not know.
     static std::shared_ptr<AudioClip> get(const std::string& name);
     static std::vector<std::string> names();
+    // Starts making these sounds on a worker thread (the start-up makes the menu's while the window
+    // opens); get() then waits for one still being made. Names it does not know are left to get().
+    static void prepare(const std::vector<std::string>& names);
 };
 
 }  // namespace engine::audio

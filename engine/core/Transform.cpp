@@ -183,8 +183,10 @@ void Transform::setRotation(const quat& r) {
     markDirty();
 }
 void Transform::setPositionAndRotation(const vec3& p, const quat& r) {
-    setPosition(p);
-    setRotation(r);
+    // as setPosition then setRotation, with one pass down the children (every body, every step)
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : glm::normalize(r);
+    markDirty();
 }
 
 void Transform::translate(const vec3& d, Space space) {

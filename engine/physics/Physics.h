@@ -54,6 +54,10 @@ class Physics {
     static std::vector<Collider*> overlapSphere(const vec3& center, float radius, int layerMask = AllLayers,
                                                 QueryTriggers triggers = QueryTriggers::Collide);
 
+    // Ray casts and contact tests walk the physics library's own trees instead of the grids that
+    // stand in for them (the grids give the same answers, to the bit: tests compare the two).
+    static void setTreeQueries(bool on);
+
     // Runs one step at once, outside the engine loop (tools and tests of the world itself).
     static void simulate(float dt);
     static long stepCount();

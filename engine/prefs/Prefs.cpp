@@ -117,6 +117,10 @@ class PrefsDatabase {
     // Unavailable: stored data exists but cannot be read; the game must not go on with it.
     enum class State { Saving, NotSaving, Unavailable } state = State::Saving;
     std::string problem;
+    // Why the last flush of each store failed while the store was open for saving (a disk that
+    // filled during play); cleared by the next flush that gets through.
+    std::string failedPlain, failedEncrypted;
+    bool flushFailing() const { return !failedPlain.empty() || !failedEncrypted.empty(); }
     int lockFd = -1;
 
     explicit PrefsDatabase(std::string d) : dir(std::move(d)) {}
@@ -537,12 +541,26 @@ class PrefsDatabase {
         }
         store.pending_.clear();
         checkpoint();
+        auto& failed = store.encrypted_ ? failedEncrypted : failedPlain;
+        if (!failed.empty()) {
+            failed.clear();
+            Log::info(std::string("preference store: the ") + name + " store is saved again");
+            // the device takes writes again: what the other store kept waiting goes with it
+            PrefStore& other = store.encrypted_ ? plain : encrypted;
+            if (!(store.encrypted_ ? failedPlain : failedEncrypted).empty()) flush(other);
+        }
         return true;
     }
 
     bool fail(const char* name) {
-        Log::error(std::string("preference store: flushing the ") + name + " store failed (" + lastError +
-                   "); changes stay in memory");
+        // the player is told until a later flush gets through (the pending changes go with it);
+        // the log says it once per cause, not at every retry
+        auto& failed = std::string_view(name) == "encrypted" ? failedEncrypted : failedPlain;
+        const std::string why = "cannot write " + dbPath() + " (" + lastError + ")";
+        if (failed != why)
+            Log::error(std::string("preference store: flushing the ") + name + " store failed (" + lastError +
+                       "); changes stay in memory");
+        failed = why;
         return false;
     }
 };
@@ -666,15 +684,26 @@ std::vector<UnreadableEntry> Prefs::unreadableEntries() {
 }
 
 bool Prefs::saving() {
-    return database().state == PrefsDatabase::State::Saving;
+    const auto& d = database();
+    return d.state == PrefsDatabase::State::Saving && !d.flushFailing();
 }
 std::string Prefs::problem() {
-    return database().problem;
+    const auto& d = database();
+    if (d.state != PrefsDatabase::State::Saving || !d.flushFailing()) return d.problem;
+    return d.failedPlain.empty() ? d.failedEncrypted : d.failedPlain;
 }
 void Prefs::require() {
     auto& d = database();
     if (d.state == PrefsDatabase::State::Unavailable)
         throw StopError("the player's data in " + d.dir + " cannot be used: " + d.problem);
+}
+
+bool Prefs::retryFailedFlush() {
+    auto& d = database();
+    if (d.state != PrefsDatabase::State::Saving || !d.flushFailing()) return false;
+    const bool a = d.failedPlain.empty() || d.flush(d.plain);
+    const bool b = d.failedEncrypted.empty() || d.flush(d.encrypted);
+    return a && b;
 }
 
 void Prefs::setLockWait(int milliseconds) {

@@ -76,9 +76,13 @@ class Prefs {
     static std::vector<UnreadableEntry> unreadableEntries();
 
     // False when changes cannot reach the device (read-only or full folder, ...): the stores then
-    // run in memory and problem() says why, for the player to be told.
+    // run in memory and problem() says why, for the player to be told. A store that opened fine
+    // but whose last flush failed (the disk filled during play) counts too, until a flush works.
     static bool saving();
     static std::string problem();
+    // After a failed flush on a store that opened for saving: tries the waiting changes again.
+    // True when they got through; false (and nothing done) when no flush is failing.
+    static bool retryFailedFlush();
     // Throws engine::StopError when stored data exists but cannot be read (locked by another
     // game, no permission, a key that is not a file): going on would show the player a new
     // profile in place of theirs. Call before building anything on the stores.

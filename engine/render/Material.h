@@ -18,6 +18,8 @@ inline constexpr const char* Additive = "Additive";        // unlit, added to wh
 // for the highlight and, where reflections are on, the sky's reflection.
 inline constexpr const char* CarBody = "CarBody";
 }  // namespace shaders
+// Any shader but CarBody: a "_DetailTex" is laid over the main texture, grey (0.5) leaving it as it
+// is, lighter or darker brightening or darkening it; with its own scale and scroll.
 
 // A material with named properties, as the game's code addresses them ("_Color", "_MainTex",
 // "_DecalTex", "_Glossiness", ...). The render backend maps them onto its shaders.
@@ -35,6 +37,9 @@ class Material {
     std::map<std::string, std::string> textures;
     std::map<std::string, vec2> textureScales;
     std::map<std::string, vec2> textureOffsets;
+    // Texture units per second the picture slides by ("_MainTex", "_DetailTex"): moving water at
+    // no cost per frame on the CPU. A sliding picture keeps its scale; the slide takes its offset.
+    std::map<std::string, vec2> textureScrolls;
     unsigned version = 0;  // bumped by the setters so backends re-upload only what changed
 
     // Draw order: lower queues first. Opaque geometry (below QueueTransparent) goes near to far
@@ -89,6 +94,14 @@ class Material {
     void setTextureOffset(const std::string& prop, vec2 o) {
         textureOffsets[prop] = o;
         ++version;
+    }
+    void setTextureScroll(const std::string& prop, vec2 perSecond) {
+        textureScrolls[prop] = perSecond;
+        ++version;
+    }
+    vec2 getTextureScroll(const std::string& prop) const {
+        auto it = textureScrolls.find(prop);
+        return it == textureScrolls.end() ? vec2(0) : it->second;
     }
     vec2 getTextureScale(const std::string& prop) const {
         auto it = textureScales.find(prop);

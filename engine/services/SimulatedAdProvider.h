@@ -9,11 +9,13 @@ namespace engine::services {
 
 // Stands in for an advertising service: an advertisement is a full-screen panel ("AdCanvas") that
 // counts down `showSeconds` of real time and completes, or is skipped by its close button. Chosen
-// placements can fail to load, and initialisation can fail, to try the game's other paths.
+// placements can fail to load or to show, and initialisation can fail, to try the game's other paths.
 class SimulatedAdProvider : public AdProvider {
   public:
     float showSeconds = 3.0f;
     std::set<std::string> failToLoad;
+    // Placements that load but fail when asked to show (the video cannot start).
+    std::set<std::string> failToShow;
     bool failInitialization = false;
 
     bool isSupported() const override { return true; }

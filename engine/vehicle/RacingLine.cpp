@@ -58,8 +58,19 @@ int RacingLine::indexAtDistance(float d, float& t) const {
     } else {
         d = std::clamp(d, 0.0f, distances_.back());
     }
-    auto it = std::upper_bound(distances_.begin(), distances_.end(), d);
-    int i = std::max(0, static_cast<int>(it - distances_.begin()) - 1);
+    // the last point at or before d (as a binary search finds it), tried first near the last answer
+    auto holds = [&](int k) { return distances_[k] <= d && (k + 1 == n || distances_[k + 1] > d); };
+    int i = -1;
+    for (int k = lastStretch_; k < std::min(n, lastStretch_ + 3); ++k)
+        if (holds(k)) {
+            i = k;
+            break;
+        }
+    if (i < 0) {
+        auto it = std::upper_bound(distances_.begin(), distances_.end(), d);
+        i = std::max(0, static_cast<int>(it - distances_.begin()) - 1);
+    }
+    lastStretch_ = i;
     float segStart = distances_[i];
     float segLen = (i + 1 < n) ? distances_[i + 1] - segStart : length_ - segStart;
     t = segLen > 1e-6f ? std::clamp((d - segStart) / segLen, 0.0f, 1.0f) : 0.0f;

@@ -40,6 +40,8 @@ class RacingLine : public Component {
     int indexAtDistance(float d, float& t) const;
     std::vector<float> distances_;
     float length_ = 0;
+    // the stretch the last look-up found: the drivers ask about the same few stretches each step
+    mutable int lastStretch_ = 0;
 };
 
 }  // namespace engine

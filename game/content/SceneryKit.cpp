@@ -181,14 +181,22 @@ void Builder::tri(const vec3& a, const vec3& b, const vec3& c, const vec4& color
 }
 
 void Builder::box(const vec3& base, const vec3& size, const vec4& color, Region r) {
+    boxFaces(base, size, color, r, true);
+}
+void Builder::rail(const vec3& base, const vec3& size, const vec4& color, Region r) {
+    boxFaces(base, size, color, r, false);
+}
+void Builder::boxFaces(const vec3& base, const vec3& size, const vec4& color, Region r, bool ends) {
     vec3 h = size * 0.5f;
     vec3 c = base + vec3(0, h.y, 0);
     vec3 b[4] = {c + vec3(-h.x, -h.y, -h.z), c + vec3(h.x, -h.y, -h.z), c + vec3(h.x, -h.y, h.z),
                  c + vec3(-h.x, -h.y, h.z)};
     vec3 t[4] = {c + vec3(-h.x, h.y, -h.z), c + vec3(h.x, h.y, -h.z), c + vec3(h.x, h.y, h.z),
                  c + vec3(-h.x, h.y, h.z)};
-    quad(b[3], b[2], t[2], t[3], color, r);  // +z
-    quad(b[1], b[0], t[0], t[1], color, r);  // -z
+    if (ends) {
+        quad(b[3], b[2], t[2], t[3], color, r);  // +z
+        quad(b[1], b[0], t[0], t[1], color, r);  // -z
+    }
     quad(b[2], b[1], t[1], t[2], color, r);  // +x
     quad(b[0], b[3], t[3], t[0], color, r);  // -x
     quad(t[0], t[3], t[2], t[1], color * vec4(0.92f, 0.92f, 0.92f, 1), r);
@@ -218,8 +226,8 @@ void Builder::tiledBox(const vec3& base, const vec3& size, const vec4& color, Re
          base + y + vec3(h.x, 0, -h.z), color * vec4(0.8f, 0.8f, 0.8f, 1), top);
 }
 
-void Builder::cone(const vec3& base, float r0, float r1, float height, int sides, const vec4& color,
-                   Region r) {
+void Builder::cone(const vec3& base, float r0, float r1, float height, int sides, const vec4& color, Region r,
+                   bool cap) {
     for (int i = 0; i < sides; ++i) {
         float a0 = 6.2831853f * i / sides, a1 = 6.2831853f * (i + 1) / sides;
         vec3 d0(std::sin(a0), 0, std::cos(a0)), d1(std::sin(a1), 0, std::cos(a1));
@@ -230,7 +238,7 @@ void Builder::cone(const vec3& base, float r0, float r1, float height, int sides
         else
             quad(p0, p1, q1, q0, color, r);
     }
-    if (r1 >= 1e-3f)
+    if (cap && r1 >= 1e-3f)
         for (int i = 1; i + 1 < sides; ++i) {
             auto ring = [&](int k) {
                 float a = 6.2831853f * k / sides;

@@ -38,12 +38,16 @@ class Builder {
     void frame(const engine::vec3& origin, float yawDeg, float scale = 1);
     // a box standing on `base` (its bottom centre), faces mapped onto the region
     void box(const engine::vec3& base, const engine::vec3& size, const engine::vec4& color, Region r = Grain);
+    // the same without its two ends across z: a rail whose ends meet the next one's
+    void rail(const engine::vec3& base, const engine::vec3& size, const engine::vec4& color,
+              Region r = Grain);
     // the same with the region repeated every `tile` metres along the faces (windows)
     void tiledBox(const engine::vec3& base, const engine::vec3& size, const engine::vec4& color, Region sides,
                   float tile, Region top = Grain);
-    // a prism or frustum of `sides` standing on `base`
+    // a prism or frustum of `sides` standing on `base`; `cap`: close its top (leave it open
+    // where something else sits on it)
     void cone(const engine::vec3& base, float r0, float r1, float height, int sides,
-              const engine::vec4& color, Region r = Grain);
+              const engine::vec4& color, Region r = Grain, bool cap = true);
     // an upright quad facing +z (both faces when `twoSided`)
     void panel(const engine::vec3& center, float width, float height, const engine::vec4& color, Region r,
                bool twoSided = false);
@@ -59,6 +63,8 @@ class Builder {
     engine::vec3 origin_{0};
     float c_ = 1, s_ = 0, scale_ = 1;
     engine::vec3 at(const engine::vec3& p) const;
+    void boxFaces(const engine::vec3& base, const engine::vec3& size, const engine::vec4& color, Region r,
+                  bool ends);
 };
 
 }  // namespace game::content::kit

@@ -211,4 +211,23 @@ std::string groundTexture(WorldLook::Ground ground) {
     }
 }
 
+std::string rippleTexture() {
+    return make("Track/WaterRipples", 128, 128, [](float u, float v) {
+        // crossing wave trains bent by tiling noise, whole waves across the picture so it tiles
+        const float tau = 6.2831853f;
+        float n = fbm(u, v, 4, 3, 71), m = fbm(u, v, 8, 2, 73);
+        float w = 0.5f * std::sin(((u * 2 + v * 3) * 2 + 1.6f * n) * tau) +
+                  0.3f * std::sin(((u * -3 + v * 1) * 2 + 1.2f * m) * tau) + 0.2f * (m - 0.5f) * 2;
+        float crest = std::pow(std::max(0.0f, w), 6.0f);
+        return vec3(0.5f + 0.16f * w + 0.45f * crest);
+    });
+}
+
+void animateWater(engine::Material& water) {
+    water.setTextureScroll("_MainTex", {0.012f, 0.02f});  // the picture tiles every 18 m: ~0.4 m/s
+    water.setTexture("_DetailTex", rippleTexture());
+    water.setTextureScale("_DetailTex", {2.6f, 2.6f});
+    water.setTextureScroll("_DetailTex", {-0.05f, 0.035f});
+}
+
 }  // namespace game::content

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 
 namespace game::content {
 
@@ -34,5 +35,11 @@ std::string kerbTexture();     // red and white blocks, one pair per 10 m
 std::string runOffTexture();   // the shoulder: worn paved run-off
 std::string barrierTexture();  // the walls: concrete with a red and white band, u along the height
 std::string groundTexture(WorldLook::Ground ground);  // tiles every 16 m
+// Fine ripples around mid grey with bright crests, laid over a water picture that slides the
+// other way: the two drifting across each other make the surface move.
+std::string rippleTexture();
+// Sets a water material moving: its picture drifts slowly and the ripples cross it faster. The
+// backend slides both itself each frame; nothing is rebuilt.
+void animateWater(engine::Material& water);
 
 }  // namespace game::content

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/core/Application.h"
@@ -459,10 +460,12 @@ vec4 rgb(float r, float g, float b) {
 
 class ModelMaker {
   public:
-    ModelMaker(engine::Mesh& m, const WorldLook& look, std::uint32_t seed) : b_(m), look_(look), rng_(seed) {}
+    // `rng`: the variations (sizes, tints) drawn per thing, shared by the layers of a square
+    ModelMaker(engine::Mesh& m, const WorldLook& look, std::mt19937& rng) : b_(m), look_(look), rng_(rng) {}
 
-    void make(const SceneryItem& it) {
-        b_.frame(it.position, it.yaw, it.scale);
+    // `origin`: where the mesh's object stands
+    void make(const SceneryItem& it, const vec3& origin) {
+        b_.frame(it.position - origin, it.yaw, it.scale);
         switch (it.kind) {
             case Kind::Tree:
                 tree();
@@ -536,7 +539,7 @@ class ModelMaker {
   private:
     kit::Builder b_;
     const WorldLook& look_;
-    std::mt19937 rng_;
+    std::mt19937& rng_;
     float u(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
     vec4 vary(vec4 c, float amount = 0.12f) {
         float k = u(1 - amount, 1 + amount);
@@ -551,15 +554,16 @@ class ModelMaker {
     const vec4 bark = rgb(0.38f, 0.26f, 0.16f);
 
     void tree() {
-        b_.cone(vec3(0), 0.3f, 0.2f, 2.4f, 5, bark);
+        // the trunk's top and the lower crown's are hidden inside the crown: left open
+        b_.cone(vec3(0), 0.3f, 0.2f, 2.4f, 5, bark, kit::Grain, false);
         vec4 c = leaves();
         float h = u(0.9f, 1.3f);
-        b_.cone(vec3(0, 1.6f, 0), 1.1f, 2.2f, 1.5f * h, 7, c, kit::Leaves);
+        b_.cone(vec3(0, 1.6f, 0), 1.1f, 2.2f, 1.5f * h, 7, c, kit::Leaves, false);
         b_.cone(vec3(0, 1.6f + 1.5f * h, 0), 2.2f, 0.0f, 2.4f * h, 7, c * vec4(1.08f, 1.08f, 1.08f, 1),
                 kit::Leaves);
     }
     void pine() {
-        b_.cone(vec3(0), 0.28f, 0.18f, 1.8f, 5, bark);
+        b_.cone(vec3(0), 0.28f, 0.18f, 1.8f, 5, bark, kit::Grain, false);
         vec4 c = vary(rgb(0.14f, 0.34f, 0.16f));
         float h = u(0.9f, 1.4f);
         b_.cone(vec3(0, 1.2f, 0), 2.4f, 0.0f, 3.2f * h, 7, c, kit::Leaves);
@@ -569,7 +573,7 @@ class ModelMaker {
                 kit::Leaves);
     }
     void palm() {
-        b_.cone(vec3(0), 0.3f, 0.18f, 7.0f, 6, rgb(0.55f, 0.42f, 0.28f));
+        b_.cone(vec3(0), 0.3f, 0.18f, 7.0f, 6, rgb(0.55f, 0.42f, 0.28f), kit::Grain, false);
         vec4 c = vary(rgb(0.25f, 0.5f, 0.18f));
         for (int k = 0; k < 6; ++k) {
             float a = 6.2831853f * k / 6 + 0.3f;
@@ -584,12 +588,12 @@ class ModelMaker {
     }
     void bush() {
         vec4 c = leaves() * vec4(0.9f, 0.9f, 0.9f, 1);
-        b_.cone(vec3(0), 0.7f, 1.1f, 0.6f, 6, c, kit::Leaves);
+        b_.cone(vec3(0), 0.7f, 1.1f, 0.6f, 6, c, kit::Leaves, false);
         b_.cone(vec3(0, 0.6f, 0), 1.1f, 0.0f, 0.7f, 6, c * vec4(1.1f, 1.1f, 1.1f, 1), kit::Leaves);
     }
     void rock() {
         vec4 c = look_.world == "Desert" ? vary(rgb(0.66f, 0.46f, 0.32f)) : vary(rgb(0.5f, 0.5f, 0.48f));
-        b_.cone(vec3(0, -0.1f, 0), 1.3f, 0.9f, 0.8f, 5, c);
+        b_.cone(vec3(0, -0.1f, 0), 1.3f, 0.9f, 0.8f, 5, c, kit::Grain, false);
         b_.cone(vec3(0, 0.7f, 0), 0.9f, 0.2f, 0.5f, 5, c * vec4(1.08f, 1.08f, 1.08f, 1));
     }
     void cactus() {
@@ -606,7 +610,7 @@ class ModelMaker {
     void mesa() {
         vec4 c = vary(rgb(0.72f, 0.46f, 0.3f), 0.08f);
         float h = u(18, 32);
-        b_.cone(vec3(0), 30, 24, h * 0.5f, 7, c);
+        b_.cone(vec3(0), 30, 24, h * 0.5f, 7, c, kit::Grain, false);
         b_.cone(vec3(0, h * 0.5f, 0), 24, 20, h * 0.5f, 7, c * vec4(1.1f, 1.05f, 1.0f, 1));
     }
     void house() {
@@ -632,7 +636,7 @@ class ModelMaker {
     }
     void tower() {
         if (look_.world == "Airport") {  // the control tower
-            b_.cone(vec3(0), 3.2f, 2.4f, 24, 8, rgb(0.85f, 0.85f, 0.82f));
+            b_.cone(vec3(0), 3.2f, 2.4f, 24, 8, rgb(0.85f, 0.85f, 0.82f), kit::Grain, false);
             b_.cone(vec3(0, 24, 0), 4.5f, 5.5f, 4.5f, 8, rgb(0.25f, 0.38f, 0.5f), kit::Windows);
             b_.cone(vec3(0, 28.5f, 0), 5.6f, 1.0f, 1.5f, 8, rgb(0.4f, 0.4f, 0.42f));
             b_.box(vec3(0, 30, 0), vec3(0.3f, 4, 0.3f), rgb(0.9f, 0.2f, 0.1f));
@@ -669,8 +673,9 @@ class ModelMaker {
                  : look_.world == "Desert"   ? rgb(0.5f, 0.36f, 0.22f)
                                              : rgb(0.62f, 0.64f, 0.66f);
         b_.box(vec3(0, 0, -length / 2), vec3(0.14f, 1.5f, 0.14f), c);
-        b_.box(vec3(0, 0.55f, 0), vec3(0.08f, 0.1f, length), c);
-        b_.box(vec3(0, 1.25f, 0), vec3(0.08f, 0.1f, length), c);
+        // the rails run on into the next section's: no ends
+        b_.rail(vec3(0, 0.55f, 0), vec3(0.08f, 0.1f, length), c);
+        b_.rail(vec3(0, 1.25f, 0), vec3(0.08f, 0.1f, length), c);
     }
     void lampPost() {
         const vec4 metal = rgb(0.42f, 0.44f, 0.46f);
@@ -692,8 +697,10 @@ class ModelMaker {
     void tyres() {
         const vec4 black = rgb(0.12f, 0.12f, 0.13f), white = rgb(0.9f, 0.9f, 0.9f);
         for (int k = -1; k <= 1; ++k) {
-            b_.cone(vec3(0, 0, k * 0.75f), 0.36f, 0.36f, 0.3f, 8, black);
-            b_.cone(vec3(0, 0.3f, k * 0.75f), 0.36f, 0.36f, 0.3f, 8, k == 0 ? white : black);
+            // only the top tyre's top shows
+            b_.cone(vec3(0, 0, k * 0.75f), 0.36f, 0.36f, 0.3f, 8, black, kit::Grain, false);
+            b_.cone(vec3(0, 0.3f, k * 0.75f), 0.36f, 0.36f, 0.3f, 8, k == 0 ? white : black, kit::Grain,
+                    false);
             b_.cone(vec3(0, 0.6f, k * 0.75f), 0.36f, 0.36f, 0.3f, 8, black);
         }
     }
@@ -876,6 +883,7 @@ void buildWater(const WaterArea& w, float groundY, vec3 mn, vec3 mx, engine::Tra
     put(grid("Shore", groundY + 0.03f, shoreBand, sand, 4.0f), shoreMat);
     auto waterMat = std::make_shared<engine::Material>("Water", engine::shaders::Transparent);
     waterMat->setTexture("_MainTex", waterTexture());
+    animateWater(*waterMat);
     waterMat->renderQueue = engine::Material::QueueTransparent + 1;
     put(grid(
             "Water", w.level, [&](float x, float z) { return 0.94f * w.depthAt(x, z); }, vec3(1), 18.0f),
@@ -884,39 +892,99 @@ void buildWater(const WaterArea& w, float groundY, vec3 mn, vec3 mx, engine::Tra
 
 }  // namespace
 
+namespace {
+
+// Scenery is drawn in three layers by size: the small things near the road vanish first, in small
+// squares, so the frame is not spent on fences and bushes too small to see; the big ones stay
+// until the fog has them.
+struct SceneryLayer {
+    const char* name;
+    float square;        // metres
+    float drawDistance;  // from the square's centre, past its own radius
+};
+constexpr SceneryLayer Layers[] = {
+    {"Near", 60, 260},   // fences, bushes, rocks, cones, tyres
+    {"Mid", 120, 640},   // trees, posts, boards, cacti
+    {"Far", 120, 1100},  // buildings, stands, hills, planes: the fog ends at 1100 m
+};
+
+int layerOf(Kind k) {
+    switch (k) {
+        case Kind::Fence:
+        case Kind::Bush:
+        case Kind::Rock:
+        case Kind::Cone:
+        case Kind::TyreStack:
+            return 0;
+        case Kind::Tree:
+        case Kind::Pine:
+        case Kind::Palm:
+        case Kind::Cactus:
+        case Kind::LampPost:
+        case Kind::Billboard:
+            return 1;
+        default:
+            return 2;
+    }
+}
+
+}  // namespace
+
 void buildScenery(const TrackSceneryPlan& plan, const TrackData& d, const WorldLook& look,
                   engine::Transform* parent) {
     auto* root = engine::GameObject::create("Scenery", parent);
     auto mat = sceneryMaterial();
-    // one mesh per 120 m square: few batches, and the squares behind the camera are culled
-    std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> chunks;
+    // one mesh per square and layer: few batches, and the squares out of view or beyond the
+    // layer's distance are culled. Each mesh is built round its square's centre, where its
+    // object stands, so the renderer measures the distance to the square and not to the origin.
+    struct Chunk {
+        std::shared_ptr<engine::Mesh> mesh;
+        std::unique_ptr<ModelMaker> maker;
+        vec3 center{0};
+        int layer = 0;
+    };
+    std::map<std::tuple<int, int, int>, Chunk> chunks;
+    // one stream of variations per 120 m square, taken in the plan's order whatever the layer:
+    // a thing looks the same whichever batch it is drawn in
+    std::map<std::pair<int, int>, std::mt19937> variations;
     std::uint32_t seed = nameSeed(d.name) ^ 0x5eedu;
-    std::map<std::pair<int, int>, std::unique_ptr<ModelMaker>> makers;
     for (const auto& it : plan.items) {
-        std::pair<int, int> key{static_cast<int>(std::floor(it.position.x / 120)),
-                                static_cast<int>(std::floor(it.position.z / 120))};
-        auto& mesh = chunks[key];
-        if (!mesh) {
-            mesh = std::make_shared<engine::Mesh>();
-            mesh->name = d.name + " Scenery " + std::to_string(key.first) + "," + std::to_string(key.second);
-            makers[key] =
-                std::make_unique<ModelMaker>(*mesh, look, seed + static_cast<std::uint32_t>(chunks.size()));
+        const int layer = layerOf(it.kind);
+        const float size = Layers[layer].square;
+        const int ix = static_cast<int>(std::floor(it.position.x / size)),
+                  iz = static_cast<int>(std::floor(it.position.z / size));
+        std::pair<int, int> area{static_cast<int>(std::floor(it.position.x / 120)),
+                                 static_cast<int>(std::floor(it.position.z / 120))};
+        auto v = variations.find(area);
+        if (v == variations.end())
+            v = variations
+                    .emplace(area, std::mt19937(seed + static_cast<std::uint32_t>(variations.size() + 1)))
+                    .first;
+        Chunk& c = chunks[{layer, ix, iz}];
+        if (!c.mesh) {
+            c.mesh = std::make_shared<engine::Mesh>();
+            c.mesh->name = d.name + " Scenery " + Layers[layer].name + " " + std::to_string(ix) + "," +
+                           std::to_string(iz);
+            c.maker = std::make_unique<ModelMaker>(*c.mesh, look, v->second);
+            c.center = vec3((ix + 0.5f) * size, plan.groundY, (iz + 0.5f) * size);
+            c.layer = layer;
         }
-        makers[key]->make(it);
+        c.maker->make(it, c.center);
     }
-    for (auto& [key, mesh] : chunks) {
-        ++mesh->version;
-        auto* o = engine::GameObject::create(mesh->name, &root->transform());
+    std::size_t vertices = 0;
+    for (auto& [key, c] : chunks) {
+        ++c.mesh->version;
+        vertices += c.mesh->positions.size();
+        auto* o = engine::GameObject::create(c.mesh->name, &root->transform());
+        o->transform().setPosition(c.center);
         auto* r = o->addComponent<engine::MeshRenderer>();
-        r->mesh = mesh;
+        r->mesh = c.mesh;
         r->materials = {mat};
         r->castShadows = false;
         r->receiveShadows = false;
-        r->drawDistance = 800;  // the fog has all but hidden it there
+        r->drawDistance = Layers[c.layer].drawDistance;
     }
     buildWater(plan.water, plan.groundY, plan.roadMin, plan.roadMax, &root->transform());
-    std::size_t vertices = 0;
-    for (auto& [key, mesh] : chunks) vertices += mesh->positions.size();
     engine::Log::info(d.name + ": " + std::to_string(plan.items.size()) + " scenery pieces in " +
                       std::to_string(chunks.size()) + " batches, " + std::to_string(vertices) + " vertices");
 }

@@ -194,8 +194,12 @@ void GooglePlayManager::GetLeaderboardRanking(const std::string& lbId) {
     q.playerCentered = true;
     q.rows = 1;
     client()->loadScores(q, [lbId](const engine::services::ScoreAnswer& a) {
-        if (!a.valid || !a.player) {
+        if (!a.valid) {
             EventManager::LeaderboardRanking(lbId, -2, 0);
+            return;
+        }
+        if (!a.player) {  // signed in, no score on this board yet
+            EventManager::LeaderboardRanking(lbId, 0, 0);
             return;
         }
         EventManager::LeaderboardRanking(lbId, static_cast<int>(a.player->rank),

@@ -60,7 +60,7 @@ void NewItemsManager::UnseenCarViewed(int carIndex) {
 void NewItemsManager::CalculateTotalNewUnseenMaps() {
     newUnseenMapCount = 0;
     if (worldContainer) {
-        const int stars = SaveManager::GetTotalStars();
+        const int stars = SaveManager::GetEarnedStars();
         const auto& worlds = worldContainer->worldContainer;
         for (std::size_t i = 0; i < worlds.size() && i < mapsData.mapList.size(); ++i) {
             auto& m = mapsData.mapList[i];

@@ -90,6 +90,7 @@ void LoadingScreen::awake() {
     Instance = this;
     engine::dontDestroyOnLoad(&gameObject());
     QuitDialog::backKeyTakenElsewhere = true;
+    GUIManager::reloadBehindLoadingScreen = [this](const std::string& name) { ReloadLevel(name); };
     loaded_ = engine::SceneManager::sceneLoaded().subscribe([this](engine::Scene& s) { onSceneLoaded(s); });
 }
 
@@ -97,6 +98,7 @@ void LoadingScreen::onDestroy() {
     if (duplicate_ || Instance != this) return;
     Instance = nullptr;
     QuitDialog::backKeyTakenElsewhere = false;
+    GUIManager::reloadBehindLoadingScreen = nullptr;
 }
 
 void LoadingScreen::HideAllPanels() {
@@ -114,6 +116,7 @@ void LoadingScreen::ShowLoadingPanel(const std::string& message) {
 void LoadingScreen::ShowLoadingPanel(const std::string& loading, const std::string& message) {
     HideAllPanels();
     setActive(loadingPanelForLevels, true);
+    if (generalLoadingSlider) generalLoadingSlider->gameObject().setActive(false);
     if (loadingText) loadingText->text = loading;
     if (messageText) messageText->text = message;
 }
@@ -163,6 +166,19 @@ bool LoadingScreen::LoadALevel(const std::string& levelName) {
     return true;
 }
 
+void LoadingScreen::ReloadLevel(const std::string& levelName) {
+    ShowLoadingPanel();
+    raceStartOptions().waitForStartButton = false;
+    load_ = engine::SceneManager::loadSceneInStages(levelName);
+    progressSeen_.clear();
+    progressText_.clear();
+    if (generalLoadingSlider) {
+        generalLoadingSlider->setValueWithoutNotify(0);
+        generalLoadingSlider->gameObject().setActive(true);
+    }
+    engine::Log::info("loading " + levelName + " again");
+}
+
 void LoadingScreen::update() {
     if (engine::Input::backPressed() && !(quitScreen && quitScreen->activeSelf())) ShowQuitPanel();
     if (!load_) return;
@@ -180,8 +196,10 @@ void LoadingScreen::update() {
     }
     progressSeen_.push_back(load_->progress());
     if (loadingSlider) loadingSlider->setValueWithoutNotify(load_->progress());
+    if (generalLoadingSlider) generalLoadingSlider->setValueWithoutNotify(load_->progress());
     if (load_->progress() == 0.9f) {
         if (loadingSlider) loadingSlider->setValueWithoutNotify(1);
+        if (generalLoadingSlider) generalLoadingSlider->setValueWithoutNotify(1);
         load_->allowSceneActivation = true;
     }
 }

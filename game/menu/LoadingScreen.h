@@ -59,6 +59,7 @@ class LoadingScreen : public engine::Component {
     std::array<engine::ui::Image*, 3> earnedStarsArray{};
     engine::ui::Image* trackBackgroundImage = nullptr;
     engine::ui::Slider* loadingSlider = nullptr;
+    engine::ui::Slider* generalLoadingSlider = nullptr;  // the general panel's, shown while a load runs
     engine::GameObject* errorPanel = nullptr;
     engine::ui::Text* errorText = nullptr;
     engine::GameObject* quitScreen = nullptr;
@@ -75,6 +76,9 @@ class LoadingScreen : public engine::Component {
     void ShowLoadingPanelForTrackLoading();
     // Starts the staged load of a track scene; false (with the error panel) when it has none.
     bool LoadALevel(const std::string& levelName);
+    // A restart (replay from the results or the pause): the general panel over the staged load;
+    // the race then begins by itself, without the start button.
+    void ReloadLevel(const std::string& levelName);
     void HideAllPanels();
     void StartTrack();
     void ShowQuitPanel();

@@ -20,6 +20,9 @@ void buildGeneralPanel(engine::GameObject* canvas, LoadingScreen* ls) {
                                     hud::White, hud::Outline);
     ls->messageText =
         ui::makeLabel(panel, "MessageText", "", anchor::Center, {0, -40}, {900, 60}, 34, hud::White);
+    ls->generalLoadingSlider = ui::makeSlider(panel, "LoadingSlider", {0, -130}, {700, 22});
+    ls->generalLoadingSlider->interactable = false;
+    ls->generalLoadingSlider->gameObject().setActive(false);
 }
 
 void buildTrackLoadingPanel(engine::GameObject* canvas, LoadingScreen* ls) {
@@ -43,11 +46,15 @@ void buildTrackLoadingPanel(engine::GameObject* canvas, LoadingScreen* ls) {
         ls->starInfoTextArray[static_cast<std::size_t>(i)] =
             ui::makeLabel(goal, "Text", "", anchor::Bottom, {0, 0}, {260, 40}, 30, hud::White, hud::Outline);
     }
-    auto* tip = &ui::makePanel(panel, "Tip", anchor::Bottom, {0, 150}, {1000, 80}, kCard)->gameObject();
+    // from the bottom: the caption or start button, the bar, the tip; a wide phone has 652 units
+    auto* tip = &ui::makePanel(panel, "Tip", anchor::Bottom, {0, 158}, {1000, 80}, kCard)->gameObject();
     ls->tipIcon =
         ui::makeLabel(tip, "Icon", "", anchor::Left, {16, 0}, {150, 60}, 26, hud::Yellow, hud::Outline);
     ls->tipText = ui::makeLabel(tip, "Text", "", anchor::Right, {-16, 0}, {810, 70}, 24, hud::White);
-    ls->loadingSlider = ui::makeSlider(panel, "LoadingSlider", {0, -235}, {900, 22});
+    ls->loadingSlider = ui::makeSlider(panel, "LoadingSlider", {0, 0}, {900, 22});
+    ls->loadingSlider->gameObject().getComponent<ui::RectTransform>()->anchorMin = anchor::Bottom;
+    ls->loadingSlider->gameObject().getComponent<ui::RectTransform>()->anchorMax = anchor::Bottom;
+    ls->loadingSlider->gameObject().getComponent<ui::RectTransform>()->anchoredPosition = {0, 126};
     ls->loadingSlider->interactable = false;
     ls->loadingTextForTrackLoading = &ui::makeLabel(panel, "LoadingCaption", "LOADING", anchor::Bottom,
                                                     {0, hud::Margin}, {600, 60}, 40, hud::White, hud::Outline)

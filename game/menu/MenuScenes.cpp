@@ -25,6 +25,8 @@
 #include "game/garage/GarageCars.h"
 #include "game/garage/GarageManager.h"
 #include "game/garage/GarageScene.h"
+#include "game/garage/NewItemsManager.h"
+#include "game/garage/ui/UnlockNotice.h"
 #include "game/menu/LoadingScreen.h"
 #include "game/menu/MenuCamera.h"
 #include "game/menu/MenuLocks.h"
@@ -56,7 +58,17 @@ std::string thousands(int v) {
     return v < 0 ? "-" + out : out;
 }
 
+// The menu garage's light and sky. The start-up scene takes them too: the sky picture is drawn
+// once, behind the loading panel, and the menu finds it ready.
+void applyMenuEnvironment() {
+    auto& env = engine::RenderSettings::state();
+    env.skyColor = {0.1f, 0.13f, 0.2f, 1};
+    env.ambientLight = {0.48f, 0.5f, 0.58f, 1};
+    env.fog = false;
+}
+
 void buildStartup(engine::Scene&) {
+    applyMenuEnvironment();
     // the player-data and garage objects live for the whole run; a second start-up keeps them
     if (!GameProgress::Instance()) PlayerDataObjects::create(engine::Application::contentPath());
     if (!GarageManager::Instance()) {
@@ -76,10 +88,7 @@ void buildStartup(engine::Scene&) {
 // The menu's 3D garage: the current car on a platform, lit, and the camera rig that glides
 // between the screens' viewpoints.
 MainMenuCamera* buildMenuGarage(SwitchScreens* screens) {
-    auto& env = engine::RenderSettings::state();
-    env.skyColor = {0.1f, 0.13f, 0.2f, 1};
-    env.ambientLight = {0.48f, 0.5f, 0.58f, 1};
-    env.fog = false;
+    applyMenuEnvironment();
     auto* sun = engine::GameObject::create("Sun");
     sun->transform().setRotation(engine::math::euler(50, 140, 0));
     auto* light = sun->addComponent<engine::Light>();
@@ -237,26 +246,29 @@ engine::GameObject* buildMapScreen(engine::GameObject* canvas, SwitchScreens* sc
 engine::GameObject* buildGameTypeScreen(engine::GameObject* canvas, SwitchScreens* screens,
                                         TrackManager* tm) {
     auto* s = &ui::makeStretched(canvas, "SelectTrackScreen")->gameObject();
+    // a wide phone leaves 652 canvas units of height: the titles sit high, the grid between
     tm->trackNameText =
-        ui::makeLabel(s, "TrackName", "", anchor::Top, {0, -86}, {640, 64}, 50, hud::White, hud::Outline);
+        ui::makeLabel(s, "TrackName", "", anchor::Top, {0, -80}, {640, 64}, 50, hud::White, hud::Outline);
     tm->worldNameText =
-        ui::makeLabel(s, "WorldName", "", anchor::Top, {0, -146}, {640, 40}, 28, hud::White, hud::Outline);
+        ui::makeLabel(s, "WorldName", "", anchor::Top, {0, -138}, {640, 38}, 28, hud::White, hud::Outline);
     tm->trackTotalStarsText = ui::makeLabel(s, "TotalStars", "", anchor::TopRight, {-hud::Margin, -96},
                                             {280, 50}, 32, hud::Yellow, hud::Outline);
     tm->trackTotalScoreText = ui::makeLabel(s, "TotalScore", "", anchor::TopLeft, {hud::Margin, -96},
                                             {280, 50}, 32, hud::White, hud::Outline);
-    tm->gameTypeContainer = &ui::makeRect(s, "GameTypes", {0, -40}, {1100, 350})->gameObject();
+    tm->gameTypeContainer = &ui::makeRect(s, "GameTypes", {0, -34}, {1100, 350})->gameObject();
+    // between BACK (left) and the leaderboard panel (right)
     auto* notice =
-        ui::makePanel(s, "LockedNotice", anchor::Bottom, {0, hud::Margin}, {700, 90}, {0, 0, 0, 0.85f});
+        ui::makePanel(s, "LockedNotice", anchor::Bottom, {-40, hud::Margin}, {600, 80}, {0, 0, 0, 0.85f});
     tm->lockedNotice = &notice->gameObject();
     tm->lockedNoticeText =
-        ui::makeLabel(tm->lockedNotice, "Text", "", anchor::Top, {0, -6}, {680, 40}, 28, hud::White);
+        ui::makeLabel(tm->lockedNotice, "Text", "", anchor::Top, {0, -6}, {580, 36}, 26, hud::White);
     tm->lockedNoticeProgress =
-        ui::makeLabel(tm->lockedNotice, "Progress", "", anchor::Bottom, {0, 6}, {680, 36}, 28, hud::Yellow);
+        ui::makeLabel(tm->lockedNotice, "Progress", "", anchor::Bottom, {0, 6}, {580, 32}, 26, hud::Yellow);
     tm->lockedNotice->setActive(false);
     ui::makeAnchoredButton(
         s, "Back", "BACK", anchor::BottomLeft, {hud::Margin, hud::Margin}, {200, 80},
         [screens] { screens->switchScreenToSelectLevel(); }, hud::ButtonColour);
+    buildTrackLeaderboardPanel(s, tm);
     return s;
 }
 
@@ -293,6 +305,26 @@ void buildWhatsNew(engine::GameObject* canvas) {
     ui::makeLabel(panel, "Text", text, anchor::Center, {0, 10}, {680, 170}, 30, hud::White);
     ui::makeAnchoredButton(panel, "Close", "OK", anchor::Bottom, {0, 24}, {240, 76},
                            [pop] { pop->setActive(false); }, {0.1f, 0.55f, 0.2f, 0.95f});
+}
+
+// Worlds the stars have opened and the Challenging races are announced over the menu; the
+// notice's button goes to the new world's page, or to the first track's Challenging races.
+void buildMenuUnlockNotice(engine::GameObject* canvas, SwitchScreens* screens, WorldManager* wm,
+                           TrackManager* tm) {
+    auto* notice = buildUnlockNotice(canvas, nullptr);
+    notice->onGoToMap = [screens, wm](int mapIndex) {
+        screens->switchScreenToSelectLevel();
+        wm->GoToWorld(mapIndex);
+    };
+    notice->onGoToRace = [screens, wm, tm] {
+        screens->switchScreenToSelectLevel();
+        wm->GoToWorld(0);
+        if (wm->worldContainer.empty() || wm->worldContainer[0].trackContainer.empty()) return;
+        screens->switchScreenToSelectGameType();
+        tm->CreateTrackPanel(wm->worldContainer[0].trackContainer[0], wm->worldContainer[0].worldName);
+    };
+    auto* items = canvas->addComponent<NewItemsManager>();
+    items->newCarAndMapController = notice;
 }
 
 bool anyNewWorld(const std::vector<World>& worlds, int earned) {
@@ -354,6 +386,7 @@ void buildMainMenu(engine::Scene&) {
     buildFirstTimePopUps(canvas, screens);
     buildOldUserPopUp(canvas);
     buildWhatsNew(canvas);
+    buildMenuUnlockNotice(canvas, screens, wm, tm);
     wm->CreateWorldPanel(SaveManager::GetLastPlayedMap());
     // the world page marked its world seen; the main screen's badge still tells of it
     screens->switchScreenToMainMenu();

@@ -2,12 +2,16 @@
 
 #include "game/menu/SwitchScreens.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiFactory.h"
 #include "game/ai/RaceOpponents.h"
+#include "game/core/EventManager.h"
+#include "game/data/GameIds.h"
+#include "game/data/GooglePlayManager.h"
 #include "game/data/SaveManager.h"
 #include "game/garage/GarageManager.h"
 #include "game/race/TrackScene.h"
@@ -47,13 +51,103 @@ void TrackManager::CleanAllButtons() {
     }
 }
 
+void TrackManager::onEnable() {
+    EventManager::OnLeaderboardRanking.add(this, &TrackManager::LeaderboardRanking);
+}
+
+void TrackManager::onDisable() {
+    EventManager::OnLeaderboardRanking.remove(this, &TrackManager::LeaderboardRanking);
+}
+
+std::string TrackManager::LeaderboardId(const Track& track) {
+    const auto& boards = GameIds::get().leaderboards.LeaderboardDict;
+    auto it = boards.find(std::string(leaderboardName(track.leaderboardName)));
+    return it != boards.end() ? it->second : std::string();
+}
+
+std::string TrackManager::BestTimeText(float bestTimeMs) {
+    // the board holds milliseconds; shown as minutes, seconds and hundredths
+    const double s = static_cast<double>(bestTimeMs) / 1000.0;
+    const long long whole = static_cast<long long>(s);
+    const long long hundredths = static_cast<long long>(s * 100.0) % 100;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", whole / 60, whole % 60, hundredths);
+    return std::string("BEST TIME: ") + buf;
+}
+
+void TrackManager::OpenActiveLeaderBoardPanel(LeaderBoardState state) {
+    leaderBoardActiveState = state;
+    for (auto* p : {loadingLeaderboardPanel, notLoggedInLeaderboardPanel, loggedInLeaderboardPanel,
+                    notConnectedLeaderboardPanel})
+        if (p) p->setActive(false);
+    engine::GameObject* shown = nullptr;
+    switch (state) {
+        case LeaderBoardState::Loading:
+            shown = loadingLeaderboardPanel;
+            break;
+        case LeaderBoardState::NotLoggedIn:
+            shown = notLoggedInLeaderboardPanel;
+            break;
+        case LeaderBoardState::LoggedIn:
+            shown = loggedInLeaderboardPanel;
+            break;
+        case LeaderBoardState::NotConnected:
+            shown = notConnectedLeaderboardPanel;
+            break;
+    }
+    if (shown) shown->setActive(true);
+    if (leaderboardButton)
+        leaderboardButton->interactable =
+            state == LeaderBoardState::NotLoggedIn || state == LeaderBoardState::LoggedIn;
+}
+
+void TrackManager::LeaderboardRanking(const std::string& leaderboardID, int rank, float bestTime) {
+    engine::Log::info("leaderboardID: " + leaderboardID);
+    engine::Log::info("rank: " + std::to_string(rank));
+    engine::Log::info("bestTime: " + std::to_string(bestTime));
+    if (rank == -3) {
+        OpenActiveLeaderBoardPanel(LeaderBoardState::NotLoggedIn);
+        return;
+    }
+    if (rank == -2) {
+        OpenActiveLeaderBoardPanel(LeaderBoardState::NotConnected);
+        return;
+    }
+    OpenActiveLeaderBoardPanel(LeaderBoardState::LoggedIn);
+    // a late answer for a page no longer shown changes only the panel
+    if (leaderboardID != activeTrackLeaderboardId) return;
+    // rank 0: signed in, but no time on this board yet
+    if (leaderboardRankText) leaderboardRankText->text = rank > 0 ? "#" + std::to_string(rank) : "#-";
+    if (bestTimeText) bestTimeText->text = rank > 0 ? BestTimeText(bestTime) : "BEST TIME: --:--:--";
+}
+
+void TrackManager::ShowTrackTimeLeaderboard() {
+    auto* services = GooglePlayManager::Instance();
+    if (!services) return;
+    if (leaderBoardActiveState == LeaderBoardState::NotLoggedIn) {
+        // a sign-in that succeeds asks for the ranking again
+        OpenActiveLeaderBoardPanel(LeaderBoardState::Loading);
+        services->Authenticate();
+    } else if (leaderBoardActiveState == LeaderBoardState::LoggedIn) {
+        services->ShowLeaderboardUI(activeTrackLeaderboardId);
+    }
+}
+
 void TrackManager::CreateTrackPanel(const Track& track, const std::string& worldName) {
+    OpenActiveLeaderBoardPanel(LeaderBoardState::Loading);
     activeWorldIndex = track.worldIndex;
     activeTrackIndex = track.trackIndex;
     if (trackNameText) trackNameText->text = track.trackName;
     if (worldNameText) worldNameText->text = worldName;
     if (lockedNotice) lockedNotice->setActive(false);
     CreateGameTypeButtons(track);
+    activeTrackLeaderboardId = LeaderboardId(track);
+    if (leaderboardRankText) leaderboardRankText->text = "";
+    if (bestTimeText) bestTimeText->text = "";
+    if (auto* services = GooglePlayManager::Instance(); services && !activeTrackLeaderboardId.empty())
+        services->GetLeaderboardRanking(activeTrackLeaderboardId);
+    else
+        OpenActiveLeaderBoardPanel(LeaderBoardState::NotConnected);  // nobody to ask
 }
 
 void TrackManager::CreateGameTypeButtons(const Track& track) {
@@ -148,7 +242,7 @@ bool TrackManager::OnGameTypeClicked(int gameTypeIndex) {
     }
     garage->selectedGameType.aiLevelCap = world.AILevelCap();
     garage->selectedMapInfoForGameOver = {world.worldName, track.trackName, track.miniMap,
-                                          std::string(leaderboardName(track.leaderboardName))};
+                                          LeaderboardId(track)};
     garage->worldImageSprite = world.background;
     SaveManager::SaveLastPlayedMap(entry.worldIndex);
     sceneToLoad = track.sceneNameToLoad;

@@ -8,6 +8,7 @@
 #include "game/core/DebugModeControl.h"
 #include "game/core/Strings.h"
 #include "game/data/SaveManager.h"
+#include "game/garage/NewItemsManager.h"
 #include "game/menu/MenuLocks.h"
 #include "game/menu/SwitchScreens.h"
 #include "game/menu/TrackManager.h"
@@ -58,6 +59,12 @@ void WorldManager::MarkWorldSeen() {
     if (newWorldBadge) newWorldBadge->setActive(true);
     entry.isMapSeen = 2;
     SaveManager::SaveUnseenMapJsonData(unseen);
+    // the notice's manager holds the records too: it must not write the old state back
+    if (auto* items = NewItemsManager::Instance(); items && i < items->mapsData.mapList.size()) {
+        auto& held = items->mapsData.mapList[i];
+        if (held.isMapSeen == 1 && items->newUnseenMapCount > 0) --items->newUnseenMapCount;
+        held.isMapSeen = 2;
+    }
 }
 
 void WorldManager::GoToWorld(int worldIndex) {

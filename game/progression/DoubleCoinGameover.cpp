@@ -5,6 +5,7 @@
 #include "engine/services/RewardedAds.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "game/progression/DoubleCoinNotice.h"
 #include "game/progression/GameOverManager.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void DoubleCoinGameover::Offer() {
     if (!gameOver || gameOver->TotalEarnedCoins() <= 0 || !ads || !ads->isRewardedReady(kPlacement)) return;
     timeLeft = timeToClaim;
     trigerFinalAnimation = false;
+    isRewardClaimed = false;
     gameObject().setActive(true);
 }
 
@@ -33,11 +35,25 @@ void DoubleCoinGameover::update() {
 void DoubleCoinGameover::X2Clicked() {
     if (isRewardClaimed) return;
     isRewardClaimed = true;
-    if (auto* ads = engine::services::RewardedAds::active())
-        ads->showRewarded(kPlacement, [self = engine::WeakRef<DoubleCoinGameover>(this)](bool watched) {
-            if (watched && self.get()) self->GiveX2Reward();
-        });
+    // hidden first: a video that fails at once gives the offer back from inside the call
     gameObject().setActive(false);
+    using engine::services::RewardedResult;
+    auto done = [self = engine::WeakRef<DoubleCoinGameover>(this)](RewardedResult result) {
+        if (!self.get()) return;
+        if (result == RewardedResult::Watched) self->GiveX2Reward();
+        if (result == RewardedResult::NotShown) self->VideoNotShown();
+    };
+    if (auto* ads = engine::services::RewardedAds::active())
+        ads->showRewarded(kPlacement, done);
+    else
+        done(RewardedResult::NotShown);
+}
+
+void DoubleCoinGameover::VideoNotShown() {
+    auto* ads = engine::services::RewardedAds::active();
+    const bool again = ads && ads->isRewardedReady(kPlacement);
+    if (notice) notice->Show(again ? DoubleCoinNotice::kTryAgain : DoubleCoinNotice::kNoVideo);
+    if (again) Offer();  // a fresh five seconds: the failed try was not the player's fault
 }
 
 void DoubleCoinGameover::GiveX2Reward() {

@@ -10,6 +10,7 @@
 #include "game/data/GooglePlayManager.h"
 #include "game/progression/BindCircleForImage.h"
 #include "game/progression/DoubleCoinGameover.h"
+#include "game/progression/DoubleCoinNotice.h"
 #include "game/progression/GameOverManager.h"
 #include "game/progression/LevelSystem.h"
 #include "game/progression/LevelUpAnimation.h"
@@ -270,6 +271,12 @@ GameOverManager* buildResultsScreen(engine::GameObject* panel, RaceObjects& race
     x2->onClick.addListener([offer] { offer->X2Clicked(); });
     x2->gameObject().setActive(false);
     gom->doubleCoinGameover = offer;
+    // under the button, in two lines, clear of DETAILS below and ACHIEVEMENTS to the left
+    auto* noticeText = label(panel, "DoubleCoinNotice", "", {540, -219}, {200, 56}, 20, {1, 0.85f, 0.6f, 1});
+    noticeText->wrap = true;
+    offer->notice = noticeText->gameObject().addComponent<DoubleCoinNotice>();
+    offer->notice->text = noticeText;
+    noticeText->gameObject().setActive(false);
 
     gom->levelSystem = levels;
     gom->scoreManager = race.scoreManager;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -11,7 +12,13 @@
 namespace game {
 
 void SavingNotice::update() {
-    const bool show = !engine::Prefs::saving();
+    bool show = !engine::Prefs::saving();
+    // a disk that filled during play may have room again: try the waiting save now and then,
+    // so the race's progress does not wait for the next thing the player buys
+    if (show && (retryIn -= engine::Time::unscaledDeltaTime()) <= 0) {
+        retryIn = kRetrySeconds;
+        if (engine::Prefs::retryFailedFlush()) show = false;
+    }
     if (show && message) {
         const std::string text = kLead + engine::Prefs::problem();
         if (message->text != text) message->text = text;

@@ -19,6 +19,8 @@ class SavingNotice : public engine::Component {
     static constexpr const char* kLead = "Progress is not being saved: ";
     engine::GameObject* strip = nullptr;
     engine::ui::Text* message = nullptr;
+    static constexpr float kRetrySeconds = 5.0f;
+    float retryIn = kRetrySeconds;
 
     void update() override;
     // The notice's canvas, once per run, kept across scenes.

@@ -1,9 +1,11 @@
 #include "game/race/AIRaceManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Text.h"
 #include "game/core/Strings.h"
 #include "game/race/GameTypeUIManager.h"
@@ -32,10 +34,24 @@ void AIRaceManager::InitRace(Difficulty) {
 
 // The event hands out the creator's map read-only; the ranking works on its own copy, so the
 // listeners after this one see the AI cars alone.
+// Until the first checkpoint the running order is the grid's (the player starts on pole), and a
+// car that has entered no checkpoint yet holds -1, so whoever reaches checkpoint 0 first moves up.
 void AIRaceManager::HandleAICarsCreatedAction(engine::GameObject* car, const CarOrderMap& aiCars) {
     playerCar = car;
-    carRanking = aiCars;
-    carRanking[car] = 0;
+    std::vector<engine::GameObject*> grid;
+    for (auto& [c, v] : aiCars) grid.push_back(c);
+    grid.push_back(car);
+    auto* list = engine::GameObject::findWithTag("CheckPointList");
+    if (auto* first = list ? list->transform().getChild(0) : nullptr) {
+        // to the half metre, so cars side by side keep the creation order
+        const engine::vec3 goal = first->position();
+        auto gap = [&](engine::GameObject* c) {
+            return c ? std::round(glm::distance(c->transform().position(), goal) * 2.0f) : 1e9f;
+        };
+        std::stable_sort(grid.begin(), grid.end(), [&](auto* a, auto* b) { return gap(a) < gap(b); });
+    }
+    carRanking.clear();
+    for (auto* c : grid) carRanking[c] = -1;
     numberOfTotalCars = static_cast<int>(carRanking.size());
     EventManager::OnAICarsCreated.remove(this, &AIRaceManager::HandleAICarsCreatedAction);
     WritePosition();

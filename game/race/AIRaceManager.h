@@ -12,7 +12,8 @@ namespace game {
 class GameTypeUIManager;
 
 // The AI Race: the running order of every car from the last checkpoint each entered (equal
-// checkpoints keep their earlier order, so the first to get there leads), shown as place/total.
+// checkpoints keep their earlier order, so the first to get there leads; before the first
+// checkpoint, the order on the grid), shown as place/total.
 // A car that has crossed the finish keeps its place: rolling on round the loop into the first
 // checkpoint is not driving back. On the object "AI Car Race Manager".
 class AIRaceManager : public GameTypeManager {

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Enums.h"
+#include "game/race/TrackProps.h"
 
 namespace engine {
 class Rigidbody;
@@ -15,7 +16,8 @@ namespace game {
 class AirTimeDetector : public engine::Component {
   public:
     CarAirState carAirState = CarAirState::OnGround;
-    int layerMask = engine::Physics::DefaultRaycastLayers;
+    // debris of broken props is no ground: the car passes through it
+    int layerMask = engine::Physics::DefaultRaycastLayers & ~(1 << TrackProps::DebrisLayer);
     float groundRayLength = 60;  // no hit within this reach changes nothing
     bool crashed = false;
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkidMarks.h"
@@ -38,6 +39,7 @@ void CarTrackEffects::start() {
         return;
     }
     vehicle_ = getComponent<engine::VehicleController>();
+    body_ = getComponent<engine::Rigidbody>();
     marks_ =
         engine::WeakRef<engine::SkidMarks>(engine::GameObject::findObjectOfType<engine::SkidMarks>(true));
     line_ = engine::GameObject::findObjectOfType<engine::RacingLine>();
@@ -79,8 +81,9 @@ void CarTrackEffects::start() {
 }
 
 void CarTrackEffects::update() {
-    if (!vehicle_) return;
     const float dt = engine::Time::deltaTime();
+    if (scraping_) followScrape(dt);
+    if (!vehicle_) return;
     if (!marks_ && --lookAgainIn_ <= 0) {
         lookAgainIn_ = 30;
         marks_ =
@@ -137,14 +140,62 @@ void CarTrackEffects::update() {
 }
 
 void CarTrackEffects::onCollisionEnter(const engine::Collision& c) {
-    if (!sparks_ || !c.gameObject) return;
-    if (c.gameObject->layer == engine::VehicleController::VehicleLayer) return;  // cars dent, walls spark
+    if (!sparks_ || !c.gameObject || !c.collider || c.collider->isTrigger) return;
+    // cars (and whatever else moves) dent; the track's walls and surfaces, which stand still, spark
+    if (c.collider->attachedRigidbody() || c.gameObject->layer == engine::VehicleController::VehicleLayer)
+        return;
+    // the contact's normal points from the car into the wall
+    vec3 intoWall(c.normal.x, 0, c.normal.z);
+    const bool wallLike = glm::length(intoWall) > 0.3f;
+    if (wallLike) {
+        // which way and how far the wall lies from the car's centre, halfway up to the contact
+        // (a car's top corner can touch a wall's top edge), so the scrape can be followed
+        intoWall = glm::normalize(intoWall);
+        const vec3 local = transform().inverseTransformPoint(c.point);
+        scraping_ = true;
+        scrapeHeight_ = local.y * 0.5f;
+        scrapeSide_ = transform().inverseTransformDirection(intoWall);
+        const vec3 origin = transform().transformPoint(vec3(0, scrapeHeight_, 0));
+        scrapeReach_ = std::max(0.0f, glm::dot(c.point - origin, intoWall)) + 0.35f;
+    }
     const float speed = glm::length(c.relativeVelocity);
     if (speed < minimumSparkSpeed) return;
     sparks_->transform().setPosition(c.point + vec3(0, 0.2f, 0));
-    vec3 away = glm::length(c.normal) > 1e-4f ? c.normal : vec3(0, 1, 0);
+    // out of the wall and up
+    const vec3 away = wallLike ? -intoWall : vec3(0, 1, 0);
     sparks_->transform().setRotation(engine::math::lookRotation(glm::normalize(away + vec3(0, 0.6f, 0))));
     sparks_->emit(std::min(60, static_cast<int>(8 + speed * 3)));
+}
+
+void CarTrackEffects::followScrape(float dt) {
+    const vec3 origin = transform().transformPoint(vec3(0, scrapeHeight_, 0));
+    const vec3 dir = transform().transformDirection(scrapeSide_);
+    engine::RaycastHit hit;
+    const bool touching =
+        engine::Physics::raycast(origin, dir, hit, scrapeReach_, engine::Physics::DefaultRaycastLayers,
+                                 engine::QueryTriggers::Ignore, body_) &&
+        !hit.rigidbody && hit.gameObject() &&
+        hit.gameObject()->layer != engine::VehicleController::VehicleLayer &&
+        std::abs(hit.normal.y) < 0.7f;  // a wall, not the road under a tilted car
+    if (!touching) {
+        scraping_ = false;
+        sparkDebt_ = 0;
+        return;
+    }
+    vec3 v = body_ ? body_->velocity() : vec3(0);
+    v -= hit.normal * glm::dot(v, hit.normal);
+    const float along = glm::length(v);
+    if (along < minimumScrapeSpeed || !sparks_) return;
+    // a stream from the point of contact, thrown back along the wall and out of it
+    sparkDebt_ += dt * 90.0f * std::min(1.0f, along / 25.0f);
+    const int n = static_cast<int>(sparkDebt_);
+    if (n <= 0) return;
+    sparkDebt_ -= n;
+    sparks_->transform().setPosition(hit.point + hit.normal * 0.1f);
+    const vec3 back = -v / along;
+    sparks_->transform().setRotation(
+        engine::math::lookRotation(glm::normalize(back * 0.8f + hit.normal * 0.6f + vec3(0, 0.5f, 0))));
+    sparks_->emit(n);
 }
 
 }  // namespace game

@@ -33,7 +33,11 @@ void GUIManager::ReplayFromPause() {
 
 void GUIManager::loadCurrentLevel() {
     engine::Time::setTimeScale(1);
-    engine::SceneManager::loadScene(engine::SceneManager::activeScene().name());
+    const std::string name = engine::SceneManager::activeScene().name();
+    if (reloadBehindLoadingScreen)
+        reloadBehindLoadingScreen(name);
+    else
+        engine::SceneManager::loadScene(name);
 }
 
 void GUIManager::loadMainMenu() {

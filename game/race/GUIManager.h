@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "engine/core/Component.h"
 
 namespace game {
@@ -9,6 +12,8 @@ class SwitchScreensInGame;
 class GUIManager : public engine::Component {
   public:
     static constexpr float pausedTimeScale = 0.00001f;
+    // The loading screen, while there is one, loads a restarted track behind its LOADING panel.
+    static inline std::function<void(const std::string&)> reloadBehindLoadingScreen;
 
     SwitchScreensInGame* switchScreensInGame = nullptr;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -202,6 +203,9 @@ void RaceCarCamera::chase(float dt) {
 }
 
 void RaceCarCamera::lateUpdate() {
+    // nobody sees the view in a headless race, and it takes no part in the rules: the batch runs
+    // keep their pace (its wall check alone cost a ray cast each frame)
+    if (engine::Application::isHeadless()) return;
     if (!playerCar_ || !playerRigid_ || !playerCar_->gameObject().activeInHierarchy()) return;
     if (engine::Input::getKeyDown('c')) ChangeCamera();
     switch (cameraSwitchCount) {

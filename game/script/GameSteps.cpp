@@ -1,5 +1,6 @@
 #include "game/script/GameSteps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -13,9 +14,12 @@
 #include "game/ai/AIPerformanceTables.h"
 #include "game/ai/RaceOpponents.h"
 #include "game/core/Enums.h"
+#include "game/data/CarRecords.h"
 #include "game/data/GameData.h"
 #include "game/data/GameProgress.h"
 #include "game/data/SaveManager.h"
+#include "game/data/WorldContainer.h"
+#include "game/data/WorldRecords.h"
 #include "game/garage/GarageScene.h"
 #include "game/menu/MenuScenes.h"
 #include "game/progression/GameOverManager.h"
@@ -263,10 +267,14 @@ bool expectCarStep(StepContext& c) {
 
 // Turns the advertising on with the simulated provider, as a run with advertising.provider
 // "simulated" has it; scripts leave it off unless they ask, so no advertisement lands in another
-// flow. seconds= is how long an advertisement shows; no-fill makes every placement fail to load.
+// flow. seconds= is how long an advertisement shows; no-fill makes every placement fail to load;
+// show-fails keeps the rewarded video loaded but makes it fail when it is to show, until the
+// next ads step without it.
 bool adsStep(StepContext& c) {
     const bool noFill = c.hasFlag("no-fill");
-    if (c.args.size() > (noFill ? 1u : 0u)) return c.fail("usage: ads [seconds=S] [no-fill]");
+    const bool showFails = c.hasFlag("show-fails");
+    if (c.args.size() != (noFill ? 1u : 0u) + (showFails ? 1u : 0u) || (noFill && showFails))
+        return c.fail("usage: ads [seconds=S] [no-fill|show-fails]");
     float seconds = 3.0f;
     for (auto& [name, value] : c.options) {
         if (name != "seconds") return c.fail("ads has no option '" + name + "'");
@@ -289,6 +297,8 @@ bool adsStep(StepContext& c) {
     }
     auto* sim = static_cast<SimulatedAdProvider*>(Advertising::provider());
     sim->showSeconds = seconds;
+    sim->failToShow.clear();
+    if (showFails) sim->failToShow.insert(MyVideoAds::rewardedPlacement);
     ServicesConfig config = servicesConfigFromSettings();
     config.lookupURL.clear();  // the consent check stays out of scripts
     config.adProvider = "simulated";
@@ -408,16 +418,69 @@ bool oldUserStep(StepContext& c) {
     return true;
 }
 
+// A developer switch: the stored results as a career would have left them: N stars, three per
+// entry over the Normal and Hard entries in world order ("all": every one of them), and the star
+// totals counted again, as the next start-up would.
+bool starsStep(StepContext& c) {
+    int n = 0;
+    const bool all = c.args.size() == 1 && c.args[0] == "all";
+    if (c.args.size() != 1 || !c.options.empty() || (!all && !wholeNumber(c.args[0], 0, 100000, n)))
+        return c.fail("usage: stars N|all");
+    auto* wc = engine::GameObject::find("WorldContainer");
+    auto* design = wc ? wc->getComponent<WorldContainer>() : nullptr;
+    auto* progress = GameProgress::Instance();
+    if (!design || !progress) return c.fail("stars: no player data here (run the start-up first)");
+    auto records = SaveManager::GetWorldJsonData();
+    int left = all ? 1 << 30 : n;
+    for (std::size_t w = 0; w < records.wrlds.size() && w < design->worldContainer.size(); ++w) {
+        auto& world = design->worldContainer[w];
+        for (std::size_t t = 0; t < records.wrlds[w].trcks.size() && t < world.trackContainer.size(); ++t) {
+            auto& types = world.trackContainer[t].gameTypeContainer;
+            auto& stored = records.wrlds[w].trcks[t].gmtyps;
+            for (std::size_t k = 0; k < stored.size() && k < types.size(); ++k) {
+                if (types[k].difficulty == Difficulty::Challenging) continue;
+                stored[k].st = std::min(3, left);
+                left -= stored[k].st;
+            }
+        }
+    }
+    SaveManager::SaveWorldJsonData(records);
+    progress->CalculateStarInfo(records);
+    return true;
+}
+
+// A developer switch: the stored profile as the version before this one left it (the last world
+// and the last car not in it yet); the next start-up merges them and the menu lists them once.
+bool updatedStep(StepContext& c) {
+    if (!c.args.empty() || !c.options.empty()) return c.fail("usage: updated");
+    auto* progress = GameProgress::Instance();
+    if (!progress || !progress->Data().WorldJson() || !progress->Data().CarJson())
+        return c.fail("updated: no stored profile here (run the start-up first)");
+    auto& d = progress->Data();
+    auto worlds = AllWorldsClassForJson::fromJson(*d.WorldJson());
+    auto cars = CarsAllData::fromJson(*d.CarJson());
+    if (worlds.wrlds.size() < 2 || cars.cars.size() < 2) return c.fail("updated: too few worlds or cars");
+    worlds.wrlds.pop_back();
+    cars.cars.pop_back();
+    d.setWorldJson(worlds.toJson());
+    d.setCarJson(cars.toJson());
+    d.setVersion("0.0.0");
+    progress->SaveToDisk();
+    return true;
+}
+
 }  // namespace
 
 void addGameSteps(ScriptRunner& runner) {
     runner.addStep("old-user", "old-user 0|1", oldUserStep);
+    runner.addStep("stars", "stars N|all", starsStep);
+    runner.addStep("updated", "updated", updatedStep);
     runner.addStep("race-options", "race-options [autopilot|no-autopilot] [seed=N] [gate-time-scale=F]",
                    raceOptionsStep);
     runner.addStep("expect-profile",
                    "expect-profile [level=N] [xp=N] [coins=N] [earned-stars=N] [old-user=N]",
                    expectProfileStep);
-    runner.addStep("ads", "ads [seconds=S] [no-fill]", adsStep);
+    runner.addStep("ads", "ads [seconds=S] [no-fill|show-fails]", adsStep);
     runner.addStep("expect-coins", "expect-coins race=1|2", expectCoinsStep);
     runner.addStep("garage", "garage [coins=N] [level=L] [level-up=L]", garageStep);
     runner.addStep("expect-car", "expect-car N [owned=0|1] [coins=N] [racing=N] [Engine=I] ...",

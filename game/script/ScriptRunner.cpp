@@ -118,8 +118,21 @@ void ScriptRunner::log(const std::string& line) const {
     host_.log(line);
 }
 
+namespace {
+// Thrown out of a step when the host asks the run to end; the runner reports it as the step's end.
+struct Stopped {
+    std::string why;
+};
+}  // namespace
+
+void ScriptRunner::stepOne() {
+    if (host_.stopReason)
+        if (std::string why = host_.stopReason(); !why.empty()) throw Stopped{std::move(why)};
+    host_.stepFrame(host_.frameSeconds);
+}
+
 void ScriptRunner::frames(int count) {
-    for (int i = 0; i < count; ++i) host_.stepFrame(host_.frameSeconds);
+    for (int i = 0; i < count; ++i) stepOne();
 }
 
 void ScriptRunner::waitSeconds(float seconds) {
@@ -130,7 +143,7 @@ bool ScriptRunner::waitUntil(const std::function<bool()>& condition, float timeo
     const int limit = static_cast<int>(std::ceil(timeoutSeconds / host_.frameSeconds));
     for (int i = 0; !condition(); ++i) {
         if (i >= limit) return false;
-        host_.stepFrame(host_.frameSeconds);
+        stepOne();
     }
     return true;
 }
@@ -266,7 +279,14 @@ bool ScriptRunner::runText(const std::string& text, const std::string& scriptNam
                 ctx.args.push_back(tokens[k]);
         }
         log(where + ": " + line.substr(first));
-        if (!it->second.fn(ctx)) {
+        bool ok = false;
+        try {
+            ok = it->second.fn(ctx);
+        } catch (const Stopped& stop) {
+            error = where + ": " + tokens[0] + " stopped: " + stop.why;
+            return false;
+        }
+        if (!ok) {
             error = where + ": " + tokens[0] +
                     " failed: " + (ctx.error.empty() ? "usage: " + it->second.usage : ctx.error);
             return false;

@@ -30,6 +30,8 @@ struct ScriptHost {
     float frameSeconds = 1.0f / 60.0f;
     // Where each step's line goes (stdout by default).
     std::function<void(const std::string&)> log;
+    // Why the run must end now (a stop signal), asked before every frame; empty: go on.
+    std::function<std::string()> stopReason;
 };
 
 class ScriptRunner;
@@ -93,6 +95,7 @@ class ScriptRunner {
         StepFunction fn;
     };
     void addBuiltInSteps();
+    void stepOne();
     ScriptHost host_;
     std::map<std::string, Step> steps_;
     std::vector<std::shared_ptr<void>> kept_;

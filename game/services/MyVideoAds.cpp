@@ -23,12 +23,24 @@ void MyVideoAds::start() {
     if (ads && ads->isSupported() && !ads->isInitialized()) ads->initialize(gameId, testMode, this, this);
 }
 
-void MyVideoAds::ShowRewardedFromGameover(std::function<void()> reward) {
-    if (!isRewardedReady) return;
+void MyVideoAds::ShowRewardedFromGameover(std::function<void(engine::services::RewardedResult)> done) {
+    using engine::services::RewardedResult;
     auto* ads = engine::services::Advertising::provider();
-    if (!ads) return;
-    reward_ = std::move(reward);
+    // one rewarded video at a time: a second request while one is on show is not shown
+    if (!isRewardedReady || !ads || done_) {
+        engine::Log::warning(done_ ? "Video failed to show: another rewarded video is on show"
+                                   : "Video failed to show: the rewarded video is not loaded");
+        if (done) done(RewardedResult::NotShown);
+        return;
+    }
+    done_ = done ? std::move(done) : [](RewardedResult) {};
     ads->show(rewardedId, this);
+}
+
+void MyVideoAds::finish(engine::services::RewardedResult result) {
+    auto done = std::move(done_);
+    done_ = nullptr;
+    if (done) done(result);
 }
 
 void MyVideoAds::OnInitializationComplete() {
@@ -46,20 +58,28 @@ void MyVideoAds::OnAdFailedToLoad(const std::string& placement, const std::strin
     if (placement == rewardedId || placement == rewardedPlacement) isRewardedReady = false;
 }
 
+// The video never started: whoever asked must hear it, or the results would wait for nothing.
+void MyVideoAds::OnShowFailure(const std::string& placement, const std::string& message) {
+    if (placement != rewardedId && placement != rewardedPlacement) return;
+    engine::Log::error("Video failed to show: " + message);
+    finish(engine::services::RewardedResult::NotShown);
+}
+
 void MyVideoAds::OnShowComplete(const std::string& placement, engine::services::ShowCompletionState state) {
+    using engine::services::RewardedResult;
     using engine::services::ShowCompletionState;
-    auto reward = std::move(reward_);
-    reward_ = nullptr;
     switch (state) {
         case ShowCompletionState::Skipped:
             engine::Log::warning("Video was skipped - Do NOT reward the player");
+            finish(RewardedResult::Skipped);
             break;
         case ShowCompletionState::Unknown:
             engine::Log::error("Video failed to show");
+            finish(RewardedResult::NotShown);
             break;
         case ShowCompletionState::Completed:
             engine::Log::info("Video completed - Offer a reward to the player");
-            if (reward) reward();
+            finish(RewardedResult::Watched);
             break;
     }
 }

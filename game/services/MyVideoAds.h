@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/services/Advertising.h"
+#include "engine/services/RewardedAds.h"
 
 namespace game {
 
@@ -26,18 +27,21 @@ class MyVideoAds : public engine::Component,
     void start() override;
     void onDestroy() override;
 
-    // The results screen's double-coins button: `reward` runs only when the video was watched to the end.
-    void ShowRewardedFromGameover(std::function<void()> reward = {});
+    // The results screen's double-coins button. `done` hears how the video ended: Watched only
+    // when it ran to the end, NotShown (at once or later) when it could not be shown.
+    void ShowRewardedFromGameover(std::function<void(engine::services::RewardedResult)> done = {});
     bool isRewardedReadyForGameover() const { return isRewardedReady; }
 
     void OnInitializationComplete() override;
     void OnInitializationFailed(const std::string& message) override;
     void OnAdLoaded(const std::string& placement) override;
     void OnAdFailedToLoad(const std::string& placement, const std::string& message) override;
+    void OnShowFailure(const std::string& placement, const std::string& message) override;
     void OnShowComplete(const std::string& placement, engine::services::ShowCompletionState state) override;
 
   private:
-    std::function<void()> reward_;
+    void finish(engine::services::RewardedResult result);
+    std::function<void(engine::services::RewardedResult)> done_;
 };
 
 }  // namespace game

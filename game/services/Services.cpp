@@ -24,11 +24,13 @@ class RewardedVideoBridge final : public engine::services::RewardedAdProvider {
     bool isRewardedReady(const std::string&) const override {
         return MyVideoAds::instance && MyVideoAds::instance->isRewardedReadyForGameover();
     }
-    void showRewarded(const std::string&, std::function<void(bool)> done) override {
-        if (!MyVideoAds::instance) return;
-        MyVideoAds::instance->ShowRewardedFromGameover([done = std::move(done)] {
-            if (done) done(true);
-        });
+    void showRewarded(const std::string&,
+                      std::function<void(engine::services::RewardedResult)> done) override {
+        if (!MyVideoAds::instance) {
+            if (done) done(engine::services::RewardedResult::NotShown);
+            return;
+        }
+        MyVideoAds::instance->ShowRewardedFromGameover(std::move(done));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "game/core/EventManager.h"
 #include "game/data/SaveManager.h"
 #include "game/race/RaceAudio.h"
+#include "game/race/standin/RaceStarter.h"
 
 namespace game {
 
@@ -100,6 +101,7 @@ void AudioManager::SetCarVolume(float dB) {
 void AudioManager::handleSceneLoaded(engine::Scene&) {
     // after the scene's own stand-in player took the hooks
     plugRaceAudio();
+    if (engine::GameObject::findObjectOfType<RaceStarter>()) LoadRaceMusic();
     if (fadeOut_) stopRoutine(*fadeOut_);
     fadeOut_.reset();
     SelectMusicToPlay();
@@ -109,11 +111,17 @@ void AudioManager::handleSceneLoaded(engine::Scene&) {
     if (engine::audio::AudioListener::pause()) engine::audio::AudioListener::setPause(false);
 }
 
+void AudioManager::LoadRaceMusic() {
+    if (!gameMusicClipArray.empty()) return;
+    for (const char* n : {"raceMusic1", "raceMusic2", "raceMusic3"})
+        if (auto clip = engine::audio::SoundLibrary::get(n)) gameMusicClipArray.push_back(clip);
+}
+
 void AudioManager::SelectMusicToPlay() {
     musicClipToPlay.reset();
     if (engine::SceneManager::activeScene().name() == "MainMenu") {
         musicClipToPlay = menuMusic;
-    } else if (isMapTrackStarted && !gameMusicClipArray.empty()) {
+    } else if (isMapTrackStarted && (LoadRaceMusic(), !gameMusicClipArray.empty())) {
         std::mt19937 rng(seed++);
         musicClipToPlay = gameMusicClipArray[rng() % gameMusicClipArray.size()];
         isMapTrackStarted = false;
@@ -200,6 +208,19 @@ void AudioManager::RouteCarSounds(engine::GameObject* car) {
     for (auto* sounds : car->getComponentsInChildren<CarSounds>(true)) sounds->route(carGroup, nitro);
 }
 
+namespace {
+const std::vector<std::string> kEffects = {
+    "click",          "unlock",    "decal",  "wheelChange", "paint",  "buy",         "raceStart01",
+    "raceStart02",    "levelUp",   "star1",  "star2",       "star3",  "gate",        "tuneItem",
+    "digitalLoading", "newUnlock", "charge", "swoosh",      "whoosh", "bonusCounter"};
+}  // namespace
+
+void AudioManager::PrepareSounds() {
+    std::vector<std::string> names = kEffects;
+    names.insert(names.begin(), "menuMusic");
+    engine::audio::SoundLibrary::prepare(names);
+}
+
 AudioManager* AudioManager::create() {
     if (instance) return instance;
     auto* go = engine::GameObject::create("AudioManager");
@@ -211,8 +232,6 @@ AudioManager* AudioManager::create() {
     music->loop = true;
     am->musicAudioSource = music;
     am->menuMusic = engine::audio::SoundLibrary::get("menuMusic");
-    for (const char* n : {"raceMusic1", "raceMusic2", "raceMusic3"})
-        am->gameMusicClipArray.push_back(engine::audio::SoundLibrary::get(n));
     auto effect = [&](const char* name) {
         auto* s = engine::GameObject::create(name, &go->transform())->addComponent<AudioSource>();
         s->clip = engine::audio::SoundLibrary::get(name);

@@ -48,6 +48,12 @@ class AudioManager : public engine::Component {
     // Puts a car's own sounds (CarSounds) on the mixer's "Car" group, so the car volume reaches them.
     void RouteCarSounds(engine::GameObject* car);
 
+    // Starts making the sounds create() takes (the menu music and the effects) on a worker, so
+    // they are ready when the audio manager is made after the window opens.
+    static void PrepareSounds();
+    // The race tracks are made on the first track scene's load (behind its loading screen), not
+    // at start-up, where they would hold up the menu.
+    void LoadRaceMusic();
     void SelectMusicToPlay();
     void FadeOutPublic();
     void PlayInGameMusic();

@@ -30,6 +30,7 @@ void resetPhysics() {
     std::fill(std::begin(rr.ignoreMatrix), std::end(rr.ignoreMatrix), 0u);
     rr.before.clear();
     rr.after.clear();
+    physics_detail::treeQueries = false;
 }
 const bool defined = Engine::defineSubsystem(SubsystemId::Physics, {nullptr, &resetPhysics});
 }  // namespace
@@ -72,6 +73,10 @@ void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
 }
 bool Physics::getIgnoreLayerCollision(int a, int b) {
     return reg().ignoreMatrix[a & 31] & (1u << (b & 31));
+}
+
+void Physics::setTreeQueries(bool on) {
+    physics_detail::treeQueries = on;
 }
 
 void Physics::simulate(float dt) {

@@ -1,9 +1,11 @@
 // Ray casts and overlap tests against the world.
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/backend/GridMeshShape.h"
 #include "engine/physics/backend/PhysicsRegistry.h"
 
 namespace engine {
@@ -82,6 +84,32 @@ bool rayBox(const btBoxShape& box, const btTransform& frame, const btVector3& fr
     return true;
 }
 
+// Bullet's ray test of a triangle mesh, with the mesh's columns in place of its tree walk.
+void rayTestMesh(const btTransform& fromT, const btTransform& toT, const btCollisionObject* o,
+                 physics_detail::GridMeshShape& mesh, btCollisionWorld::RayResultCallback& cb) {
+    struct Report : btTriangleRaycastCallback {
+        btCollisionWorld::RayResultCallback& result;
+        const btCollisionObject* object;
+        const btTransform& frame;
+        Report(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& r,
+               const btCollisionObject* obj, const btTransform& f)
+            : btTriangleRaycastCallback(a, b, r.m_flags), result(r), object(obj), frame(f) {}
+        btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int index) override {
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = part;
+            info.m_triangleIndex = index;
+            btCollisionWorld::LocalRayResult r(object, &info, frame.getBasis() * normal, fraction);
+            return result.addSingleResult(r, true);
+        }
+    };
+    const btTransform& frame = o->getWorldTransform();
+    const btTransform toLocal = frame.inverse();
+    const btVector3 a = toLocal * fromT.getOrigin(), b = toLocal * toT.getOrigin();
+    Report report(a, b, cb, o, frame);
+    report.m_hitFraction = cb.m_closestHitFraction;
+    mesh.raycast(&report, a, b);
+}
+
 void rayTestOne(const btTransform& fromT, const btTransform& toT, const btCollisionObject* o,
                 btCollisionWorld::RayResultCallback& cb) {
     const btCollisionShape* shape = o->getCollisionShape();
@@ -96,6 +124,11 @@ void rayTestOne(const btTransform& fromT, const btTransform& toT, const btCollis
         }
         return;
     }
+    if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && !physics_detail::treeQueries)
+        if (auto* s = static_cast<const ColliderState*>(shape->getUserPointer()); s && s->grid) {
+            rayTestMesh(fromT, toT, o, *s->grid, cb);
+            return;
+        }
     btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(o), shape,
                                     o->getWorldTransform(), cb);
 }
@@ -129,7 +162,29 @@ struct RayVisitor : btBroadphaseRayCallback {
 void PhysicsWorld::rayTest(const btVector3& from, const btVector3& to,
                            btCollisionWorld::RayResultCallback& cb) const {
     RayVisitor visitor(from, to, cb);
-    broadphase_->rayTest(from, to, visitor);
+    rayObjects_.clear();
+    if (physics_detail::treeQueries || !staticRays_.gather(from, to, rayObjects_)) {
+        broadphase_->rayTest(from, to, visitor);
+        return;
+    }
+    // what moves: the bodies and the triggers riding on them
+    for (auto* b : bodyOrder_)
+        if (b->body && b->body->getBroadphaseHandle()) rayObjects_.push_back(b->body.get());
+    for (auto* s : moving_)
+        if (s->object && s->object->getBroadphaseHandle()) rayObjects_.push_back(s->object.get());
+    // each object the broadphase walk would hand on: the ray meets its box in the tree, which
+    // reaches further than the object's own box once it moved (a convex cast then may find a
+    // hit a few centimetres outside the object's box, so the walk's boxes are the ones to use)
+    for (const btCollisionObject* o : rayObjects_) {
+        auto* p = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+        if (!p->leaf) continue;
+        const btVector3 bounds[2] = {p->leaf->volume.Mins(), p->leaf->volume.Maxs()};
+        btScalar enter = 1;
+        if (!btRayAabb2(from, visitor.m_rayDirectionInverse, visitor.m_signs, bounds, enter, 0,
+                        visitor.m_lambda_max))
+            continue;
+        visitor.process(p);
+    }
 }
 
 void PhysicsWorld::rayTestObjects(const btVector3& from, const btVector3& to,

@@ -20,6 +20,8 @@ struct Registry {
     Signal<float> before, after;
 };
 Registry& reg();
+// Physics::setTreeQueries; read by every query, so not behind reg()'s guard
+inline bool treeQueries = false;
 
 inline btTransform makeTransform(const vec3& p, const quat& q) {
     return btTransform(toBt(q), toBt(p));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/backend/GridMeshShape.h"
 #include "engine/physics/backend/PhysicsRegistry.h"
 #include "engine/render/Mesh.h"
 
@@ -49,6 +50,7 @@ physics_detail::ShapeSignature signatureOf(Collider& c, Rigidbody* owner) {
 void PhysicsWorld::buildCollider(ColliderState& s) {
     Collider& c = *s.collider;
     s.shape.reset();
+    s.grid = nullptr;
     s.edgeInfo.reset();  // after the shape that points at it
     s.meshData.reset();
     s.vertices.clear();
@@ -104,7 +106,8 @@ void PhysicsWorld::buildCollider(ColliderState& s) {
                 auto arr = std::make_unique<btTriangleIndexVertexArray>(
                     static_cast<int>(s.indices.size() / 3), s.indices.data(), 3 * sizeof(int),
                     static_cast<int>(m.positions.size()), s.vertices.data(), 3 * sizeof(btScalar));
-                auto mesh = std::make_unique<btBvhTriangleMeshShape>(arr.get(), true);
+                auto mesh = std::make_unique<physics_detail::GridMeshShape>(arr.get());
+                s.grid = mesh.get();
                 if (s.sig.smoothEdges) {
                     // a box sliding over the mesh must not catch on the edges between its triangles
                     // (a car's floor scraping the road was stopped dead and spun)
@@ -221,6 +224,7 @@ void PhysicsWorld::syncCollider(ColliderState& st, bool rehome) {
             placeObject(*s);
             world_->addCollisionObject(s->object.get(), btBroadphaseProxy::DefaultFilter,
                                        btBroadphaseProxy::AllFilter);
+            if (!owner) staticRays_.add(*s);
         } else {
             bodies_[owner]->children.push_back(s);
         }
@@ -313,6 +317,10 @@ void PhysicsWorld::placeObject(ColliderState& s) {
     s.object->setWorldTransform(w);
     s.object->setInterpolationWorldTransform(w);
     if (s.object->getBroadphaseHandle()) world_->updateSingleAabb(s.object.get());
+    if (s.gridIn) {
+        staticRays_.remove(s);
+        staticRays_.add(s);
+    }
     s.transformVersion = t.version();
 }
 }  // namespace engine

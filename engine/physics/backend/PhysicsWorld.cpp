@@ -54,6 +54,37 @@ bool adjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0
 
 }  // namespace
 
+// Bullet's world with two per-step passes over every object cut down to the objects that move:
+// a track's thousand static objects are asleep for good (static objects are never woken), so
+// the passes did nothing for them but look.
+struct PhysicsWorld::Dynamics : btDiscreteDynamicsWorld {
+    PhysicsWorld* owner;
+    std::vector<btCollisionObject*> moving;
+    Dynamics(PhysicsWorld* w, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+             btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c), owner(w) {}
+    // the awake objects' bounds, in the world's own order (an update may add pairs at once)
+    void updateAabbs() override {
+        moving.clear();
+        for (auto* b : owner->bodyOrder_)
+            if (b->body && b->body->getBroadphaseHandle()) moving.push_back(b->body.get());
+        for (auto* st : owner->moving_)
+            if (st->object && st->object->getBroadphaseHandle()) moving.push_back(st->object.get());
+        std::sort(moving.begin(), moving.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        for (btCollisionObject* o : moving)
+            if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
+    }
+    // only rigid bodies have a kinematic state to keep
+    void saveKinematicState(btScalar dt) override {
+        for (auto* b : owner->bodyOrder_)
+            if (b->body && b->body->getBroadphaseHandle() &&
+                b->body->getActivationState() != ISLAND_SLEEPING && b->body->isKinematicObject())
+                b->body->saveKinematicState(dt);
+    }
+};
+
 PhysicsWorld* PhysicsWorld::get() {
     return reg().world.get();
 }
@@ -69,8 +100,8 @@ PhysicsWorld::PhysicsWorld() {
         broadphase_ = std::move(bp);
     }
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ =
+        std::make_unique<Dynamics>(this, dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(toBt(reg().gravity));
     gContactAddedCallback = adjustInternalEdges;
     // pushing bodies out of deep contact moves them instead of giving them speed: a car that lands
@@ -241,6 +272,7 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int index) {
 
 void PhysicsWorld::removeColliderObject(ColliderState& s) {
     if (s.object) {
+        staticRays_.remove(s);
         world_->removeCollisionObject(s.object.get());
         s.object.reset();
     }

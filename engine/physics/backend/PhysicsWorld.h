@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/backend/StaticRayGrid.h"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ inline quat fromBt(const btQuaternion& q) {
 }
 
 namespace physics_detail {
+
+class GridMeshShape;
 
 // What a Bullet collision object stands for (its user pointer).
 struct ObjectInfo {
@@ -66,6 +69,7 @@ struct ColliderState {
     WeakRef<Collider> ref;
     ShapeSignature sig;
     std::unique_ptr<btCollisionShape> shape;
+    GridMeshShape* grid = nullptr;  // the shape, when it is a triangle mesh
     std::unique_ptr<btStridingMeshInterface> meshData;
     std::unique_ptr<btTriangleInfoMap> edgeInfo;  // a triangle mesh's shared edges (see PhysicsSync)
     std::vector<btScalar> vertices;
@@ -80,6 +84,10 @@ struct ColliderState {
     bool pending = false;          // in the world's list to re-read at the next sync
     bool moving = false;           // in the world's list of colliders that ride on a body
     Transform* watched = nullptr;  // a static collider's transform, watched for moves
+    // in the static ray grid: the columns it is listed in (see StaticRayGrid)
+    bool gridIn = false, gridBig = false;
+    int gridX0 = 0, gridZ0 = 0, gridX1 = 0, gridZ1 = 0;
+    std::uint32_t gridStamp = 0;
 };
 
 struct BodyState {
@@ -124,7 +132,8 @@ class PhysicsWorld {
     long steps() const { return steps_; }
 
     // Bullet's ray test, with plain boxes (the world's floor slab, edge walls) hit in closed form
-    // instead of by Bullet's iterative convex cast, which costs a wheel ray's worth for each.
+    // instead of by Bullet's iterative convex cast, which costs a wheel ray's worth for each, and
+    // the static objects near the ray taken from a grid instead of the broadphase tree.
     void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const;
     // The same against the given objects only (already gathered by an overlap query).
     static void rayTestObjects(const btVector3& from, const btVector3& to,
@@ -144,6 +153,7 @@ class PhysicsWorld {
     unsigned ignoreMatrix[32] = {};
 
   private:
+    struct Dynamics;
     void sync();
     void syncCollider(physics_detail::ColliderState& s, bool rehome);
     void markPending(physics_detail::ColliderState& s);
@@ -176,6 +186,8 @@ class PhysicsWorld {
     std::vector<physics_detail::ColliderState*> shapeless_;  // retried each step (e.g. a mesh not set yet)
     TransformWatch staticMoves_;
     std::unordered_map<const Transform*, std::vector<physics_detail::ColliderState*>> staticByTransform_;
+    mutable physics_detail::StaticRayGrid staticRays_;
+    mutable std::vector<const btCollisionObject*> rayObjects_;
     bool bodiesDirty_ = true;
     long staticAddedAt_ = -1;  // step the last static objects came in; their broadphase tree is rebuilt
 

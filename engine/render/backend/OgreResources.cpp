@@ -77,6 +77,18 @@ Ogre::Matrix4 uvTransform(vec2 scale, vec2 offset) {
     return Ogre::Matrix4(scale.x, 0, 0, offset.x, 0, scale.y, 0, offset.y, 0, 0, 1, 0, 0, 0, 0, 1);
 }
 
+// Places a texture stage's picture: scale and offset, or, when it scrolls, scale and a slide that
+// OGRE's frame-time controller advances (the offset matrix would be overwritten by it).
+void slide(Ogre::TextureUnitState& t, const Material& m, const std::string& prop) {
+    const vec2 scale = m.getTextureScale(prop), scroll = m.getTextureScroll(prop);
+    if (scroll == vec2(0)) {
+        t.setTextureTransform(uvTransform(scale, m.getTextureOffset(prop)));
+        return;
+    }
+    t.setTextureScale(1.0f / scale.x, 1.0f / scale.y);
+    t.setScrollAnimation(scroll.x, scroll.y);
+}
+
 bool isLit(const std::string& shader) {
     return shader != shaders::Unlit && shader != shaders::Transparent && shader != shaders::Additive;
 }
@@ -124,7 +136,13 @@ void OgreMaterials::build(Ogre::Material& out, const Material& m, const Material
     base->setColourOperationEx(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_MANUAL,
                                Ogre::ColourValue::White, col);
     base->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_MANUAL, 1, col.a);
-    base->setTextureTransform(uvTransform(m.getTextureScale("_MainTex"), m.getTextureOffset("_MainTex")));
+    slide(*base, m, "_MainTex");
+    if (std::string detail = m.getTexture("_DetailTex"); !detail.empty() && !carBody) {
+        auto* d = addStage(*pass, textures_.get(detail));
+        slide(*d, m, "_DetailTex");
+        d->setColourOperationEx(Ogre::LBX_MODULATE_X2, Ogre::LBS_TEXTURE, Ogre::LBS_CURRENT);
+        d->setAlphaOperation(Ogre::LBX_SOURCE2, Ogre::LBS_TEXTURE, Ogre::LBS_CURRENT);
+    }
 
     if (carBody) {
         // decals over the body colour by their own alpha; outside a decal's picture nothing shows

@@ -187,7 +187,8 @@ std::unique_ptr<Font> openFreeTypeFont(const std::string& path) {
 
 std::string findFontFile(const std::string& family) {
     std::string result;
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    // loading the configuration scans every font folder: once per run, not once per face
+    static FcConfig* const config = FcInitLoadConfigAndFonts();
     if (!config) return result;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (pat) {
@@ -202,7 +203,6 @@ std::string findFontFile(const std::string& family) {
         }
         FcPatternDestroy(pat);
     }
-    FcConfigDestroy(config);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/backend/PhysicsWorld.h"
@@ -18,7 +19,8 @@ namespace vehicle_detail {
 // Steeper than about 60 degrees is wall, not ground.
 constexpr float MinGroundNormalY = 0.5f;
 
-// Wheel rays stand on solid ground only: not on triggers, walls or the car itself.
+// Wheel rays stand on solid ground only: not on triggers, walls or the car itself, nor on what
+// the car passes through (a layer that ignores the car's layer, e.g. debris of broken props).
 // The four rays of one update share one look into the broadphase: the first gathers what lies
 // around all four, and each ray then tests only those (a ray walk of the trees costs as much as
 // the test against the road under it).
@@ -33,7 +35,11 @@ struct WheelRaycaster : btVehicleRaycaster {
 
     bool stands(const btCollisionObject* o) const {
         if (o == self || !PhysicsWorld::isSolid(o)) return false;
-        return PhysicsWorld::info(o)->layer != GameObject::IgnoreRaycastLayer;
+        const int layer = PhysicsWorld::info(o)->layer;
+        if (layer == GameObject::IgnoreRaycastLayer) return false;
+        const auto* car = PhysicsWorld::info(self);
+        auto* physics = PhysicsWorld::get();
+        return !car || !physics || !(physics->ignoreMatrix[car->layer & 31] & (1u << (layer & 31)));
     }
     // what lies around the rays of every wheel as the vehicle sees them in this update
     void gather() {
@@ -465,6 +471,7 @@ void VehicleController::afterStep(float dt) {
     VehicleState& s = *state_;
     if (!s.vehicle) return;
     btRaycastVehicle& v = *s.vehicle;
+    const bool headless = Application::isHeadless();
     for (int i = 0; i < 4; ++i) {
         const btWheelInfo& info = v.getWheelInfo(i);
         if (WheelCollider* w = wheelColliders[i]) {
@@ -477,7 +484,8 @@ void VehicleController::afterStep(float dt) {
             w->rpm = info.m_deltaRotation / std::max(dt, 1e-4f) / 6.2831853f * 60.0f;
             w->slip = 1.0f - info.m_skidInfo;
         }
-        if (Transform* m = wheelModels[i]) {
+        // the drawn wheels only: nothing draws them in a headless run
+        if (Transform* m = wheelModels[i]; m && !headless) {
             const btTransform& t = info.m_worldTransform;  // the vehicle updated it in its step
             m->setPositionAndRotation(fromBt(t.getOrigin()), glm::normalize(fromBt(t.getRotation())));
         }

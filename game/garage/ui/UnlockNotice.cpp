@@ -14,14 +14,6 @@ namespace game {
 using engine::GameObject;
 namespace ui = engine::ui;
 
-std::function<void(int)>& NewCarAndMapController::goToMap() {
-    static std::function<void(int)> f;
-    return f;
-}
-std::function<void()>& NewCarAndMapController::goToRace() {
-    static std::function<void()> f;
-    return f;
-}
 std::function<void(int)>& NewCarAndMapController::soundHook() {
     static std::function<void(int)> f;
     return f;
@@ -46,6 +38,7 @@ void NewCarAndMapController::HandleNewUnlockedPopupAction(int newItemType, int i
     switch (newItemType) {
         case 2:
             messageText->fontSize = 40;
+            messagePopText->fontSize = 40;
             message = "CHALLENGING RACES";
             label = "GO TO RACE";
             action = [this] { GoToRace(); };
@@ -87,14 +80,14 @@ void NewCarAndMapController::GoToCar(int carIndex) {
     if (carSelector) carSelector->GoToCar(carIndex);
 }
 void NewCarAndMapController::GoToMap(int mapIndex) {
-    if (auto& f = goToMap())
-        f(mapIndex);
+    if (onGoToMap)
+        onGoToMap(mapIndex);
     else
         engine::Log::warning("no map screen here to show world " + std::to_string(mapIndex));
 }
 void NewCarAndMapController::GoToRace() {
-    if (auto& f = goToRace())
-        f();
+    if (onGoToRace)
+        onGoToRace();
     else
         engine::Log::warning("no game-type screen here for the Challenging races");
 }
@@ -123,17 +116,19 @@ NewCarAndMapController* buildUnlockNotice(GameObject* canvas, GarageScreens* scr
     if (auto* t = bg->gameObject().transform().find("Text")) t->gameObject().setActive(false);
     bg->onClick.addListener([c] { c->Hide(); });
     c->backgroundButton = bg;
-    auto* panel = &ui::makeImage(popup, "Panel", {0, 20}, {620, 380}, {0.1f, 0.12f, 0.18f, 1})->gameObject();
+    auto* panel = &ui::makePanel(popup, "Panel", ui::anchor::Center, {0, 20}, {620, 380}, ui::theme::Panel)
+                       ->gameObject();
+    namespace anchor = ui::anchor;
     c->newCarIcon =
-        &ui::makeImage(panel, "New Car Icon", {0, 110}, {160, 70}, {0.95f, 0.55f, 0.1f, 1})->gameObject();
+        &ui::makeIcon(panel, "New Car Icon", ui::Icon::Speed, anchor::Top, {0, -24}, 110)->gameObject();
     c->newWorldIcon =
-        &ui::makeImage(panel, "New World Icon", {0, 110}, {110, 110}, {0.2f, 0.7f, 0.35f, 1})->gameObject();
+        &ui::makeIcon(panel, "New World Icon", ui::Icon::Gate, anchor::Top, {0, -24}, 110)->gameObject();
     c->newChallengingIcon =
-        &ui::makeImage(panel, "New Challenging Icon", {0, 110}, {110, 110}, {0.85f, 0.15f, 0.2f, 1})
+        &ui::makeIcon(panel, "New Challenging Icon", ui::Icon::Trophy, anchor::Top, {0, -24}, 110)
              ->gameObject();
-    // the message twice: a large faint echo behind the text
-    c->messagePopText = ui::makeText(panel, "MessagePop", "", {0, 10}, {600, 90}, 64);
-    c->messagePopText->color = {1, 1, 1, 0.15f};
+    // the message twice: the second a soft shadow just below it, the same size
+    c->messagePopText = ui::makeText(panel, "MessagePop", "", {3, 7}, {600, 70}, 48);
+    c->messagePopText->color = {0, 0, 0, 0.45f};
     c->messageText = ui::makeText(panel, "Message", "", {0, 10}, {600, 70}, 48);
     auto* go = garage::button(panel, "GoTo", "", {0, -120}, {300, 84}, [] {}, {0.1f, 0.65f, 0.25f, 1});
     c->goToButton = go;

@@ -28,9 +28,9 @@ class NewCarAndMapController : public engine::Component {
     engine::GameObject *newCarIcon = nullptr, *newWorldIcon = nullptr, *newChallengingIcon = nullptr;
     GarageScreens* carSelector = nullptr;
 
-    // The map screen lives with the main menu: it hands these over when it hosts the notice.
-    static std::function<void(int)>& goToMap();
-    static std::function<void()>& goToRace();
+    // The map and game-type screens live with the main menu: it sets these when it hosts the notice.
+    std::function<void(int)> onGoToMap;
+    std::function<void()> onGoToRace;
     // The interface sounds of the notice's animation (new unlock, charge, swoosh), when an audio
     // owner is there to play them.
     static std::function<void(int)>& soundHook();

@@ -1,6 +1,7 @@
 #include "game/race/ui/DrivingControlsPanel.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/input/DrivingInput.h"
 #include "engine/render/Texture.h"
@@ -20,7 +21,8 @@ namespace ui = engine::ui;
 namespace anchor = engine::ui::anchor;
 using B = engine::DrivingControls::Button;
 
-void drivingButton(engine::GameObject* parent, B button, const char* name, const char* caption) {
+void drivingButton(engine::GameObject* parent, B button, const char* name, const char* caption,
+                   std::optional<ui::Icon> icon = std::nullopt) {
     // RaceScreenLayout places and sizes them
     auto* img =
         ui::makePanel(parent, name, anchor::BottomLeft, {0, 0}, {116, 116}, {0.06f, 0.07f, 0.12f, 0.55f});
@@ -28,8 +30,16 @@ void drivingButton(engine::GameObject* parent, B button, const char* name, const
     auto* b = img->gameObject().addComponent<ui::DrivingButton>();
     b->button = button;
     b->targetGraphic = img;
-    ui::addLabel(&ui::makeStretched(&img->gameObject(), "Text")->gameObject(), caption, 26, hud::White,
-                 hud::Outline);
+    auto* label = ui::makeStretched(&img->gameObject(), "Text");
+    if (icon) {
+        // the picture over the caption, both scaling with the box the layout gives the button
+        auto* pic = ui::makeIcon(&img->gameObject(), "Icon", *icon, anchor::Center, {0, 0}, 0);
+        auto* rt = pic->gameObject().getComponent<ui::RectTransform>();
+        rt->setAnchors({0.2f, 0.34f}, {0.8f, 0.94f});
+        rt->sizeDelta = {0, 0};
+        label->setAnchors({0, 0.04f}, {1, 0.34f});
+    }
+    ui::addLabel(&label->gameObject(), caption, icon ? 22 : 26, hud::White, hud::Outline);
 }
 
 // A rim with three spokes and a mark at the top, white on clear, drawn once.
@@ -103,7 +113,7 @@ engine::GameObject* buildDrivingControls(std::function<void()> onRecover) {
     tilt->setActive(false);
     drivingButton(controls, B::Brake, "Brake", "BRAKE");
     drivingButton(controls, B::Gas, "Gas", "GAS");
-    drivingButton(controls, B::Boost, "Boost", "NITRO");
+    drivingButton(controls, B::Boost, "Boost", "NITRO", ui::Icon::Nitro);
     auto* recover = ui::makeAnchoredButton(controls, "RecoverButton", "RECOVER", anchor::BottomLeft, {0, 0},
                                            {260, 80}, std::move(onRecover), hud::ButtonColour);
     recover->gameObject().getComponentInChildren<ui::Text>()->outlineWidth = hud::Outline;

@@ -263,4 +263,17 @@ TEST_F(AudioTest, SoundLibraryMakesEverySoundOnce) {
     EXPECT_TRUE(logged("no sound named 'nope'"));
 }
 
+TEST_F(AudioTest, PreparedSoundsComeFromTheWorkerOnceAndUnknownNamesAreLeftToGet) {
+    SoundLibrary::prepare({"raceMusic2", "click", "nope"});
+    auto music = SoundLibrary::get("raceMusic2");  // waits for the worker when it is not done
+    ASSERT_TRUE(music);
+    EXPECT_GE(music->length(), 8.0f);
+    SoundLibrary::prepare({"raceMusic2"});  // made already: the same clip stays
+    EXPECT_EQ(SoundLibrary::get("raceMusic2"), music);
+    EXPECT_TRUE(SoundLibrary::get("click"));
+    EXPECT_FALSE(logged("no sound named 'nope'"));  // prepare says nothing about it
+    EXPECT_FALSE(SoundLibrary::get("nope"));
+    EXPECT_TRUE(logged("no sound named 'nope'"));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
 #include "game/content/TrackBuilder.h"
 #include "game/content/TrackLook.h"
 #include "tests/support/EngineFixture.h"
@@ -57,6 +58,21 @@ TEST_F(TrackLookTest, KerbsLineTheCornersNotTheWholeLoop) {
         for (const auto& s : t.geometry.samples) nearest = std::min(nearest, glm::length(p - s.center));
         ASSERT_LT(nearest, 20.0f) << "kerb vertex " << i;
     }
+}
+
+TEST_F(TrackLookTest, WaterMovesAsTwoPicturesDriftingAcrossEachOtherThatLeaveItsColourAlone) {
+    Material water("Water", shaders::Transparent);
+    game::content::animateWater(water);
+    const vec2 drift = water.getTextureScroll("_MainTex"), ripples = water.getTextureScroll("_DetailTex");
+    EXPECT_GT(glm::length(drift), 0.0f);
+    EXPECT_GT(glm::length(ripples), glm::length(drift)) << "the ripples run faster than the drift";
+    EXPECT_LT(glm::dot(glm::normalize(drift), glm::normalize(ripples)), 0.5f) << "and across it";
+    // laid over the water doubled, so a mean of mid grey keeps the water's colour
+    auto img = TextureStore::get(water.getTexture("_DetailTex"));
+    ASSERT_TRUE(img);
+    double sum = 0;
+    for (std::size_t i = 0; i < img->rgba.size(); i += 4) sum += img->rgba[i];
+    EXPECT_NEAR(sum / (img->rgba.size() / 4) / 255.0, 0.5, 0.06);
 }
 
 }  // namespace

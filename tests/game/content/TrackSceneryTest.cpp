@@ -79,7 +79,9 @@ TEST_F(TrackSceneryTest, EveryTrackKeepsItsSceneryOffTheRoadAndTheSameEachTime) 
     }
 }
 
-// The scenery draws in a few merged batches, none of which collides.
+// The scenery draws in a few merged batches, none of which collides. Each batch is built round
+// its own square and stands there, so the renderer's draw distance (measured from the object)
+// culls it: a mesh left at the world's origin would never be culled. The small things go first.
 TEST_F(TrackSceneryTest, SceneryIsBatchedIntoAFewMeshesWithoutColliders) {
     loadScene("Canal_1", [&](Scene&) {
         TrackData d = TrackData::load("Canal_1");
@@ -89,18 +91,31 @@ TEST_F(TrackSceneryTest, SceneryIsBatchedIntoAFewMeshesWithoutColliders) {
         TrackSceneryPlan plan = planScenery(d, g, look, lowestRoad(g));
         buildScenery(plan, d, look, &root->transform());
         auto renderers = GameObject::findObjectsOfType<MeshRenderer>();
-        EXPECT_LT(renderers.size(), 80u);
+        EXPECT_LT(renderers.size(), 250u);  // of which only the squares in view and in reach draw
         EXPECT_GT(plan.items.size(), renderers.size() * 5);
         std::size_t vertices = 0;
         bool water = false;
+        float nearest = 1e9f, farthest = 0;
         for (auto* r : renderers) {
             ASSERT_TRUE(r->mesh);
             vertices += r->mesh->positions.size();
             water = water || r->gameObject().name == "Water";
+            if (r->gameObject().name.find("Scenery") != std::string::npos) {
+                SCOPED_TRACE(r->gameObject().name);
+                EXPECT_GT(r->drawDistance, 0.0f);
+                EXPECT_LE(r->drawDistance, look.fogEnd);
+                nearest = std::min(nearest, r->drawDistance);
+                farthest = std::max(farthest, r->drawDistance);
+                float reach = 0;
+                for (const vec3& p : r->mesh->positions) reach = std::max(reach, glm::length(vec2(p.x, p.z)));
+                EXPECT_LT(reach, 150.0f);  // a square's corner and the things standing over its edge
+                EXPECT_GT(glm::length(r->transform().position()), 1.0f);
+            }
             EXPECT_EQ(r->gameObject().getComponent<Collider>(), nullptr);
             EXPECT_EQ(r->mesh->colors.size(), r->mesh->positions.size());
         }
         EXPECT_TRUE(water);
+        EXPECT_LT(nearest, farthest / 2);
         EXPECT_LT(vertices, 400'000u);  // the frame budget on a software renderer
     });
 }

@@ -59,7 +59,7 @@ TEST_F(NewItemsTest, WorldsAndChallengingAreAnnouncedOnce) {
     ASSERT_GE(maps.mapList.size(), 3u);
     for (auto& m : maps.mapList) m.isMapSeen = 0;
     SaveManager::SaveUnseenMapJsonData(maps);
-    SaveManager::SaveTotalStars(45);  // enough for the first three worlds
+    SaveManager::SaveEarnedStars(45);  // enough for the first three worlds
     SaveManager::SaveChallengingUnlockState(1);
     openMenu();
     EXPECT_TRUE(shown());

@@ -8,8 +8,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
 #include "game/data/CarRecords.h"
 #include "game/data/GameProgress.h"
+#include "game/data/GooglePlayManager.h"
 #include "game/data/SaveManager.h"
 #include "game/data/WorldRecords.h"
 #include "game/menu/MenuPopups.h"
@@ -45,6 +47,7 @@ class StartupProfiles : public testsupport::EngineTest {
 
     // One run of the game up to the interactive menu.
     void start(const std::string& version) {
+        engine::Prefs::flushAll();  // the game ends as the platform ends it: the stores written
         engine::Prefs::close();
         engine::Engine::reset();  // also forgets the data folder: set it again
         engine::Application::setPersistentDataPath(dir);
@@ -97,6 +100,21 @@ TEST_F(StartupProfiles, NewPlayer) {
     EXPECT_FALSE(screens->trackManager->locks[0].locked);
     EXPECT_TRUE(screens->trackManager->locks[1].locked);
     EXPECT_TRUE(screens->trackManager->locks[2].locked);
+
+    // the track page's board: signed out it offers the sign-in, which brings the rank
+    using State = game::TrackManager::LeaderBoardState;
+    auto* tm = screens->trackManager;
+    step(3);
+    EXPECT_EQ(tm->leaderBoardActiveState, State::LoggedIn);  // signed in at start-up, no time yet
+    EXPECT_EQ(tm->leaderboardRankText->text, "#-");
+    game::GooglePlayManager::Instance()->SignOut();
+    wm->OnTrackButtonClicked(0);
+    EXPECT_EQ(tm->leaderBoardActiveState, State::NotLoggedIn);
+    EXPECT_EQ(tm->activeTrackLeaderboardId, "lb_racepark_1");
+    tm->ShowTrackTimeLeaderboard();
+    EXPECT_EQ(tm->leaderBoardActiveState, State::Loading);
+    step(3);
+    EXPECT_EQ(tm->leaderBoardActiveState, State::LoggedIn);
 }
 
 TEST_F(StartupProfiles, ReturningPlayerAfterAnUpdateWithAWorldAndACar) {
@@ -148,6 +166,17 @@ TEST_F(StartupProfiles, LevelTwentyWithEveryStar) {
     EXPECT_NE(game::SaveManager::GetChallengingUnlockState(), 0);
     EXPECT_EQ(text("MenuCanvas/MainMenu/TotalStars"), std::to_string(all) + " / " + std::to_string(all));
     EXPECT_EQ(text("MenuCanvas/Level"), "LEVEL 20");
+    // the worlds and the Challenging races opened together: the Challenging notice stays on top,
+    // and its button leads to the first track's Challenging races
+    ASSERT_TRUE(active("MenuCanvas/NewCarAndMapPopUp"));
+    EXPECT_EQ(text("MenuCanvas/NewCarAndMapPopUp/Panel/Message"), "CHALLENGING RACES");
+    EXPECT_EQ(text("MenuCanvas/NewCarAndMapPopUp/Panel/GoTo"), "GO TO RACE");
+    GameObject::find("MenuCanvas/NewCarAndMapPopUp/Panel/GoTo")->getComponent<engine::ui::Button>()->click();
+    EXPECT_FALSE(active("MenuCanvas/NewCarAndMapPopUp"));
+    EXPECT_TRUE(active("MenuCanvas/SelectTrackScreen"));
+    EXPECT_EQ(text("MenuCanvas/SelectTrackScreen/TrackName"), "Race Park 1");
+    EXPECT_EQ(screens->activeScreenState, game::SwitchScreens::ScreenState::Map);
+    EXPECT_EQ(game::SaveManager::GetChallengingUnlockState(), 2);
     auto* wm = screens->worldManager;
     for (int w = 0; w < static_cast<int>(wm->worldContainer.size()); ++w) {
         wm->GoToWorld(w);
@@ -157,6 +186,30 @@ TEST_F(StartupProfiles, LevelTwentyWithEveryStar) {
             for (auto& lock : screens->trackManager->locks) EXPECT_FALSE(lock.locked) << "world " << w;
         }
     }
+}
+
+TEST_F(StartupProfiles, StarsThatOpenAWorldAnnounceItOnceAndGoToMapShowsIt) {
+    start("0.1.0");
+    EXPECT_FALSE(active("MenuCanvas/NewCarAndMapPopUp"));  // the first world is open from the start
+    editProfile([](game::GameData& d) {
+        auto worlds = game::AllWorldsClassForJson::fromJson(*d.WorldJson());
+        for (auto& g : worlds.wrlds[0].trcks[0].gmtyps) g.st = 3;  // 27 stars: Lake Shore (12) opens
+        d.setWorldJson(worlds.toJson());
+    });
+    start("0.1.0");
+    ASSERT_TRUE(active("MenuCanvas/NewCarAndMapPopUp"));
+    EXPECT_EQ(text("MenuCanvas/NewCarAndMapPopUp/Panel/Message"), "1 NEW MAP");
+    EXPECT_EQ(text("MenuCanvas/NewCarAndMapPopUp/Panel/GoTo"), "GO TO MAP");
+    GameObject::find("MenuCanvas/NewCarAndMapPopUp/Panel/GoTo")->getComponent<engine::ui::Button>()->click();
+    EXPECT_FALSE(active("MenuCanvas/NewCarAndMapPopUp"));
+    EXPECT_TRUE(active("MenuCanvas/SelectMapScreen"));
+    EXPECT_EQ(screens->worldManager->activeWorldIndex, 1);
+    EXPECT_FALSE(screens->worldManager->lockPanel->activeSelf());
+    EXPECT_TRUE(active("MenuCanvas/SelectMapScreen/TrackButtons/Track0"));
+    // viewed: the next start announces nothing and marks nothing new
+    start("0.1.0");
+    EXPECT_FALSE(active("MenuCanvas/NewCarAndMapPopUp"));
+    EXPECT_EQ(game::SaveManager::GetUnseenMapJsonData().mapList[1].isMapSeen, 2);
 }
 
 }  // namespace

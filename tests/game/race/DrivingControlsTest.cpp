@@ -9,7 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/DrivingInput.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiIcons.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/EventManager.h"
 #include "game/data/SaveManager.h"
@@ -87,6 +90,31 @@ TEST_F(DrivingControlsTest, ACarNotDrivenByTouchLosesTheFiveTouchButtonsOnce) {
         game::EventManager::CarLoaded(ai);
         EXPECT_TRUE(shown("Gas"));
     }
+}
+
+TEST_F(DrivingControlsTest, TheNitroButtonCarriesTheNitroIconAboveItsCaption) {
+    build(0);
+    auto* boost = GameObject::find("DrivingControlsCanvas/Controls/Boost");
+    auto* icon = GameObject::find("DrivingControlsCanvas/Controls/Boost/Icon");
+    auto* caption = GameObject::find("DrivingControlsCanvas/Controls/Boost/Text");
+    ASSERT_TRUE(boost && icon && caption);
+    auto* picture = icon->getComponent<engine::ui::Image>();
+    EXPECT_EQ(picture->sprite, engine::ui::iconSprite(engine::ui::Icon::Nitro));
+    EXPECT_FALSE(picture->raycastTarget) << "a tap on the picture is a tap on the button";
+    EXPECT_EQ(caption->getComponentInChildren<engine::ui::Text>()->text, "NITRO");
+    // inside the button, the picture over the caption, however the layout sized the button
+    auto box = [](GameObject* o) {
+        auto c = o->getComponent<engine::ui::RectTransform>()->screenCorners();
+        return std::pair{glm::min(c[0], c[2]), glm::max(c[0], c[2])};  // top-left, bottom-right
+    };
+    auto [b0, b1] = box(boost);
+    auto [i0, i1] = box(icon);
+    auto [t0, t1] = box(caption);
+    EXPECT_GT(i1.x - i0.x, 0.4f * (b1.x - b0.x));
+    EXPECT_TRUE(i0.x >= b0.x && i1.x <= b1.x && i0.y >= b0.y && i1.y <= b1.y);
+    EXPECT_LE(i1.y, t0.y + 1) << "the picture sits above the caption";
+    // the other buttons keep their captions alone
+    EXPECT_EQ(GameObject::find("DrivingControlsCanvas/Controls/Gas/Icon"), nullptr);
 }
 
 TEST_F(DrivingControlsTest, TheWheelTurnedAQuarterSteersThreeQuartersAndSpringsBack) {

@@ -29,7 +29,8 @@ class OpponentRace : public racetest::RaceSceneTest {
         game::Strings::SetKmOrMphReader(nullptr);
         RaceSceneTest::TearDown();
     }
-    void start(GameTypes type, int aiCars = 4) {
+    // `grid`: where the player, then each AI car, stands on the z axis (all at 0 when empty)
+    void start(GameTypes type, int aiCars = 4, std::vector<engine::vec3> grid = {}) {
         buildRace(Difficulty::Normal, racetest::defaultTables(), 3, 10, type);
         EventManager::OnGameOver.remove(this);
         EventManager::OnGameOver.add(this,
@@ -44,6 +45,8 @@ class OpponentRace : public racetest::RaceSceneTest {
         }
         player = engine::GameObject::create("Player");
         player->tag = "PlayerCar";
+        for (std::size_t i = 0; i < grid.size() && i <= ai.size(); ++i)
+            (i == 0 ? player : ai[i - 1])->transform().setPosition(grid[i]);
         EventManager::AICarsCreated(player, cars);
     }
     game::SpeedTrapManager* traps() { return race.speedTrapManager; }
@@ -163,6 +166,24 @@ TEST_F(OpponentRace, AIRacePlacesFollowTheCheckpointsWithStableTies) {
     EXPECT_EQ(race.controller->GetStarsForCurrentScore(), 1);
     EventManager::CheckPointEntered(player, 3);
     EXPECT_EQ(race.controller->GetStarsForCurrentScore(), 3);
+}
+
+// The grid before checkpoint 0 (at z = 0): the player on pole, the AI cars in pairs behind.
+TEST_F(OpponentRace, AIRaceStartsInTheGridOrderAndCheckpointZeroGoesToWhoGetsThereFirst) {
+    start(GameTypes::AIRace, 4,
+          {{0, 0, -75}, {-3.5f, 0, -85}, {3.5f, 0, -85}, {-3.5f, 0, -98}, {3.5f, 0, -98}});
+    EXPECT_EQ(place(), "1/5") << "on pole from the first frame";
+    EXPECT_EQ(race.controller->GetPlayerPosition(), 1);
+    EXPECT_EQ(race.aiRaceManager->carRanking.begin()->first, player);
+    // an AI car that got past before the first checkpoint leads once it enters it
+    EventManager::CheckPointEntered(ai[3], 0);
+    EXPECT_EQ(place(), "2/5");
+    EventManager::CheckPointEntered(player, 0);  // the same checkpoint later: behind it
+    EXPECT_EQ(place(), "2/5");
+    EventManager::CheckPointEntered(ai[0], 0);
+    EXPECT_EQ(place(), "2/5");
+    EventManager::CheckPointEntered(player, 1);
+    EXPECT_EQ(place(), "1/5");
 }
 
 TEST_F(OpponentRace, AFinishedCarKeepsItsPlaceRollingOnRoundTheLoop) {

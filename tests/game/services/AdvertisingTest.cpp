@@ -1,4 +1,6 @@
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/services/Advertising.h"
 #include "engine/services/SimulatedAdProvider.h"
@@ -16,6 +18,11 @@ using game::MyVideoAds;
 
 class AdvertisingTest : public testsupport::EngineTest {
   protected:
+    using Result = engine::services::RewardedResult;
+    // Counts the rewards due.
+    static std::function<void(Result)> payOn(int& paid) {
+        return [&paid](Result r) { paid += r == Result::Watched; };
+    }
     SimulatedAdProvider* install(float seconds = 1.0f) {
         auto p = std::make_unique<SimulatedAdProvider>();
         p->showSeconds = seconds;
@@ -38,7 +45,7 @@ TEST_F(AdvertisingTest, TheRewardIsPaidOnlyForAVideoWatchedToTheEndAndOnlyOnce) 
     ASSERT_TRUE(ads->isRewardedReadyForGameover());
 
     int paid = 0;
-    ads->ShowRewardedFromGameover([&] { ++paid; });
+    ads->ShowRewardedFromGameover(payOn(paid));
     ASSERT_NE(provider->showing(), nullptr);
     run(0.5f);
     EXPECT_EQ(paid, 0);
@@ -49,7 +56,7 @@ TEST_F(AdvertisingTest, TheRewardIsPaidOnlyForAVideoWatchedToTheEndAndOnlyOnce) 
     EXPECT_EQ(paid, 1);
 
     // closed early: nothing, and the player is told nothing was earned in the log
-    ads->ShowRewardedFromGameover([&] { ++paid; });
+    ads->ShowRewardedFromGameover(payOn(paid));
     step();
     auto* close = provider->showing()->transform().find("CloseButton");
     ASSERT_NE(close, nullptr);
@@ -66,9 +73,36 @@ TEST_F(AdvertisingTest, ARewardedVideoThatDidNotLoadIsNeverOffered) {
     step();
     EXPECT_FALSE(ads->isRewardedReadyForGameover());
     int paid = 0;
-    ads->ShowRewardedFromGameover([&] { ++paid; });
+    ads->ShowRewardedFromGameover(payOn(paid));
     EXPECT_EQ(provider->showing(), nullptr);
     EXPECT_EQ(paid, 0);
+}
+
+// Every way a rewarded video can end is heard exactly once, so the results never wait for nothing.
+TEST_F(AdvertisingTest, EveryRewardedRequestHearsHowItEndedOnce) {
+    auto* provider = install(0.5f);
+    auto* ads = makeAds();
+    step();
+    std::vector<Result> heard;
+    auto listen = [&](Result r) { heard.push_back(r); };
+
+    provider->failToShow.insert(MyVideoAds::rewardedPlacement);  // loaded, but it cannot start
+    ads->ShowRewardedFromGameover(listen);
+    EXPECT_EQ(provider->showing(), nullptr);
+    EXPECT_TRUE(logged("Video failed to show"));
+    EXPECT_TRUE(ads->isRewardedReadyForGameover()) << "it may be tried again";
+
+    provider->failToShow.clear();
+    ads->ShowRewardedFromGameover(listen);
+    ads->ShowRewardedFromGameover(listen);  // a second request while one is on show
+    run(1.0f);
+    // an end the service cannot name counts as not shown
+    ads->ShowRewardedFromGameover(listen);
+    ads->OnShowComplete(MyVideoAds::rewardedPlacement, engine::services::ShowCompletionState::Unknown);
+    run(1.0f);
+    ads->OnShowFailure("video2018", "an interstitial's failure is not ours");
+    EXPECT_EQ(heard,
+              (std::vector<Result>{Result::NotShown, Result::NotShown, Result::Watched, Result::NotShown}));
 }
 
 TEST_F(AdvertisingTest, InterstitialsFollowTheirChances) {
@@ -114,7 +148,7 @@ TEST_F(AdvertisingTest, WithoutAProviderTheGameGoesOnWithoutAdvertisements) {
     Banner::showInterstitialAdFromRestart(1);
     EXPECT_EQ(restarts, 1);
     int paid = 0;
-    ads->ShowRewardedFromGameover([&] { ++paid; });
+    ads->ShowRewardedFromGameover(payOn(paid));
     EXPECT_EQ(paid, 0);
 }
 

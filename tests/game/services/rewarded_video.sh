@@ -25,7 +25,7 @@ xvfb-run -a -s "-screen 0 2340x1080x24" timeout "${WINDOW_TIMEOUT:-250}" "$bin" 
   --data-dir "$work/data" --script "$script" \
   >window.log 2>&1 || { rc=$?; cat window.log; fail "window run of $script exited with $rc"; }
 stored window.log
-for png in rewarded_offer.png rewarded_ad.png rewarded_doubled.png rewarded_closed.png; do
+for png in rewarded_offer.png rewarded_ad.png rewarded_doubled.png rewarded_not_shown.png rewarded_closed.png; do
   size=$(stat -c %s "$png" 2>/dev/null || echo 0)
   [ "$size" -gt 5000 ] || { cat window.log; fail "$png missing or blank ($size bytes)"; }
   [ -n "${KEEP_SHOTS:-}" ] && cp "$png" "$KEEP_SHOTS/${SHOT_SIZE:-640x360}-$png"
