@@ -104,8 +104,9 @@ void CarTrackEffects::update() {
             continue;
         }
         if (w->slip > slipThreshold) {
-            if (marks)
-                last_[i] = marks->addSkidMark(w->hitPoint, w->hitNormal, std::min(1.0f, w->slip), last_[i]);
+            // rubber, not paint: a hard slide lays a dark grey, a light one a faint trace
+            const float rubber = 0.15f + 0.5f * engine::math::clamp01((w->slip - slipThreshold) / 0.8f);
+            if (marks) last_[i] = marks->addSkidMark(w->hitPoint, w->hitNormal, rubber, last_[i]);
             slidePoint += w->hitPoint;
             slip = std::max(slip, w->slip);
             ++sliding;
