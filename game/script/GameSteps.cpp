@@ -29,6 +29,7 @@
 #include "game/race/RaceSession.h"
 #include "game/race/TrackContent.h"
 #include "game/race/TrackScene.h"
+#include "game/script/MenuAidSteps.h"
 #include "game/services/MyVideoAds.h"
 #include "game/services/Services.h"
 #include "game/settings/AudioManager.h"
@@ -472,6 +473,7 @@ bool updatedStep(StepContext& c) {
 }  // namespace
 
 void addGameSteps(ScriptRunner& runner) {
+    addMenuAidSteps(runner);
     runner.addStep("old-user", "old-user 0|1", oldUserStep);
     runner.addStep("stars", "stars N|all", starsStep);
     runner.addStep("updated", "updated", updatedStep);
