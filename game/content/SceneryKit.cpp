@@ -226,8 +226,8 @@ void Builder::tiledBox(const vec3& base, const vec3& size, const vec4& color, Re
          base + y + vec3(h.x, 0, -h.z), color * vec4(0.8f, 0.8f, 0.8f, 1), top);
 }
 
-void Builder::cone(const vec3& base, float r0, float r1, float height, int sides, const vec4& color,
-                   Region r, bool cap) {
+void Builder::cone(const vec3& base, float r0, float r1, float height, int sides, const vec4& color, Region r,
+                   bool cap) {
     for (int i = 0; i < sides; ++i) {
         float a0 = 6.2831853f * i / sides, a1 = 6.2831853f * (i + 1) / sides;
         vec3 d0(std::sin(a0), 0, std::cos(a0)), d1(std::sin(a1), 0, std::cos(a1));

@@ -39,7 +39,8 @@ class Builder {
     // a box standing on `base` (its bottom centre), faces mapped onto the region
     void box(const engine::vec3& base, const engine::vec3& size, const engine::vec4& color, Region r = Grain);
     // the same without its two ends across z: a rail whose ends meet the next one's
-    void rail(const engine::vec3& base, const engine::vec3& size, const engine::vec4& color, Region r = Grain);
+    void rail(const engine::vec3& base, const engine::vec3& size, const engine::vec4& color,
+              Region r = Grain);
     // the same with the region repeated every `tile` metres along the faces (windows)
     void tiledBox(const engine::vec3& base, const engine::vec3& size, const engine::vec4& color, Region sides,
                   float tile, Region top = Grain);

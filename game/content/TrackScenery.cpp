@@ -699,7 +699,8 @@ class ModelMaker {
         for (int k = -1; k <= 1; ++k) {
             // only the top tyre's top shows
             b_.cone(vec3(0, 0, k * 0.75f), 0.36f, 0.36f, 0.3f, 8, black, kit::Grain, false);
-            b_.cone(vec3(0, 0.3f, k * 0.75f), 0.36f, 0.36f, 0.3f, 8, k == 0 ? white : black, kit::Grain, false);
+            b_.cone(vec3(0, 0.3f, k * 0.75f), 0.36f, 0.36f, 0.3f, 8, k == 0 ? white : black, kit::Grain,
+                    false);
             b_.cone(vec3(0, 0.6f, k * 0.75f), 0.36f, 0.36f, 0.3f, 8, black);
         }
     }
@@ -956,7 +957,8 @@ void buildScenery(const TrackSceneryPlan& plan, const TrackData& d, const WorldL
                                  static_cast<int>(std::floor(it.position.z / 120))};
         auto v = variations.find(area);
         if (v == variations.end())
-            v = variations.emplace(area, std::mt19937(seed + static_cast<std::uint32_t>(variations.size() + 1)))
+            v = variations
+                    .emplace(area, std::mt19937(seed + static_cast<std::uint32_t>(variations.size() + 1)))
                     .first;
         Chunk& c = chunks[{layer, ix, iz}];
         if (!c.mesh) {
