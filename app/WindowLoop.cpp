@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
+#include "app/StopSignal.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "app/StopSignal.h"
 
 namespace app {
 

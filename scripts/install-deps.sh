@@ -35,6 +35,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-open-sans fonts-roboto-unhinted libfontconfig-dev libfreetype-dev
   # rendering tests and screenshots without a display (Mesa llvmpipe)
   xvfb xauth libgl1-mesa-dri libglx-mesa0
+  # the menu's RATE opens the store page in the desktop's browser (xdg-open)
+  xdg-utils
 )
 
 missing=()

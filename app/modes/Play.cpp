@@ -8,6 +8,7 @@
 #include "app/WindowLoop.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
+#include "engine/services/UrlOpener.h"
 #include "game/ai/RaceOpponents.h"
 #include "game/demo/DemoScene.h"
 #include "game/menu/MenuScenes.h"
@@ -47,6 +48,7 @@ int runPlay(const app::CommandLine& cl) {
     game::installSettingsAndAudio();
     game::installOpponents();
     game::startServices(game::servicesConfigFromSettings());
+    engine::services::UrlOpener::useSystemOpener();  // only the played game opens the store page
     app::WindowLoop loop;
     loop.window.stepTimeoutSeconds = 0;  // a player may pause the process; no watchdog here
     loop.setUp = [&] { engine::SceneManager::loadScene(scene); };

@@ -42,7 +42,9 @@ class Material {
     std::map<std::string, vec2> textureScrolls;
     unsigned version = 0;  // bumped by the setters so backends re-upload only what changed
 
-    // Draw order: opaque geometry first, then transparent from far to near, then overlays.
+    // Draw order: lower queues first. Opaque geometry (below QueueTransparent) goes near to far
+    // within a queue, so a queue past QueueGeometry suits what most other meshes cover (the ground
+    // sheet); then the sky, then transparent from far to near, then overlays.
     static constexpr int QueueGeometry = 2000;
     static constexpr int QueueTransparent = 3000;
     static constexpr int QueueOverlay = 4000;

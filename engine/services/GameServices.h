@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+struct Image;
+}
+
 namespace engine::services {
 
 // One row of a leaderboard as the service answers it.
@@ -39,6 +43,10 @@ class GameServicesClient {
     virtual void authenticate(std::function<void(bool success)> done) = 0;
     virtual void signOut() = 0;
     virtual bool authenticated() const = 0;
+    // The signed-in player's display name and avatar; empty / null while signed out or when the
+    // service has none.
+    virtual std::string playerName() const { return {}; }
+    virtual std::shared_ptr<const Image> profilePicture() const { return nullptr; }
 
     virtual void reportScore(const std::string& boardId, std::int64_t value,
                              std::function<void(bool)> done = {}) = 0;

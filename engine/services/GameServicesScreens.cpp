@@ -1,7 +1,10 @@
 #include "engine/services/GameServicesScreens.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiFactory.h"
 
 namespace engine::services {
@@ -43,11 +46,23 @@ GameObject* openServicesCanvas() {
 void buildLeaderboardScreen(GameObject* parent, const std::vector<BoardView>& boards,
                             const std::string& player) {
     auto* frame = &screenFrame(parent, "Leaderboards", "LEADERBOARDS")->gameObject();
-    const int shown = static_cast<int>(std::min<std::size_t>(boards.size(), 4));
-    for (int i = 0; i < shown; ++i) {
+    // four columns in view; more scroll sideways (drag, or the bar below)
+    const float step = 280.0f, viewWidth = 4 * step;
+    const int n = static_cast<int>(boards.size());
+    auto* view = ui::makeRect(frame, "BoardsView", {0, 10}, {viewWidth, 460});
+    view->gameObject().addComponent<ui::RectMask>();
+    view->gameObject().addComponent<ui::Image>()->color = {0, 0, 0, 0};  // drags between the columns
+    const float width = std::max(viewWidth, step * static_cast<float>(n));
+    auto* content = ui::makeRect(&view->gameObject(), "Boards", {0, 0}, {width, 460}, {0, 0.5f});
+    for (int i = 0; i < n; ++i) {
         const BoardView& v = boards[static_cast<std::size_t>(i)];
-        const float x = (static_cast<float>(i) - (shown - 1) * 0.5f) * 280.0f;
-        auto* col = &ui::makeRect(frame, "Board" + std::to_string(i), {x, 10}, {270, 460})->gameObject();
+        const float x = step * (static_cast<float>(i) + 0.5f) +
+                        (n < 4 ? (viewWidth - step * static_cast<float>(n)) * 0.5f : 0.0f);
+        auto* col =
+            &ui::makeRect(&content->gameObject(), "Board" + std::to_string(i), {x, 0}, {270, 460}, {0, 0.5f})
+                 ->gameObject();
+        auto* cr = col->getComponent<ui::RectTransform>();
+        cr->pivot = {0.5f, 0.5f};
         ui::makeText(col, "Name", v.board.title.empty() ? v.board.id : v.board.title, {0, 205}, {270, 40},
                      26);
         if (v.rows.empty()) ui::makeText(col, "Empty", "No scores yet", {0, 150}, {270, 36}, 22);
@@ -59,6 +74,20 @@ void buildLeaderboardScreen(GameObject* parent, const std::vector<BoardView>& bo
                                    {0, 150 - 44.0f * static_cast<float>(r)}, {270, 36}, 22);
             if (e.player == player) t->color = {0.4f, 1, 0.4f, 1};
         }
+    }
+    auto* scroll = view->gameObject().addComponent<ui::ScrollRect>();
+    scroll->content = content;
+    scroll->vertical = false;
+    if (width > viewWidth) {
+        auto* bar = ui::makeImage(frame, "BoardsBar", {0, -225}, {600, 14}, {0, 0, 0, 0.45f});
+        ui::stylePanel(bar, 7);
+        auto* handle = ui::makeImage(&bar->gameObject(), "Handle", {0, 0}, {0, 0}, {1, 0.85f, 0.2f, 1});
+        ui::stylePanel(handle, 7);
+        auto* scrollbar = bar->gameObject().addComponent<ui::Scrollbar>();
+        scrollbar->direction = ui::Scrollbar::Direction::LeftToRight;
+        scrollbar->handleRect = handle->gameObject().getComponent<ui::RectTransform>();
+        scrollbar->setSize(viewWidth / width);
+        scroll->horizontalScrollbar = scrollbar;
     }
 }
 

@@ -18,8 +18,8 @@ struct BoardView {
 // The service's own screens, drawn by the game on a canvas of their own above everything
 // ("GameServicesUI"); its "Close" button removes it. Opening one replaces the other.
 GameObject* openServicesCanvas();
-// "GameServicesUI/Leaderboards": a column per board (at most four shown), best first, the local
-// player's row marked.
+// "GameServicesUI/Leaderboards": a column per board, best first, the local player's row marked;
+// four in view ("BoardsView/Boards/BoardN"), more scroll sideways with the bar "BoardsBar".
 void buildLeaderboardScreen(GameObject* parent, const std::vector<BoardView>& boards,
                             const std::string& player);
 // "GameServicesUI/Achievements": one row per achievement, unlocked or with its steps.

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/GameServicesScreens.h"
+#include "engine/services/ProfilePicture.h"
 
 namespace engine::services {
 
@@ -245,6 +246,12 @@ void LocalGameServices::showLeaderboardUI(const std::string& boardId) {
         if (boardId.empty() || b.id == boardId) views.push_back({b, boardRows(b.id)});
     if (!boardId.empty() && views.empty()) return;
     buildLeaderboardScreen(openServicesCanvas(), views, config_.playerName);
+}
+
+std::shared_ptr<const Image> LocalGameServices::profilePicture() const {
+    if (!signedIn_) return nullptr;
+    if (!picture_) picture_ = makeProfilePicture(config_.playerName, 96);
+    return picture_;
 }
 
 void LocalGameServices::showAchievementsUI() {

@@ -53,6 +53,9 @@ class LocalGameServices : public GameServicesClient {
     void authenticate(std::function<void(bool)> done) override;
     void signOut() override;
     bool authenticated() const override { return signedIn_; }
+    std::string playerName() const override { return signedIn_ ? config_.playerName : std::string(); }
+    // Initials on a coloured disc, made once from the player's name.
+    std::shared_ptr<const Image> profilePicture() const override;
 
     void reportScore(const std::string& boardId, std::int64_t value,
                      std::function<void(bool)> done = {}) override;
@@ -87,6 +90,7 @@ class LocalGameServices : public GameServicesClient {
     bool signedIn_ = false;
     std::deque<std::function<void()>> queue_;
     Engine::HookId hook_ = 0;
+    mutable std::shared_ptr<const Image> picture_;
 };
 
 }  // namespace engine::services

@@ -44,7 +44,7 @@ void SimulatedAdProvider::initialize(const std::string& gameId, bool testMode,
 void SimulatedAdProvider::show(const std::string& placement, AdsShowListener* listener) {
     if (!initialized_ || failToLoad.count(placement) || failToShow.count(placement) || panel_) {
         if (listener)
-            listener->OnShowFailure(placement, panel_                        ? "another advertisement is on show"
+            listener->OnShowFailure(placement, panel_ ? "another advertisement is on show"
                                                : failToShow.count(placement) ? "the video could not start"
                                                                              : "not loaded");
         return;

@@ -1,5 +1,6 @@
 #include "game/ai/RaceOpponents.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -11,6 +12,9 @@
 #include "game/ai/AIPerformanceTables.h"
 #include "game/ai/AISpeedLimiter.h"
 #include "game/content/CarTemplates.h"
+#include "game/core/DesignData.h"
+#include "game/data/CarCatalog.h"
+#include "game/garage/CarSpecs.h"
 #include "game/race/CarCheckPointController.h"
 #include "game/race/CarRaceParts.h"
 #include "game/race/CarRaceStats.h"
@@ -25,7 +29,25 @@ namespace {
 const engine::vec4 slotPaint[4] = {
     {0.15f, 0.45f, 0.9f, 1}, {0.1f, 0.65f, 0.3f, 1}, {0.85f, 0.85f, 0.88f, 1}, {0.55f, 0.15f, 0.7f, 1}};
 
-engine::GameObject* buildAITemplate(const std::string& car, int slot) {
+// An opponent is its garage car at the first item of every category (the level table then sets
+// its pace): CarSpecs says so to whatever reads a car's make-up, the nitro tank among them, and
+// carries the slot's paint as its colour.
+void addOpponentSpecs(engine::GameObject& t, const std::string& car, const content::CarDesign& design,
+                      const CarCatalog& catalog, int slot) {
+    for (std::size_t i = 0; i < catalog.cars.size(); ++i) {
+        if (catalog.cars[i].name != car) continue;
+        auto* specs = t.addComponent<CarSpecs>();
+        specs->configure(catalog.cars[i], design);
+        specs->id = static_cast<int>(i);
+        specs->dressFromProfile = false;
+        if (!specs->carColors.list.empty()) specs->carColors.list[0].carColor = slotPaint[slot % 4];
+        return;
+    }
+    throw ContentError(std::string(CarCatalog::kFile) + ": no car named '" + car +
+                       "' for an AI car (named in the track's AI table)");
+}
+
+engine::GameObject* buildAITemplate(const std::string& car, int slot, const CarCatalog& catalog) {
     const auto design = content::CarDesign::load(car);
     auto* t = content::buildCarTemplate(design, content::CarRole::AI);
     fitRaceParts(*t, design, false);
@@ -38,6 +60,7 @@ engine::GameObject* buildAITemplate(const std::string& car, int slot) {
             paint->color = slotPaint[slot % 4];
             mr->materials[0] = paint;
         }
+    addOpponentSpecs(*t, car, design, catalog, slot);
     t->addComponent<AICarStarter>();
     t->addComponent<AISpeedLimiter>();
     t->addComponent<CarCheckPointController>();
@@ -82,9 +105,11 @@ AICarCreator* buildRaceOpponents(const std::string& track, GameTypes gameType, s
     auto* go = engine::GameObject::create("AICarCreator");
     auto* creator = go->addComponent<AICarCreator>();
     creator->seed = seed;
-    if (gameType != GameTypes::TimeChallange)
+    if (gameType != GameTypes::TimeChallange && !tables.aiCars.empty()) {
+        const CarCatalog catalog = CarCatalog::load(engine::Application::contentPath());
         for (std::size_t i = 0; i < tables.aiCars.size(); ++i)
-            creator->AICars.push_back(buildAITemplate(tables.aiCars[i], static_cast<int>(i)));
+            creator->AICars.push_back(buildAITemplate(tables.aiCars[i], static_cast<int>(i), catalog));
+    }
     go->addComponent<OpponentLevels>()->creator = creator;
     return creator;
 }

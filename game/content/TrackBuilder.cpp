@@ -454,6 +454,8 @@ BuiltTrack buildTrack(const std::string& trackName) {
                           mx.z - mn.z + 600);
     procedural::computeNormals(*ground);
     auto groundMat = textured("Ground", groundTexture(look.ground));
+    // drawn after the road, walls and scenery on it: most of the sheet is hidden under them
+    groundMat->renderQueue = engine::Material::QueueGeometry + 1;
     groundMat->setTextureScale("_MainTex", vec2(mx.x - mn.x + 600, mx.z - mn.z + 600) / 16.0f);
     auto* groundObj = surface("Ground", ground, groundMat, root, true);
     // a thick slab under the ground sheet catches what falls hard enough to pass a thin sheet

@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/content/SceneryKit.h"
+#include "game/content/TrackEmbankment.h"
 
 namespace game::content {
 
@@ -999,7 +1000,9 @@ class SceneryLoader : public engine::Component {
     void update() override {
         if (engine::Application::isHeadless() || std::strcmp(engine::Renderer::backendName(), "ogre") != 0)
             return;
-        buildScenery(planScenery(data, geometry, look, groundY), data, look, transform().parent());
+        const TrackSceneryPlan plan = planScenery(data, geometry, look, groundY);
+        buildScenery(plan, data, look, transform().parent());
+        buildEmbankments(data, geometry, look, plan.water, groundY, transform().parent());
         setEnabled(false);
     }
 };

@@ -1,10 +1,13 @@
 #include "game/data/GooglePlayManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Texture.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/LocalGameServices.h"
 #include "game/core/EventManager.h"
@@ -12,6 +15,7 @@
 #include "game/data/GameIds.h"
 #include "game/data/GameProgress.h"
 #include "game/data/SaveManager.h"
+#include "game/data/WorldContainer.h"
 
 namespace game {
 
@@ -44,8 +48,16 @@ std::unique_ptr<GameServicesClient> GooglePlayManager::makeLocalClient() {
     c.playerName = ids.localPlayerName;
     if (!ids.leaderboards.TotalScore.empty())
         c.boards.push_back({ids.leaderboards.TotalScore, "Total Score", false, false});
-    for (auto& [name, id] : ids.leaderboards.LeaderboardDict)
-        if (!id.empty()) c.boards.push_back({id, name, true, true});
+    // track boards in the worlds' order, then any the settings add
+    const auto& dict = ids.leaderboards.LeaderboardDict;
+    std::vector<std::string> names;
+    for (int i = 0; i <= static_cast<int>(LeaderboardNamesEnum::Canal_2); ++i)
+        names.emplace_back(leaderboardName(static_cast<LeaderboardNamesEnum>(i)));
+    for (auto& [name, id] : dict)
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    for (auto& name : names)
+        if (auto it = dict.find(name); it != dict.end() && !it->second.empty())
+            c.boards.push_back({it->second, name, true, true});
     auto title = [&](const std::string& id) {
         auto it = ids.achievements.titles.find(id);
         return it != ids.achievements.titles.end() ? it->second : id;
@@ -161,12 +173,26 @@ engine::Routine GooglePlayManager::awaitSignIn() {
     mAuthenticating = false;
     if (!lastSignInFailed_) {
         Log::info("Login successful!");
+        takePlayerDetails();
         FlushAchievements();
         EventManager::GooglePlayLoggedIn();
     } else {
         Log::warning("Failed to sign in with Google Play Games.");
     }
     if (!activeLeaderboardID.empty()) GetLeaderboardRanking(activeLeaderboardID);
+}
+
+// The player's name and avatar as the service gives them after a sign-in; the picture goes to
+// the texture store under kProfilePictureTexture.
+void GooglePlayManager::takePlayerDetails() {
+    auto* c = client();
+    if (!c) return;
+    mUserName = c->playerName();
+    profilePicture.clear();
+    if (auto picture = c->profilePicture()) {
+        engine::TextureStore::put(kProfilePictureTexture, std::make_shared<engine::Image>(*picture));
+        profilePicture = kProfilePictureTexture;
+    }
 }
 
 void GooglePlayManager::OnSignIn() {

@@ -32,7 +32,8 @@ class GooglePlayManager : public engine::Component {
     std::map<std::string, int> mPendingIncrements;
     std::string activeLeaderboardID;
     std::string mUserName;
-    std::string profilePicture;
+    std::string profilePicture;  // a texture name; empty while none is known
+    static constexpr const char* kProfilePictureTexture = "services/profilePicture";
     // The scene loaded once the profile is in; empty stays in the scene that is loaded (the race
     // modes go straight into a track).
     std::string sceneToLoad = "MainMenu";
@@ -73,6 +74,7 @@ class GooglePlayManager : public engine::Component {
 
   private:
     engine::Routine awaitSignIn();
+    void takePlayerDetails();
     bool duplicate_ = false;
     bool answered_ = false;
     bool lastSignInFailed_ = false;

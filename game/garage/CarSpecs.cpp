@@ -152,7 +152,7 @@ void CarSpecs::awake() {
     // display car itself.
     gameStartedFromLoginScreen = engine::GameObject::find("GoogleSaveManager") != nullptr;
     const std::string& scene = engine::SceneManager::activeScene().name();
-    if (gameStartedFromLoginScreen && scene != "MainMenu" && scene != kGarageScene)
+    if (dressFromProfile && gameStartedFromLoginScreen && scene != "MainMenu" && scene != kGarageScene)
         SetToSavedTuneItemsInGame();
 }
 

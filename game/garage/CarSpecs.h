@@ -111,6 +111,9 @@ class CarSpecs : public engine::Component {
 
     static constexpr const char* kGarageScene = "Garage";
     bool gameStartedFromLoginScreen = true;
+    // False on an opponent: it races its template's items and is never dressed in the player's
+    // records for a car of the same name.
+    bool dressFromProfile = true;
 
     void SetToSavedTuneItems(const CarsAllData& carAllData);
     void SetToSavedTuneItemsInGame();

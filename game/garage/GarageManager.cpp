@@ -2,6 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/services/UrlOpener.h"
+#include "game/core/Settings.h"
+#include "game/data/GooglePlayManager.h"
 
 namespace game {
 
@@ -28,6 +32,34 @@ void GarageManager::awake() {
                            {Difficulty::Challenging, challengingColor}};
     selectedMapInfoForGameOver = {};
     miniMapCoordinates = {};
+}
+
+std::function<void()>& GarageManager::clickSound() {
+    static std::function<void()> hook;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        engine::Engine::addResetFunction([] { hook = nullptr; });
+    }
+    return hook;
+}
+
+void GarageManager::rateApp() {
+    if (auto& click = clickSound()) click();
+    const std::string url = Settings::text(kStorePageSetting);
+    if (url.empty()) {
+        engine::Log::warning(std::string("rate: no store page set (setting ") + kStorePageSetting + ")");
+        return;
+    }
+    engine::services::UrlOpener::open(url);
+}
+
+void GarageManager::ShowLeaderboard() {
+    if (auto* gp = GooglePlayManager::Instance()) gp->ShowLeaderboardUI();
+}
+
+void GarageManager::ShowTrackTimeLeaderboard(const std::string& lbId) {
+    if (auto* gp = GooglePlayManager::Instance()) gp->ShowLeaderboardUI(lbId);
 }
 
 void GarageManager::onDestroy() {

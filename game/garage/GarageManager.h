@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
@@ -43,6 +44,16 @@ class GarageManager : public engine::Component {
     static void setCarIndex(int index) { selectedCarIndex = index; }
     const Bonuses& TotalBonuses() const { return totalBonuses; }
     void TotalBonuses(const Bonuses& b) { totalBonuses = b; }
+
+    // The settings key of the game's store page (an http(s) address).
+    static constexpr const char* kStorePageSetting = "store.pageURL";
+    // Click sound, then the game's page in the store, opened outside the game.
+    void rateApp();
+    // The game services' leaderboard overview, or one board.
+    void ShowLeaderboard();
+    void ShowTrackTimeLeaderboard(const std::string& lbId);
+    // The interface click, when an audio owner is there to play it.
+    static std::function<void()>& clickSound();
 
     void awake() override;
     void onDestroy() override;

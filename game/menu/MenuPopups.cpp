@@ -44,54 +44,7 @@ void PopUpOldUser::AddOldUserCredits() {
     if (popUpOldUser) popUpOldUser->setActive(false);
 }
 
-void UserInfoPanelManager::onEnable() {
-    CheckLoggedIn();
-}
-
-void UserInfoPanelManager::update() {
-    auto* gp = GooglePlayManager::Instance();
-    const int state = gp && gp->Authenticated() ? 1 : 0;
-    if (state != lastState_) CheckLoggedIn();
-}
-
-void UserInfoPanelManager::CheckLoggedIn() {
-    auto* gp = GooglePlayManager::Instance();
-    const bool in = gp && gp->Authenticated();
-    lastState_ = in ? 1 : 0;
-    if (loggedInPanel) loggedInPanel->setActive(in);
-    if (notLoggedInPanel) notLoggedInPanel->setActive(!in);
-    SetMyInfo();
-}
-
-void UserInfoPanelManager::SetMyInfo() {
-    auto* gp = GooglePlayManager::Instance();
-    if (usernameText) usernameText->text = gp && !gp->mUserName.empty() ? gp->mUserName : "Driver";
-    const int level = SaveManager::GetLevel();
-    if (levelText) levelText->text = "Level " + std::to_string(level);
-    if (xpText)
-        xpText->text = std::to_string(SaveManager::GetXP()) + "/" +
-                       std::to_string(LevelSystem::MaxXPForLevel(level)) + " XP";
-    double seconds = 0;
-    if (auto* progress = GameProgress::Instance())
-        seconds = progress->Data().computeTotalPlayingTime().totalSeconds();
-    if (totalPlayTimeText) totalPlayTimeText->text = menu::playTimeText(seconds);
-}
-
-void UserInfoPanelManager::LoginLogout() {
-    auto* gp = GooglePlayManager::Instance();
-    if (!gp || gp->Authenticating()) return;
-    if (gp->Authenticated())
-        gp->SignOut();
-    else
-        gp->Authenticate();
-}
-
 namespace menu {
-
-std::string playTimeText(double seconds) {
-    const long long minutes = seconds > 0 ? static_cast<long long>(seconds / 60) : 0;
-    return std::to_string(minutes / 60) + " hours " + std::to_string(minutes % 60) + " minutes";
-}
 
 namespace {
 struct Explanation {
@@ -160,20 +113,33 @@ engine::GameObject* buildPilotPanel(engine::GameObject* canvas, SwitchScreens* s
     auto* panel =
         &ui::makePanel(canvas, "UserInfoPanel", anchor::Right, {-hud::Margin, -30}, {460, 480}, kCard)
              ->gameObject();
-    auto* m = panel->addComponent<UserInfoPanelManager>();
     ui::makeLabel(panel, "Title", "PILOT", anchor::Top, {0, -16}, {420, 56}, 40, hud::Yellow, hud::Outline);
     auto* in = &ui::makeRect(panel, "LoggedInPanel", {0, 5}, {440, 290})->gameObject();
+    auto* out = &ui::makeRect(panel, "NotLoggedInPanel", {0, 5}, {440, 290})->gameObject();
+    auto* picture = ui::makeImage(in, "ProfilePicture", {0, 0}, {96, 96});
+    auto* pr = picture->gameObject().getComponent<ui::RectTransform>();
+    pr->anchorMin = pr->anchorMax = pr->pivot = anchor::TopLeft;
+    pr->anchoredPosition = {10, 0};
+    picture->preserveAspect = true;
+    auto* m = panel->addComponent<UserInfoPanelManager>();
+    m->profileImage = picture;
     m->loggedInPanel = in;
-    m->usernameText = ui::makeLabel(in, "Username", "", anchor::Top, {0, 0}, {420, 50}, 34, hud::White);
-    m->levelText = ui::makeLabel(in, "Level", "", anchor::Top, {0, -60}, {420, 50}, 34, hud::Yellow);
-    m->xpText = ui::makeLabel(in, "XP", "", anchor::Top, {0, -115}, {420, 44}, 30, hud::White);
+    m->notLoggedInPanel = out;
+    m->SetMyProfilePicture({});
+    auto left = [](ui::Text* t) {
+        t->alignment = ui::Text::Anchor::MiddleLeft;
+        return t;
+    };
+    m->usernameText =
+        left(ui::makeLabel(in, "Username", "", anchor::TopLeft, {122, -4}, {310, 44}, 32, hud::White));
+    m->levelText =
+        left(ui::makeLabel(in, "Level", "", anchor::TopLeft, {122, -52}, {310, 44}, 32, hud::Yellow));
+    m->xpText = ui::makeLabel(in, "XP", "", anchor::Top, {0, -112}, {420, 44}, 30, hud::White);
     m->totalPlayTimeText =
-        ui::makeLabel(in, "PlayTime", "", anchor::Top, {0, -170}, {420, 44}, 28, hud::White);
+        ui::makeLabel(in, "PlayTime", "", anchor::Top, {0, -162}, {420, 44}, 28, hud::White);
     ui::makeAnchoredButton(
         in, "SignOut", "SIGN OUT", anchor::Bottom, {0, 0}, {240, 64}, [m] { m->LoginLogout(); },
         hud::ButtonColour);
-    auto* out = &ui::makeRect(panel, "NotLoggedInPanel", {0, 5}, {440, 290})->gameObject();
-    m->notLoggedInPanel = out;
     ui::makeLabel(out, "Text", "Sign in to keep your\nleaderboards and achievements.", anchor::Top, {0, -20},
                   {420, 100}, 28, hud::White);
     ui::makeAnchoredButton(

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/Enums.h"
+#include "game/menu/UserInfoPanelManager.h"
 
 namespace game {
 
@@ -28,28 +29,7 @@ class PopUpOldUser : public engine::Component {
     void AddOldUserCredits();
 };
 
-// The pilot panel: name, level, XP of the level, total play time; signed out it offers the sign-in.
-class UserInfoPanelManager : public engine::Component {
-  public:
-    engine::ui::Text* usernameText = nullptr;
-    engine::ui::Text* levelText = nullptr;
-    engine::ui::Text* xpText = nullptr;
-    engine::ui::Text* totalPlayTimeText = nullptr;
-    engine::GameObject* loggedInPanel = nullptr;
-    engine::GameObject* notLoggedInPanel = nullptr;
-    void onEnable() override;
-    void update() override;  // follows the sign-in state while shown
-    void CheckLoggedIn();
-    void SetMyInfo();
-    void LoginLogout();
-
-  private:
-    int lastState_ = -1;
-};
-
 namespace menu {
-// "2 hours 5 minutes" of a play time in seconds, as the pilot panel writes it.
-std::string playTimeText(double seconds);
 // The pop-ups of the main menu, built onto its canvas.
 void buildFirstTimePopUps(engine::GameObject* canvas, SwitchScreens* screens);
 void buildOldUserPopUp(engine::GameObject* canvas);

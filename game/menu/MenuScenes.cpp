@@ -28,6 +28,7 @@
 #include "game/garage/NewItemsManager.h"
 #include "game/garage/ui/UnlockNotice.h"
 #include "game/menu/LoadingScreen.h"
+#include "game/menu/MenuAids.h"
 #include "game/menu/MenuCamera.h"
 #include "game/menu/MenuLocks.h"
 #include "game/menu/MenuPopups.h"
@@ -386,6 +387,7 @@ void buildMainMenu(engine::Scene&) {
     buildFirstTimePopUps(canvas, screens);
     buildOldUserPopUp(canvas);
     buildWhatsNew(canvas);
+    buildMenuAids(canvas, screens);
     buildMenuUnlockNotice(canvas, screens, wm, tm);
     wm->CreateWorldPanel(SaveManager::GetLastPlayedMap());
     // the world page marked its world seen; the main screen's badge still tells of it

@@ -5,8 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/data/GooglePlayManager.h"
 #include "game/garage/CarSpecs.h"
+#include "game/garage/GarageManager.h"
 #include "game/garage/GarageScene.h"
+#include "game/menu/MenuAids.h"
 #include "game/menu/MenuScenes.h"
 #include "game/menu/StartupLoader.h"
 #include "game/settings/GameSettings.h"
@@ -131,6 +134,35 @@ void SwitchScreens::ChangeTopMenuButtonState() {
         interactable(pilotButton, activePanelState != PanelState::Pilot);
         interactable(settingsButton, activePanelState != PanelState::Settings);
     }
+}
+
+namespace {
+void click() {
+    if (auto& sound = GarageManager::clickSound()) sound();
+}
+}  // namespace
+
+void SwitchScreens::rateApp() {
+    if (auto* garage = GarageManager::Instance())
+        garage->rateApp();  // plays the click itself
+    else
+        click();
+}
+
+void SwitchScreens::ShowLeaderboard() {
+    click();
+    if (auto* garage = GarageManager::Instance()) garage->ShowLeaderboard();
+    menu::addScrollIntro("GameServicesUI/Leaderboards/BoardsBar");
+}
+
+void SwitchScreens::ShowAchievements() {
+    click();
+    auto* gp = GooglePlayManager::Instance();
+    if (gp && gp->Authenticated()) gp->ShowAchievementsUI();
+}
+
+void SwitchScreens::ShowQuests() {
+    click();
 }
 
 void SwitchScreens::ShowFirstTimePopupSprint() {

@@ -71,6 +71,13 @@ class SwitchScreens : public engine::Component {
     void ClosePanelsFromUI();
     void ChangeTopMenuButtonState();
 
+    // The services of the main screen: the store page, the leaderboards and achievements of the
+    // game services, and the quests (a click only).
+    void rateApp();
+    void ShowLeaderboard();
+    void ShowAchievements();
+    void ShowQuests();
+
     void ShowFirstTimePopupSprint();
     void ShowFirstTimePopupTimeCh();
     void ShowFirstTimePopupSpeedTrap();

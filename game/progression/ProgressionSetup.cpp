@@ -19,6 +19,8 @@
 #include "game/race/RaceSession.h"
 #include "game/race/ResultsFlow.h"
 #include "game/race/ScoreManager.h"
+#include "game/race/TrackScene.h"
+#include "game/race/ui/RaceScreenLayout.h"
 #include "game/services/GoogleAnalyticsScene.h"
 
 namespace game {
@@ -88,6 +90,15 @@ void installRaceProgression() {
     ResultsFlow::screenBuilder() = [](engine::GameObject* panel, RaceObjects& race) {
         buildResultsScreen(panel, race);
     };
+    // the saving strip keeps clear of each race screen's driving controls
+    static std::uint64_t notices = 0;
+    if (notices) removeRaceObjectInstaller(notices);
+    notices = addRaceObjectInstaller(std::nullopt, [](TrackScene&) {
+        auto* canvas = engine::GameObject::find("MenuCanvas");
+        auto* layout = canvas ? canvas->getComponent<RaceScreenLayout>() : nullptr;
+        if (auto* n = engine::GameObject::findObjectOfType<SavingNotice>(true); n && layout)
+            n->keepClearOf(layout);
+    });
     RaceSession::entryResolver() = &resolveEntry;
     ScoreManager::savedStarsReader = [](int w, int t, int k) {
         if (!GameProgress::Instance() || w < 0 || t < 0 || k < 0) return 0;

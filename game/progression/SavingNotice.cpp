@@ -1,13 +1,19 @@
 #include "game/progression/SavingNotice.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/race/ui/RaceScreenLayout.h"
 
 namespace game {
 
@@ -24,6 +30,36 @@ void SavingNotice::update() {
         if (message->text != text) message->text = text;
     }
     if (strip && strip->activeSelf() != show) strip->setActive(show);
+    if (show) place();
+}
+
+void SavingNotice::keepClearOf(RaceScreenLayout* layout) {
+    raceLayout = layout;
+}
+
+void SavingNotice::place() {
+    auto* rt = strip ? strip->getComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rt) return;
+    float height = kHeight;
+    auto* layout = raceLayout.get();
+    if (layout && layout->gameObject().activeInHierarchy()) {
+        // the lowest control's lower edge, in screen pixels (y down)
+        float lowest = 0;
+        for (auto* item : layout->items)
+            if (item && item->gameObject().activeInHierarchy())
+                for (auto& c : item->screenCorners()) lowest = std::max(lowest, c.y);
+        auto* canvas = gameObject().getComponent<engine::ui::Canvas>();
+        const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+        if (lowest > 0 && scale > 0)
+            height = std::clamp((static_cast<float>(engine::Screen::height()) - lowest) / scale - 2, 10.0f,
+                                kHeight);
+    }
+    if (rt->sizeDelta.y != height) rt->sizeDelta.y = height;
+    if (message) {
+        message->fontSize = static_cast<int>(std::min(18.0f, std::round(height * 0.72f)));
+        if (auto* m = message->gameObject().getComponent<engine::ui::RectTransform>())
+            m->sizeDelta.y = height - 2;
+    }
 }
 
 SavingNotice* SavingNotice::install() {

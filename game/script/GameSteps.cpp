@@ -14,10 +14,12 @@
 #include "game/ai/AIPerformanceTables.h"
 #include "game/ai/RaceOpponents.h"
 #include "game/core/Enums.h"
+#include "game/data/CarRecords.h"
 #include "game/data/GameData.h"
 #include "game/data/GameProgress.h"
 #include "game/data/SaveManager.h"
 #include "game/data/WorldContainer.h"
+#include "game/data/WorldRecords.h"
 #include "game/garage/GarageScene.h"
 #include "game/menu/MenuScenes.h"
 #include "game/progression/GameOverManager.h"
@@ -27,6 +29,7 @@
 #include "game/race/RaceSession.h"
 #include "game/race/TrackContent.h"
 #include "game/race/TrackScene.h"
+#include "game/script/MenuAidSteps.h"
 #include "game/services/MyVideoAds.h"
 #include "game/services/Services.h"
 #include "game/settings/AudioManager.h"
@@ -447,11 +450,33 @@ bool starsStep(StepContext& c) {
     return true;
 }
 
+// A developer switch: the stored profile as the version before this one left it (the last world
+// and the last car not in it yet); the next start-up merges them and the menu lists them once.
+bool updatedStep(StepContext& c) {
+    if (!c.args.empty() || !c.options.empty()) return c.fail("usage: updated");
+    auto* progress = GameProgress::Instance();
+    if (!progress || !progress->Data().WorldJson() || !progress->Data().CarJson())
+        return c.fail("updated: no stored profile here (run the start-up first)");
+    auto& d = progress->Data();
+    auto worlds = AllWorldsClassForJson::fromJson(*d.WorldJson());
+    auto cars = CarsAllData::fromJson(*d.CarJson());
+    if (worlds.wrlds.size() < 2 || cars.cars.size() < 2) return c.fail("updated: too few worlds or cars");
+    worlds.wrlds.pop_back();
+    cars.cars.pop_back();
+    d.setWorldJson(worlds.toJson());
+    d.setCarJson(cars.toJson());
+    d.setVersion("0.0.0");
+    progress->SaveToDisk();
+    return true;
+}
+
 }  // namespace
 
 void addGameSteps(ScriptRunner& runner) {
+    addMenuAidSteps(runner);
     runner.addStep("old-user", "old-user 0|1", oldUserStep);
     runner.addStep("stars", "stars N|all", starsStep);
+    runner.addStep("updated", "updated", updatedStep);
     runner.addStep("race-options", "race-options [autopilot|no-autopilot] [seed=N] [gate-time-scale=F]",
                    raceOptionsStep);
     runner.addStep("expect-profile",

@@ -24,7 +24,8 @@ class RewardedVideoBridge final : public engine::services::RewardedAdProvider {
     bool isRewardedReady(const std::string&) const override {
         return MyVideoAds::instance && MyVideoAds::instance->isRewardedReadyForGameover();
     }
-    void showRewarded(const std::string&, std::function<void(engine::services::RewardedResult)> done) override {
+    void showRewarded(const std::string&,
+                      std::function<void(engine::services::RewardedResult)> done) override {
         if (!MyVideoAds::instance) {
             if (done) done(engine::services::RewardedResult::NotShown);
             return;

@@ -88,9 +88,9 @@ bool OgreBackend::init(const WindowOptions& options, std::string& error) {
         overlay_->setQueryFlags(0);
         scene_->getRootSceneNode()->attachObject(overlay_);
 
-        // the sky: a dome round the camera, drawn first, graded from the horizon up
+        // the sky: a dome round the camera, graded from the horizon up, drawn behind the opaque scene
         sky_ = scene_->createManualObject("gaterush:sky");
-        sky_->setRenderQueueGroup(Ogre::RENDER_QUEUE_SKIES_EARLY);
+        sky_->setRenderQueueGroup(kSkyQueue);
         sky_->setVisibilityFlags(kSkyMask);
         sky_->setCastShadows(false);
         sky_->setQueryFlags(0);

@@ -24,6 +24,12 @@ constexpr Ogre::uint32 kSceneMask = 0x1;
 constexpr Ogre::uint32 kSkyMask = 0x2;
 constexpr Ogre::uint32 kOverlayMask = 0x80000000u;
 
+// Draw order: the opaque scene, then the sky dome where nothing covered it (every pixel the scene
+// drew is rejected by the depth test before the sky's texture is read), then what blends over both.
+constexpr Ogre::uint8 kOpaqueQueue = Ogre::RENDER_QUEUE_MAIN;
+constexpr Ogre::uint8 kSkyQueue = Ogre::RENDER_QUEUE_6;
+constexpr Ogre::uint8 kBlendedQueue = Ogre::RENDER_QUEUE_7;
+
 // Materials asked for by the RT shader scheme get their shader-based technique made on demand.
 class ShaderResolver : public Ogre::MaterialManager::Listener {
   public:
@@ -86,6 +92,8 @@ struct RendererEntry : Tracked<MeshRenderer> {
     std::vector<Ogre::MaterialPtr> materials;
     unsigned transformVersion = ~0u;
     bool castShadows = true;
+    bool blended = false;  // drawn after the sky
+    int queueOffset = 0;   // the material's queue past the first of its kind
 };
 struct ParticleEntry : Tracked<ParticleSystem> {
     Ogre::BillboardSet* set = nullptr;

@@ -256,6 +256,76 @@ Ogre::MaterialPtr OgreMaterials::overlay(const std::string& texture) {
     return mat;
 }
 
+namespace {
+// The sky dome's own shaders: the picture, unlit and unfogged, at the far plane's depth wherever the
+// dome is, so every mesh the camera sees stands in front of it (a dome of any radius would hide
+// far meshes towards the screen's corners, where the far plane is farther than straight ahead).
+const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 worldViewProj;
+in vec4 vertex;
+in vec4 uv0;
+out vec2 uv;
+void main() {
+    gl_Position = worldViewProj * vertex;
+    gl_Position.z = gl_Position.w * 0.999999;
+    uv = uv0.xy;
+}
+)";
+const char* const kSkyFragment = R"(#version 330 core
+uniform sampler2D picture;
+in vec2 uv;
+out vec4 fragColour;
+void main() {
+    fragColour = vec4(texture(picture, uv).rgb, 1.0);
+}
+)";
+
+Ogre::HighLevelGpuProgramPtr skyProgram(const char* name, Ogre::GpuProgramType type, const char* source) {
+    auto& mgr = Ogre::HighLevelGpuProgramManager::getSingleton();
+    if (auto existing = mgr.getByName(name, kGroup)) return existing;
+    auto prog = mgr.createProgram(name, kGroup, "glsl", type);
+    prog->setSource(source);
+    prog->load();
+    return prog;
+}
+}  // namespace
+
+Ogre::MaterialPtr OgreMaterials::sky(const std::string& texture) {
+    std::string key = "sky:" + texture;
+    auto& f = fixed_[key];
+    auto& mat = f.material;
+    f.texture = texture;
+    if (mat) {
+        textures_.get(texture);  // redrawn when the sky settings change
+        return mat;
+    }
+    mat = Ogre::MaterialManager::getSingleton().create(key, kGroup);
+    auto* tech = mat->getTechnique(0);
+    // written by hand, so the shader generator's scheme takes it as it is
+    tech->setSchemeName(Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
+    auto* pass = tech->getPass(0);
+    pass->setLightingEnabled(false);
+    pass->setDepthCheckEnabled(true);
+    pass->setDepthFunction(Ogre::CMPF_LESS_EQUAL);
+    pass->setDepthWriteEnabled(false);
+    pass->setCullingMode(Ogre::CULL_NONE);
+    pass->setFog(true, Ogre::FOG_NONE);
+    mat->setReceiveShadows(false);
+    pass->setVertexProgram(skyProgram("gaterush:sky:vs", Ogre::GPT_VERTEX_PROGRAM, kSkyVertex)->getName(),
+                           true);
+    pass->setFragmentProgram(
+        skyProgram("gaterush:sky:fs", Ogre::GPT_FRAGMENT_PROGRAM, kSkyFragment)->getName(), true);
+    pass->getVertexProgramParameters()->setNamedAutoConstant(
+        "worldViewProj", Ogre::GpuProgramParameters::ACT_WORLDVIEWPROJ_MATRIX);
+    pass->getFragmentProgramParameters()->setNamedConstant("picture", 0);
+    auto* t = addStage(*pass, textures_.get(texture));
+    // the picture is magnified everywhere on screen: no mip levels to pick from
+    t->setTextureFiltering(Ogre::FO_LINEAR, Ogre::FO_LINEAR, Ogre::FO_NONE);
+    t->setTextureAddressingMode(Ogre::TAM_WRAP, Ogre::TAM_CLAMP, Ogre::TAM_CLAMP);
+    mat->load();
+    return mat;
+}
+
 Ogre::MaterialPtr OgreMaterials::fallback() {
     static const auto def = std::make_shared<Material>("Default");
     return get(def, MaterialContext{});

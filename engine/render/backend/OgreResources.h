@@ -54,6 +54,9 @@ class OgreMaterials {
     // Unlit, alpha-blended materials for particles and the 2D overlay.
     Ogre::MaterialPtr particle(const std::string& texture, bool additive);
     Ogre::MaterialPtr overlay(const std::string& texture);
+    // The sky dome's: unlit and unfogged like the overlay, but depth-tested, so the dome drawn
+    // after the opaque scene shades only the pixels nothing else covers.
+    Ogre::MaterialPtr sky(const std::string& texture);
     Ogre::MaterialPtr fallback();
     // Forgets materials whose engine material is gone.
     void prune();

@@ -1,6 +1,8 @@
 // The OGRE backend reading the scene each frame: cameras into viewports, lights, mesh renderers
 // into manual objects, particle systems into billboards, and the 2D overlay.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -231,8 +233,28 @@ void OgreBackend::buildMesh(RendererEntry& e, const MeshRenderer& r, const Mesh&
     (void)r;
 }
 
+namespace {
+// Within a render-queue group OGRE draws lower priorities first. Opaque meshes go by their
+// material's queue (the ground sheet asks to come after what stands on it), then nearest first:
+// what a near mesh covers is rejected by the depth test before it is shaded, and a software
+// rasteriser pays for every shaded pixel. Blended meshes keep their queue order only; OGRE sorts
+// them back to front itself.
+constexpr int kQueueSteps = 64;
+constexpr int kDistanceSteps = 48;
+
+Ogre::ushort drawPriority(const RendererEntry& e, const Ogre::Vector3& eye, bool blended) {
+    if (blended) return static_cast<Ogre::ushort>(e.queueOffset);
+    const Ogre::AxisAlignedBox& box = e.object->getWorldBoundingBox(true);
+    const float d = box.isFinite() ? box.distance(eye) : 0.0f;  // 0 inside the box
+    const int step = std::min(kDistanceSteps - 1, static_cast<int>(4 * std::log2(1 + d)));
+    return static_cast<Ogre::ushort>(e.queueOffset * kDistanceSteps + step);
+}
+}  // namespace
+
 void OgreBackend::syncRenderers(Renderer::Stats& stats) {
     stats.drawnRenderers = 0;
+    const Camera* mainCam = Camera::main();
+    const Ogre::Vector3 eye = mainCam ? toOgre(mainCam->transform().position()) : Ogre::Vector3::ZERO;
     MaterialContext ctx;
     ctx.reflections = reflections_;
     for (auto* r : RenderRegistry::renderers()) {
@@ -268,12 +290,25 @@ void OgreBackend::syncRenderers(Renderer::Stats& stats) {
             e.mesh = r->mesh;
             e.meshVersion = r->mesh->version;
         }
-        e.object->setCastShadows(r->castShadows);
-        e.object->setRenderingDistance(std::max(0.0f, r->drawDistance));
+        if (matsChanged || meshChanged) {
+            e.blended = std::any_of(e.materials.begin(), e.materials.end(),
+                                    [](const Ogre::MaterialPtr& m) { return m && m->isTransparent(); });
+            e.queueOffset = 0;  // the engine material's queue, counted from its kind's first
+            int lowest = e.blended ? Material::QueueOverlay : Material::QueueTransparent;
+            for (auto& m : r->materials)
+                if (m) lowest = std::min(lowest, m->renderQueue);
+            e.queueOffset =
+                std::clamp(lowest - (e.blended ? Material::QueueTransparent : Material::QueueGeometry), 0,
+                           kQueueSteps - 1);
+        }
         if (e.transformVersion != r->transform().version()) {
             placeNode(e.node, r->transform(), true);
             e.transformVersion = r->transform().version();
         }
+        e.object->setRenderQueueGroupAndPriority(e.blended ? kBlendedQueue : kOpaqueQueue,
+                                                 drawPriority(e, eye, e.blended));
+        e.object->setCastShadows(r->castShadows);
+        e.object->setRenderingDistance(std::max(0.0f, r->drawDistance));
         ++stats.drawnRenderers;
     }
     sweep(renderers_, [&](RendererEntry& e) {
@@ -299,6 +334,7 @@ void OgreBackend::syncParticles(Renderer::Stats& stats) {
             e.set->setVisibilityFlags(kSceneMask);
             e.set->setCastShadows(false);
             e.set->setSortingEnabled(!additive);
+            e.set->setRenderQueueGroupAndPriority(kBlendedQueue, 0);  // sorted with the blended meshes
             e.node = scene_->getRootSceneNode()->createChildSceneNode();
             e.node->attachObject(e.set);
             e.life = ps->lifeToken();
@@ -334,11 +370,12 @@ void OgreBackend::syncParticles(Renderer::Stats& stats) {
 
 void OgreBackend::syncSky(const Camera* cam) {
     // the picture carries the gradient, the sun and the clouds; the dome only places it
-    const std::string skyTex = builtin::skyTexture();
+    // (asked for every frame: that re-uploads the picture when a scene sets another sky)
+    const Ogre::MaterialPtr skyMat = materials_->sky(builtin::skyTexture());
     if (!skyBuilt_) {
         skyBuilt_ = true;
         sky_->clear();
-        sky_->begin(materials_->overlay(skyTex)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
+        sky_->begin(skyMat->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
         // rings from below the horizon (so a pitched-down view never shows the clear colour) to the top
         const int rings = 16, segments = 48;
         const float lowest = builtin::SkyLowestElevation;
@@ -346,7 +383,10 @@ void OgreBackend::syncSky(const Camera* cam) {
             float elev = lowest + (1.5707963f - lowest) * r / rings;
             for (int s = 0; s <= segments; ++s) {
                 float az = 6.2831853f * s / segments;
-                sky_->position(std::cos(elev) * std::cos(az), std::sin(elev), std::cos(elev) * std::sin(az));
+                // the picture's directions are the game's (left-handed): its sun stands where the light comes
+                // from
+                sky_->position(toOgre(
+                    vec3(std::cos(elev) * std::cos(az), std::sin(elev), std::cos(elev) * std::sin(az))));
                 sky_->colour(Ogre::ColourValue::White);
                 sky_->textureCoord(float(s) / segments, 1.0f - float(r) / rings);
             }
@@ -362,7 +402,8 @@ void OgreBackend::syncSky(const Camera* cam) {
     }
     if (!cam) return;
     skyNode_->setPosition(toOgre(cam->transform().position()));
-    float r = std::max(1.0f, cam->farClipPlane * 0.5f);  // inside the far plane
+    float r =
+        std::max(1.0f, cam->farClipPlane * 0.5f);  // inside the far plane; its shader pins its depth there
     skyNode_->setScale(r, r, r);
 }
 

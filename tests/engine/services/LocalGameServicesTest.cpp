@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/services/GameServicesScreens.h"
 #include "engine/services/LocalGameServices.h"
+#include "engine/services/ProfilePicture.h"
 #include "engine/ui/Text.h"
 #include "tests/support/EngineFixture.h"
 
@@ -137,7 +138,7 @@ TEST_F(LocalServicesTest, TheServiceScreensListBoardsAndAchievements) {
     ASSERT_TRUE(signIn(s));
     s.reportScore("track", 83456);
     s.showLeaderboardUI({});
-    auto* row = engine::GameObject::find("GameServicesUI/Leaderboards/Board1/Row0");
+    auto* row = engine::GameObject::find("GameServicesUI/Leaderboards/BoardsView/Boards/Board1/Row0");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->getComponent<engine::ui::Text>()->text, "1. You   01:23.456");
     s.incrementAchievement("races", 2);
@@ -147,6 +148,26 @@ TEST_F(LocalServicesTest, TheServiceScreensListBoardsAndAchievements) {
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->getComponent<engine::ui::Text>()->text, "2 / 3");
     EXPECT_EQ(engine::GameObject::find("GameServicesUI/Leaderboards"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's name and picture come with the sign-in and go with the sign-out.
+TEST_F(LocalServicesTest, SignedInPlayerHasANameAndA96PixelPicture) {
+    LocalGameServices s(config("Ada Lovelace"));
+    EXPECT_EQ(s.playerName(), "");
+    EXPECT_EQ(s.profilePicture(), nullptr);
+    ASSERT_TRUE(signIn(s));
+    EXPECT_EQ(s.playerName(), "Ada Lovelace");
+    auto picture = s.profilePicture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 96);
+    EXPECT_EQ(picture->height, 96);
+    EXPECT_EQ(picture->rgba, makeProfilePicture("Ada Lovelace", 96)->rgba);
+    s.signOut();
+    EXPECT_EQ(s.profilePicture(), nullptr);
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST_F(DoubleCoin, EveryEndOfTheVideoKeepsWhatThePlayerEarned) {
         {"closed early", RewardedResult::Skipped, true, 1, false, ""},
         {"could not be shown, another is ready", RewardedResult::NotShown, true, 1, true,
          DoubleCoinNotice::kTryAgain},
-        {"could not be shown, none left", RewardedResult::NotShown, false, 1, false, DoubleCoinNotice::kNoVideo},
+        {"could not be shown, none left", RewardedResult::NotShown, false, 1, false,
+         DoubleCoinNotice::kNoVideo},
     };
     startPlayer();
     for (auto& c : cases) {

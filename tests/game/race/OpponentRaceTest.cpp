@@ -170,7 +170,8 @@ TEST_F(OpponentRace, AIRacePlacesFollowTheCheckpointsWithStableTies) {
 
 // The grid before checkpoint 0 (at z = 0): the player on pole, the AI cars in pairs behind.
 TEST_F(OpponentRace, AIRaceStartsInTheGridOrderAndCheckpointZeroGoesToWhoGetsThereFirst) {
-    start(GameTypes::AIRace, 4, {{0, 0, -75}, {-3.5f, 0, -85}, {3.5f, 0, -85}, {-3.5f, 0, -98}, {3.5f, 0, -98}});
+    start(GameTypes::AIRace, 4,
+          {{0, 0, -75}, {-3.5f, 0, -85}, {3.5f, 0, -85}, {-3.5f, 0, -98}, {3.5f, 0, -98}});
     EXPECT_EQ(place(), "1/5") << "on pole from the first frame";
     EXPECT_EQ(race.controller->GetPlayerPosition(), 1);
     EXPECT_EQ(race.aiRaceManager->carRanking.begin()->first, player);

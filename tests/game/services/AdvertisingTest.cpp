@@ -101,8 +101,8 @@ TEST_F(AdvertisingTest, EveryRewardedRequestHearsHowItEndedOnce) {
     ads->OnShowComplete(MyVideoAds::rewardedPlacement, engine::services::ShowCompletionState::Unknown);
     run(1.0f);
     ads->OnShowFailure("video2018", "an interstitial's failure is not ours");
-    EXPECT_EQ(heard, (std::vector<Result>{Result::NotShown, Result::NotShown, Result::Watched,
-                                          Result::NotShown}));
+    EXPECT_EQ(heard,
+              (std::vector<Result>{Result::NotShown, Result::NotShown, Result::Watched, Result::NotShown}));
 }
 
 TEST_F(AdvertisingTest, InterstitialsFollowTheirChances) {

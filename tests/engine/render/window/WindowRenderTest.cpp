@@ -1,6 +1,7 @@
 // Draws small scenes through the OGRE backend (under Xvfb) and checks the pictures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Screen.h"
@@ -186,6 +187,65 @@ TEST_F(WindowRenderTest, BadSubMeshesAreSkippedAndMaterialsStayWithTheirSubMesh)
     std::swap(r->materials[0], r->materials[1]);
     render();
     EXPECT_GT(pixel(frame, 640, 360).b, 0.8f);
+}
+
+// The sky dome is drawn after the opaque scene and before what blends: far geometry the camera
+// still sees stays in front of it, and a see-through mesh shows over it. A new scene's sky shows.
+TEST_F(WindowRenderTest, TheSkyFillsOnlyWhatTheSceneLeavesAndBlendedMeshesShowOverIt) {
+    loadScene("Red sky", [](Scene&) {
+        GameObject::create("Cam")->addComponent<Camera>()->clearFlags = Camera::ClearFlags::Skybox;
+        RenderSettings::state().skyColor = RenderSettings::state().skyHorizonColor =
+            vec4(0.9f, 0.1f, 0.1f, 1);
+        RenderSettings::state().cloudCover = 0;
+        RenderSettings::state().sunDirection = glm::normalize(vec3(0, 0.3f, 1));  // ahead (+Z), a bit up
+    });
+    render();
+    EXPECT_GT(pixel(frame, 640, 600).r, 0.6f);
+    EXPECT_LT(pixel(frame, 640, 600).g, 0.3f);
+    // 0.3 up over 1 ahead, with 30 degrees from the middle to the top edge
+    EXPECT_GT(pixel(frame, 640, 360 - int(0.3f / std::tan(glm::radians(30.0f)) * 360)).g, 0.9f)
+        << "the sun's disc is where the settings put it";
+    loadScene("Sky", [](Scene&) {
+        auto* cam = GameObject::create("Cam");
+        auto* c = cam->addComponent<Camera>();
+        c->clearFlags = Camera::ClearFlags::Skybox;
+        c->farClipPlane = 1000;
+        c->fieldOfView = 60;
+        RenderSettings::state().skyColor = vec4(0.1f, 0.3f, 0.9f, 1);
+        RenderSettings::state().skyHorizonColor = vec4(0.1f, 0.3f, 0.9f, 1);
+        RenderSettings::state().cloudCover = 0;
+        RenderSettings::state().sunDirection = vec3(0, 0.2f, -1);  // behind the camera
+        auto red = std::make_shared<Material>("far red", shaders::Unlit);
+        red->color = vec4(1, 0, 0, 1);
+        // 900 m away, 3/4 of the way from the centre to the screen's right edge
+        addBox("Far", vec3(900 * 0.75f * std::tan(glm::radians(30.0f)) * 16 / 9, 0, 900), vec3(40), red);
+        // a later queue than the default opaque one, half hidden behind a nearer box
+        auto green = std::make_shared<Material>("late green", shaders::Unlit);
+        green->color = vec4(0, 1, 0, 1);
+        green->renderQueue = Material::QueueGeometry + 1;
+        addBox("Late", vec3(0, 0, 20), vec3(4, 4, 1), green);
+        auto white = std::make_shared<Material>("near white", shaders::Unlit);
+        white->color = vec4(1, 1, 1, 1);
+        addBox("Near", vec3(2, 0, 10), vec3(1, 1, 1), white);
+        auto tint = std::make_shared<Material>("tint", shaders::Transparent);
+        tint->color = vec4(1, 1, 0, 0.5f);
+        addBox("Glass", vec3(-6, 0, 10), vec3(1, 1, 0.1f), tint);
+    });
+    render();
+    vec3 far = pixel(frame, 640 + 480, 360);
+    EXPECT_GT(far.r, 0.8f) << "a mesh 900 m away (inside the far plane) is drawn over the sky";
+    EXPECT_LT(far.b, 0.2f);
+    vec3 sky = pixel(frame, 640, 100);
+    EXPECT_GT(sky.b, 0.6f) << "the sky fills the rest";
+    EXPECT_LT(sky.r, 0.3f);
+    vec3 late = pixel(frame, 640 - 60, 360), near = pixel(frame, 640 + 60, 360);
+    EXPECT_GT(late.g, 0.8f);
+    EXPECT_LT(late.r, 0.2f);
+    EXPECT_GT(near.r, 0.9f) << "the nearer box hides the later-queue mesh behind it";
+    EXPECT_GT(near.b, 0.9f);
+    vec3 glass = pixel(frame, 640 - int(6 / (10 * std::tan(glm::radians(30.0f))) * 360), 360);
+    EXPECT_GT(glass.r, 0.4f) << "the see-through mesh tints the sky behind it";
+    EXPECT_GT(glass.b, 0.3f);
 }
 
 TEST_F(WindowRenderTest, ASceneWithoutShadowCastingLightsIsLitNotBlack) {
