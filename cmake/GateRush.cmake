@@ -29,7 +29,8 @@ function(gaterush_backend name dir)
   set_property(GLOBAL APPEND PROPERTY GATERUSH_BACKENDS ${name})
 endfunction()
 
-# gaterush_test(NAME folder/ DEPS ...): one gtest binary from every .cpp in a tests/ folder.
+# gaterush_test(NAME folder/ DEPS ...): one gtest binary from every .cpp in a tests/ folder. The
+# all-tracks race cases take a minute alone and several on a loaded machine, hence the long limit.
 function(gaterush_test name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -39,7 +40,7 @@ function(gaterush_test name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE GATERUSH_CONTENT_DIR="${GATERUSH_CONTENT_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
 
 # gaterush_window_test(NAME...): tests that open a window under Xvfb take turns (xvfb-run -a can hand
