@@ -219,7 +219,8 @@ engine::GameObject* buildMapScreen(engine::GameObject* canvas, SwitchScreens* sc
     auto* nb = ui::makePanel(s, "NewWorld", anchor::Top, {0, -176}, {200, 36}, {0.85f, 0.1f, 0.1f, 1});
     ui::addLabel(&nb->gameObject(), "NEW WORLD", 24, hud::White);
     wm->newWorldBadge = &nb->gameObject();
-    wm->trackButtonsContainer = &ui::makeRect(s, "TrackButtons", {0, -50}, {1200, 280})->gameObject();
+    // the row stays clear of the world arrows at the 1280-unit width
+    wm->trackButtonsContainer = &ui::makeRect(s, "TrackButtons", {0, -50}, {1060, 280})->gameObject();
     auto* lock = ui::makePanel(s, "LockPanel", anchor::Center, {0, -50}, {760, 280}, {0, 0, 0, 0.8f});
     wm->lockPanel = &lock->gameObject();
     ui::makeLabel(wm->lockPanel, "Title", "LOCKED", anchor::Top, {0, -20}, {700, 70}, 54, hud::Red,

@@ -103,7 +103,7 @@ void WorldManager::CreateTrackButtons() {
     namespace anchor = engine::ui::anchor;
     const World& world = worldContainer[static_cast<std::size_t>(activeWorldIndex)];
     const int n = static_cast<int>(world.trackContainer.size());
-    const float w = 360, gap = 30;
+    const float w = 330, gap = 30;
     for (int i = 0; i < n; ++i) {
         const Track& track = world.trackContainer[static_cast<std::size_t>(i)];
         const float x = (static_cast<float>(i) - static_cast<float>(n - 1) / 2.0f) * (w + gap);
