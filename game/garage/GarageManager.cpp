@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResetHook.h"
 #include "engine/services/UrlOpener.h"
 #include "game/core/Settings.h"
 #include "game/data/GooglePlayManager.h"
@@ -36,12 +37,8 @@ void GarageManager::awake() {
 
 std::function<void()>& GarageManager::clickSound() {
     static std::function<void()> hook;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Engine::addResetFunction([] { hook = nullptr; });
-    }
-    return hook;
+    static auto& held = engine::clearedOnReset(hook);
+    return held;
 }
 
 void GarageManager::rateApp() {

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/ResetHook.h"
 #include "engine/core/Scene.h"
 #include "game/core/Numbers.h"
 #include "game/core/Strings.h"
@@ -106,12 +107,8 @@ void CoinManager::GameOverTotalCoinTextCounter(float value, engine::ui::Text& te
 
 std::function<void(bool)>& CoinManager::digitalLoadingSound() {
     static std::function<void(bool)> hook;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Engine::addResetFunction([] { hook = nullptr; });
-    }
-    return hook;
+    static auto& held = engine::clearedOnReset(hook);
+    return held;
 }
 
 engine::Routine CoinManager::GameOverCoinAnimation(TextCounterAnimation& totalCounter,

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResetHook.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManagerAnimations.h"
@@ -89,12 +90,8 @@ std::function<void(bool)>& LevelSystem::digitalLoadingSound() {
 
 std::function<void()>& LevelSystem::whooshSound() {
     static std::function<void()> hook;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::Engine::addResetFunction([] { hook = nullptr; });
-    }
-    return hook;
+    static auto& held = engine::clearedOnReset(hook);
+    return held;
 }
 
 void LevelSystem::StartXpAnimations(const std::map<int, std::vector<FromTo>>& fromToArrayDict) {
