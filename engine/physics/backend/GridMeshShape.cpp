@@ -47,7 +47,6 @@ bool nearColumn(const btVector3* v, float x, float z, float size) {
 }  // namespace
 
 void GridMeshShape::build() const {
-    built_ = true;
     bvh_ = const_cast<GridMeshShape*>(this)->getOptimizedBvh();
     if (!bvh_ || !const_cast<btOptimizedBvh*>(bvh_)->isQuantized()) return;
     auto& nodes = const_cast<btOptimizedBvh*>(bvh_)->getQuantizedNodeArray();
@@ -190,7 +189,6 @@ bool GridMeshShape::gather(const btVector3& mn, const btVector3& mx, const int*&
 
 void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                         const btVector3& aabbMax) const {
-    if (!built_) build();
     const int *begin, *end;
     if (!usable_ || depth_ > 0 || treeQueries || !gather(aabbMin, aabbMax, begin, end)) {
         btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
@@ -212,7 +210,6 @@ void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
 }
 
 void GridMeshShape::raycast(btTriangleCallback* callback, const btVector3& from, const btVector3& to) {
-    if (!built_) build();
     btVector3 mn = from, mx = from;
     mn.setMin(to);
     mx.setMax(to);

@@ -18,7 +18,9 @@ ATTRIBUTE_ALIGNED16(class) GridMeshShape : public btBvhTriangleMeshShape {
   public:
     BT_DECLARE_ALIGNED_ALLOCATOR();
 
-    explicit GridMeshShape(btStridingMeshInterface * mesh) : btBvhTriangleMeshShape(mesh, true) {}
+    // The columns are built with the shape (when the scene's colliders come in), not at a query
+    // in the middle of a race.
+    explicit GridMeshShape(btStridingMeshInterface * mesh) : btBvhTriangleMeshShape(mesh, true) { build(); }
 
     void processAllTriangles(btTriangleCallback * callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
@@ -41,7 +43,7 @@ ATTRIBUTE_ALIGNED16(class) GridMeshShape : public btBvhTriangleMeshShape {
                l.qmin[2] <= qmax[2] && l.qmax[2] >= qmin[2];
     }
 
-    mutable bool built_ = false, usable_ = false;
+    mutable bool usable_ = false;
     mutable int depth_ = 0;  // a callback that queries again gets the tree walk
     mutable const btOptimizedBvh* bvh_ = nullptr;
     mutable std::vector<Leaf> leaves_;  // in walk order
