@@ -103,11 +103,17 @@ void rayTestMesh(const btTransform& fromT, const btTransform& toT, const btColli
         }
     };
     const btTransform& frame = o->getWorldTransform();
-    const btTransform toLocal = frame.inverse();
+    const btTransform& toLocal = mesh.toLocal(*o);
     const btVector3 a = toLocal * fromT.getOrigin(), b = toLocal * toT.getOrigin();
+    const int *begin, *end;
+    const bool columns = mesh.rayLeaves(a, b, begin, end);
+    if (columns && begin == end) return;  // no triangle near the ray
     Report report(a, b, cb, o, frame);
     report.m_hitFraction = cb.m_closestHitFraction;
-    mesh.raycast(&report, a, b);
+    if (columns)
+        mesh.raycastLeaves(&report, a, b, begin, end);
+    else
+        mesh.performRaycast(&report, a, b);
 }
 
 void rayTestOne(const btTransform& fromT, const btTransform& toT, const btCollisionObject* o,
