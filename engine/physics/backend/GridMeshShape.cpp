@@ -89,6 +89,20 @@ void GridMeshShape::build() const {
         leaves_.push_back(l);
     }
     if (leaves_.empty()) return;
+    // the ray test takes a point in a triangle's plane up to 1e-4 of the triangle's height beyond
+    // each edge, which near a corner is up to 1e-4 of the two edges there together: within 2e-4
+    // of the longest edge, and along an axis only as far as the plane lets it go
+    hitReach_.setValue(0, 0, 0);
+    for (const Leaf& l : leaves_) {
+        float longest = 0;
+        for (int j = 0; j < 3; ++j) longest = std::max(longest, (l.v[(j + 1) % 3] - l.v[j]).length());
+        const btVector3 n = (l.v[1] - l.v[0]).cross(l.v[2] - l.v[0]);
+        const float n2 = n.length2();
+        for (int k = 0; k < 3; ++k) {
+            const float along = n2 > 0 ? std::sqrt(std::max(0.0f, 1.0f - n[k] * n[k] / n2)) : 1.0f;
+            hitReach_[k] = std::max(hitReach_[k], 2.5e-4f * longest * std::min(1.0f, along + 1e-3f));
+        }
+    }
 
     float x1 = -BT_LARGE_FLOAT, z1 = -BT_LARGE_FLOAT;
     x0_ = z0_ = BT_LARGE_FLOAT;

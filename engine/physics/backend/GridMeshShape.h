@@ -20,7 +20,9 @@ ATTRIBUTE_ALIGNED16(class) GridMeshShape : public btBvhTriangleMeshShape {
 
     // The columns are built with the shape (when the scene's colliders come in), not at a query
     // in the middle of a race.
-    explicit GridMeshShape(btStridingMeshInterface * mesh) : btBvhTriangleMeshShape(mesh, true) { build(); }
+    explicit GridMeshShape(btStridingMeshInterface * mesh) : btBvhTriangleMeshShape(mesh, true) {
+        build();
+    }
 
     void processAllTriangles(btTriangleCallback * callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
@@ -42,6 +44,13 @@ ATTRIBUTE_ALIGNED16(class) GridMeshShape : public btBvhTriangleMeshShape {
         return toLocal_;
     }
 
+    // How far outside its triangles along each axis of its frame the mesh's ray test can find a
+    // hit (the triangle test's edge tolerance, with room for rounding); unbounded when the
+    // mesh's data is not plain.
+    const btVector3& hitReach() const {
+        return hitReach_;
+    }
+
   private:
     struct Leaf {
         btVector3 v[3];
@@ -59,6 +68,7 @@ ATTRIBUTE_ALIGNED16(class) GridMeshShape : public btBvhTriangleMeshShape {
     }
 
     mutable bool usable_ = false;
+    mutable btVector3 hitReach_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
     mutable int depth_ = 0;  // a callback that queries again gets the tree walk
     mutable const btOptimizedBvh* bvh_ = nullptr;
     mutable std::vector<Leaf> leaves_;  // in walk order

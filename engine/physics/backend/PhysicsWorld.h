@@ -135,7 +135,14 @@ class PhysicsWorld {
     // instead of by Bullet's iterative convex cast, which costs a wheel ray's worth for each, and
     // the static objects near the ray taken from a grid instead of the broadphase tree.
     void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const;
-    // The same against the given objects only (already gathered by an overlap query).
+    // Each object whose box in the broadphase meets [mn, mx] and that `keep` keeps, as the
+    // broadphase's box test finds them and in its order, with the static objects taken from the
+    // ray grid.
+    using ObjectFilter = bool (*)(const btCollisionObject*, const void* context);
+    void objectsInBox(const btVector3& mn, const btVector3& mx, std::vector<const btCollisionObject*>& out,
+                      ObjectFilter keep = nullptr, const void* context = nullptr) const;
+    // The same against the given objects only (gathered and filtered by the caller: the
+    // callback's needsCollision is not asked again).
     static void rayTestObjects(const btVector3& from, const btVector3& to,
                                const std::vector<const btCollisionObject*>& objects,
                                btCollisionWorld::RayResultCallback& cb);
@@ -188,6 +195,14 @@ class PhysicsWorld {
     std::unordered_map<const Transform*, std::vector<physics_detail::ColliderState*>> staticByTransform_;
     mutable physics_detail::StaticRayGrid staticRays_;
     mutable std::vector<const btCollisionObject*> rayObjects_;
+    struct BoxEntry {
+        bool fixed;
+        std::uint64_t path;
+        const btCollisionObject* object;
+    };
+    mutable std::vector<BoxEntry> boxOrder_;
+    void objectsInBoxByTree(const btVector3& mn, const btVector3& mx,
+                            std::vector<const btCollisionObject*>& out) const;
     bool bodiesDirty_ = true;
     long staticAddedAt_ = -1;  // step the last static objects came in; their broadphase tree is rebuilt
 
