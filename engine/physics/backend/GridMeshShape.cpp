@@ -159,11 +159,10 @@ void GridMeshShape::build() const {
     usable_ = true;
 }
 
-bool GridMeshShape::gather(const btVector3& mn, const btVector3& mx, const int*& begin,
-                           const int*& end) const {
-    begin = end = nullptr;
+bool GridMeshShape::columns(const btVector3& mn, const btVector3& mx, int& ix0, int& ix1, int& iz0,
+                            int& iz1) const {
     const float lx = mn.x() - pad_, hx = mx.x() + pad_, lz = mn.z() - pad_, hz = mx.z() + pad_;
-    if (hx < x0_ || hz < z0_ || lx > xEnd_ || lz > zEnd_) return true;  // beside it
+    if (hx < x0_ || hz < z0_ || lx > xEnd_ || lz > zEnd_) return false;  // beside it
     // clamped to the edge columns first, then floored by truncation (std::floor is a library
     // call here); not a number ends in the first column
     auto column = [this](float v, float origin, float last) {
@@ -172,8 +171,18 @@ bool GridMeshShape::gather(const btVector3& mn, const btVector3& mx, const int*&
         return static_cast<int>(f < last ? f : last);
     };
     const float lastX = static_cast<float>(nx_ - 1), lastZ = static_cast<float>(nz_ - 1);
-    const int ix0 = column(lx, x0_, lastX), ix1 = column(hx, x0_, lastX);
-    const int iz0 = column(lz, z0_, lastZ), iz1 = column(hz, z0_, lastZ);
+    ix0 = column(lx, x0_, lastX);
+    ix1 = column(hx, x0_, lastX);
+    iz0 = column(lz, z0_, lastZ);
+    iz1 = column(hz, z0_, lastZ);
+    return true;
+}
+
+bool GridMeshShape::gather(const btVector3& mn, const btVector3& mx, const int*& begin,
+                           const int*& end) const {
+    begin = end = nullptr;
+    int ix0, ix1, iz0, iz1;
+    if (!columns(mn, mx, ix0, ix1, iz0, iz1)) return true;
     if ((ix1 - ix0 + 1) * (iz1 - iz0 + 1) > MaxColumnsPerQuery) return false;
     if (ix0 == ix1 && iz0 == iz1) {  // a ray straight down, most of the time
         const int c = iz0 * nx_ + ix0;
@@ -256,6 +265,18 @@ void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
         callback->processTriangle(t, l.part, l.index);
     }
     --depth_;
+}
+
+bool GridMeshShape::emptyUnder(const btVector3& mn, const btVector3& mx) const {
+    if (!usable_ || depth_ > 0 || treeQueries) return false;
+    int ix0, ix1, iz0, iz1;
+    if (!columns(mn, mx, ix0, ix1, iz0, iz1)) return true;
+    // a ray inside the box takes a part of these columns
+    if ((ix1 - ix0 + 1) * (iz1 - iz0 + 1) > MaxColumnsPerQuery) return false;
+    for (int iz = iz0; iz <= iz1; ++iz)
+        for (int ix = ix0; ix <= ix1; ++ix)
+            if (cellStart_[iz * nx_ + ix] != cellStart_[iz * nx_ + ix + 1]) return false;
+    return true;
 }
 
 bool GridMeshShape::rayLeaves(const btVector3& from, const btVector3& to, const int*& begin,

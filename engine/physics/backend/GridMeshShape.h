@@ -33,6 +33,9 @@ ATTRIBUTE_ALIGNED16(class) GridMeshShape : public btBvhTriangleMeshShape {
     bool rayLeaves(const btVector3& from, const btVector3& to, const int*& begin, const int*& end) const;
     void raycastLeaves(btTriangleCallback * callback, const btVector3& from, const btVector3& to,
                        const int* begin, const int* end);
+    // True when no ray inside the box (in the mesh's frame) can meet a triangle: no column the
+    // box touches lists one, and rays there take the columns (not the tree).
+    bool emptyUnder(const btVector3& mn, const btVector3& mx) const;
     // The inverse of the static object's frame this mesh stands in (kept while the object stays
     // where it is: rays are cast into the mesh's frame many times a step).
     const btTransform& toLocal(const btCollisionObject& o) const {
@@ -59,6 +62,8 @@ ATTRIBUTE_ALIGNED16(class) GridMeshShape : public btBvhTriangleMeshShape {
         int part, index;
     };
     void build() const;
+    // The columns the box touches, widened by the tree's rounding; false: beside the mesh.
+    bool columns(const btVector3& mn, const btVector3& mx, int& ix0, int& ix1, int& iz0, int& iz1) const;
     // The leaves listed in the columns the box touches (widened by the tree's rounding), in
     // walk order; false: too many columns, walk the tree.
     bool gather(const btVector3& mn, const btVector3& mx, const int*& begin, const int*& end) const;

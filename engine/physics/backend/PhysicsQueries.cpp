@@ -304,6 +304,20 @@ void PhysicsWorld::objectsInBoxByTree(const btVector3& mn, const btVector3& mx,
     broadphase_->aabbTest(mn, mx, collect);
 }
 
+bool PhysicsWorld::raysMissInBox(const btCollisionObject* o, const btVector3& mn, const btVector3& mx) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE || !o->isStaticObject()) return false;
+    auto* s = static_cast<const ColliderState*>(shape->getUserPointer());
+    if (!s || !s->grid) return false;
+    // the box in the mesh's frame, with room for the rounding of each ray's own ends
+    const btTransform& toLocal = s->grid->toLocal(*o);
+    const btVector3 center = toLocal((mn + mx) * btScalar(0.5));
+    const btVector3 half = toLocal.getBasis().absolute() * ((mx - mn) * btScalar(0.5));
+    const btScalar slack = btScalar(1e-3) + btScalar(1e-5) * (center.length() + half.length());
+    const btVector3 reach = half + btVector3(slack, slack, slack);
+    return s->grid->emptyUnder(center - reach, center + reach);
+}
+
 void PhysicsWorld::rayTestObjects(const btVector3& from, const btVector3& to,
                                   const std::vector<const btCollisionObject*>& objects,
                                   btCollisionWorld::RayResultCallback& cb) {

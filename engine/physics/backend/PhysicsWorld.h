@@ -141,6 +141,8 @@ class PhysicsWorld {
     using ObjectFilter = bool (*)(const btCollisionObject*, const void* context);
     void objectsInBox(const btVector3& mn, const btVector3& mx, std::vector<const btCollisionObject*>& out,
                       ObjectFilter keep = nullptr, const void* context = nullptr) const;
+    // True for a static mesh no ray inside the box can hit (no triangle near it).
+    static bool raysMissInBox(const btCollisionObject* o, const btVector3& mn, const btVector3& mx);
     // The same against the given objects only (gathered and filtered by the caller: the
     // callback's needsCollision is not asked again).
     static void rayTestObjects(const btVector3& from, const btVector3& to,

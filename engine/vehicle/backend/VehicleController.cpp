@@ -62,7 +62,9 @@ struct WheelRaycaster : btVehicleRaycaster {
         PhysicsWorld::get()->objectsInBox(
             nearMin, nearMax, near,
             [](const btCollisionObject* o, const void* self) {
-                return static_cast<const WheelRaycaster*>(self)->stands(o);
+                // a road piece's walls run along its sides: between them no wheel meets them
+                auto* r = static_cast<const WheelRaycaster*>(self);
+                return r->stands(o) && !PhysicsWorld::raysMissInBox(o, r->nearMin, r->nearMax);
             },
             this);
     }
