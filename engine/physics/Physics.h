@@ -50,6 +50,9 @@ class Physics {
     static bool raycast(const vec3& origin, const vec3& direction,
                         float maxDistance = std::numeric_limits<float>::infinity(),
                         int layerMask = DefaultRaycastLayers);
+    // The same hit's point only, for a ray cast every step (no collider or body looked up).
+    static bool raycastPoint(const vec3& origin, const vec3& direction, vec3& point, float maxDistance,
+                             int layerMask, QueryTriggers triggers, const Rigidbody* ignore);
     // Colliders touching the sphere, each once.
     static std::vector<Collider*> overlapSphere(const vec3& center, float radius, int layerMask = AllLayers,
                                                 QueryTriggers triggers = QueryTriggers::Collide);

@@ -46,18 +46,18 @@ void AirTimeDetector::FreezeRotation(bool freeze) {
 
 bool AirTimeDetector::castDown(float& distance) const {
     const engine::vec3 from = transform().position() + engine::vec3(0, kRayLift, 0);
-    engine::RaycastHit hit;
+    engine::vec3 hit(0);
     const float reach = groundRayLength + kRayLift;
     // the car's own colliders (and a trigger riding on it) are not the ground; a car on the road
     // finds it within a few metres, so that short ray goes first: the long one walks everything
     // down to the world's floor
     const float nearReach = std::min(reach, kNearReach);
     auto down = [&](float length) {
-        return engine::Physics::raycast(from, -engine::math::up, hit, length, layerMask,
-                                        engine::QueryTriggers::Ignore, body_);
+        return engine::Physics::raycastPoint(from, -engine::math::up, hit, length, layerMask,
+                                             engine::QueryTriggers::Ignore, body_);
     };
     if (!down(nearReach) && (nearReach >= reach || !down(reach))) return false;
-    distance = from.y - hit.point.y - kRayLift;
+    distance = from.y - hit.y - kRayLift;
     return true;
 }
 

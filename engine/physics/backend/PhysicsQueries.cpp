@@ -336,24 +336,45 @@ void PhysicsWorld::rayTestObjects(const btVector3& from, const btVector3& to,
     }
 }
 
-bool Physics::raycast(const vec3& origin, const vec3& direction, RaycastHit& hit, float maxDistance,
-                      int layerMask, QueryTriggers triggers, const Rigidbody* ignore) {
+namespace {
+// The closest hit's callback and the ray's length; false without a hit on a collider.
+bool castWorld(const vec3& origin, const vec3& direction, float maxDistance, RayCallback& cb, float& dist) {
     auto* w = PhysicsWorld::get();
     float len = glm::length(direction);
     if (!w || len < 1e-9f) return false;
     w->prepareQueries();
     vec3 dir = direction / len;
-    float dist = std::min(maxDistance, 1.0e5f);
+    dist = std::min(maxDistance, 1.0e5f);
     btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
-    RayCallback cb(from, to, layerMask, triggers, ignore);
+    cb.m_rayFromWorld = from;
+    cb.m_rayToWorld = to;
     w->rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
+    return cb.hasHit();
+}
+}  // namespace
+
+bool Physics::raycast(const vec3& origin, const vec3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggers triggers, const Rigidbody* ignore) {
+    RayCallback cb(btVector3(0, 0, 0), btVector3(0, 0, 0), layerMask, triggers, ignore);
+    float dist = 0;
+    if (!castWorld(origin, direction, maxDistance, cb, dist)) return false;
     hit.point = fromBt(cb.m_hitPointWorld);
     hit.normal = fromBt(cb.m_hitNormalWorld.normalized());
     hit.distance = cb.m_closestHitFraction * dist;
     hit.collider = PhysicsWorld::colliderOf(cb.m_collisionObject, cb.childIndex);
     hit.rigidbody = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
     return hit.collider != nullptr;
+}
+
+bool Physics::raycastPoint(const vec3& origin, const vec3& direction, vec3& point, float maxDistance,
+                           int layerMask, QueryTriggers triggers, const Rigidbody* ignore) {
+    RayCallback cb(btVector3(0, 0, 0), btVector3(0, 0, 0), layerMask, triggers, ignore);
+    float dist = 0;
+    if (!castWorld(origin, direction, maxDistance, cb, dist) ||
+        !PhysicsWorld::colliderOf(cb.m_collisionObject, cb.childIndex))
+        return false;
+    point = fromBt(cb.m_hitPointWorld);
+    return true;
 }
 
 bool Physics::raycast(const vec3& origin, const vec3& direction, float maxDistance, int layerMask) {
