@@ -123,6 +123,8 @@ void GridMeshShape::build() const {
     nx_ = std::max(1, static_cast<int>(std::ceil(w / cell_)));
     nz_ = std::max(1, static_cast<int>(std::ceil(d / cell_)));
     inv_ = 1.0f / cell_;
+    lastX_ = static_cast<float>(nx_ - 1);
+    lastZ_ = static_cast<float>(nz_ - 1);
     xEnd_ = x0_ + cell_ * nx_;
     zEnd_ = z0_ + cell_ * nz_;
 
@@ -159,8 +161,8 @@ void GridMeshShape::build() const {
     usable_ = true;
 }
 
-bool GridMeshShape::columns(const btVector3& mn, const btVector3& mx, int& ix0, int& ix1, int& iz0,
-                            int& iz1) const {
+[[gnu::always_inline]] inline bool GridMeshShape::columns(const btVector3& mn, const btVector3& mx, int& ix0,
+                                                          int& ix1, int& iz0, int& iz1) const {
     const float lx = mn.x() - pad_, hx = mx.x() + pad_, lz = mn.z() - pad_, hz = mx.z() + pad_;
     if (hx < x0_ || hz < z0_ || lx > xEnd_ || lz > zEnd_) return false;  // beside it
     // clamped to the edge columns first, then floored by truncation (std::floor is a library
@@ -170,11 +172,10 @@ bool GridMeshShape::columns(const btVector3& mn, const btVector3& mx, int& ix0, 
         f = f > 0.0f ? f : 0.0f;
         return static_cast<int>(f < last ? f : last);
     };
-    const float lastX = static_cast<float>(nx_ - 1), lastZ = static_cast<float>(nz_ - 1);
-    ix0 = column(lx, x0_, lastX);
-    ix1 = column(hx, x0_, lastX);
-    iz0 = column(lz, z0_, lastZ);
-    iz1 = column(hz, z0_, lastZ);
+    ix0 = column(lx, x0_, lastX_);
+    ix1 = column(hx, x0_, lastX_);
+    iz0 = column(lz, z0_, lastZ_);
+    iz1 = column(hz, z0_, lastZ_);
     return true;
 }
 
@@ -318,8 +319,8 @@ void GridMeshShape::raycastLeaves(btTriangleCallback* callback, const btVector3&
         if (!overlaps(l, qmin, qmax)) continue;
         btScalar param = 1;
         if (!btRayAabb2(from, dir, sign, l.bounds, param, 0, lambdaMax)) continue;
-        btVector3 t[3] = {l.v[0], l.v[1], l.v[2]};
-        callback->processTriangle(t, l.part, l.index);
+        // the ray's callback only reads the corners
+        callback->processTriangle(const_cast<btVector3*>(l.v), l.part, l.index);
     }
     --depth_;
 }

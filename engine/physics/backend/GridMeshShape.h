@@ -78,7 +78,8 @@ ATTRIBUTE_ALIGNED16(class) GridMeshShape : public btBvhTriangleMeshShape {
     mutable const btOptimizedBvh* bvh_ = nullptr;
     mutable std::vector<Leaf> leaves_;  // in walk order
     mutable std::vector<int> cellStart_, cellLeaves_;
-    mutable float x0_ = 0, z0_ = 0, cell_ = 1, pad_ = 0, inv_ = 1, xEnd_ = 0, zEnd_ = 0;
+    mutable float x0_ = 0, z0_ = 0, cell_ = 1, pad_ = 0, inv_ = 1, xEnd_ = 0, zEnd_ = 0, lastX_ = 0,
+                  lastZ_ = 0;
     mutable int nx_ = 0, nz_ = 0;
     mutable btTransform toLocal_;
     mutable const btCollisionObject* frameOf_ = nullptr;

@@ -313,7 +313,8 @@ bool PhysicsWorld::raysMissInBox(const btCollisionObject* o, const btVector3& mn
     const btTransform& toLocal = s->grid->toLocal(*o);
     const btVector3 center = toLocal((mn + mx) * btScalar(0.5));
     const btVector3 half = toLocal.getBasis().absolute() * ((mx - mn) * btScalar(0.5));
-    const btScalar slack = btScalar(1e-3) + btScalar(1e-5) * (center.length() + half.length());
+    const btVector3 size = center.absolute() + half;
+    const btScalar slack = btScalar(1e-3) + btScalar(3e-5) * std::max({size.x(), size.y(), size.z()});
     const btVector3 reach = half + btVector3(slack, slack, slack);
     return s->grid->emptyUnder(center - reach, center + reach);
 }

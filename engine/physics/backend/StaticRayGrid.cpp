@@ -8,8 +8,11 @@
 namespace engine::physics_detail {
 
 namespace {
+// floor without the library call (the same for any column a world can have)
 int column(float v, float cell) {
-    return static_cast<int>(std::floor(v / cell));
+    const float f = v / cell;
+    const int i = static_cast<int>(f);
+    return static_cast<float>(i) > f ? i - 1 : i;
 }
 }  // namespace
 
