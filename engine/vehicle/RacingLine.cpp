@@ -13,6 +13,18 @@ void RacingLine::rebuild() {
         distances_[i] = length_;
     }
     if (closed && points.size() > 1) length_ += glm::length(points.front() - points.back());
+    bucketStart_.clear();
+    if (points.size() > 1 && distances_.back() > 0) {
+        const int n = count();
+        bucketLength_ = distances_.back() / static_cast<float>(n - 1);
+        bucketStart_.resize(static_cast<std::size_t>(n) + 1);
+        int k = 0;
+        for (int b = 0; b <= n; ++b) {
+            const float at = static_cast<float>(b) * bucketLength_;
+            while (k + 1 < n && distances_[k + 1] <= at) ++k;
+            bucketStart_[b] = k;
+        }
+    }
     if (halfWidths.size() != points.size())
         halfWidths.resize(points.size(), halfWidths.empty() ? 5.0f : halfWidths.back());
 }
@@ -20,6 +32,7 @@ void RacingLine::rebuild() {
 int RacingLine::wrap(int i) const {
     int n = count();
     if (n == 0) return 0;
+    if (i >= 0 && i < n) return i;
     if (closed) return ((i % n) + n) % n;
     return std::clamp(i, 0, n - 1);
 }
@@ -38,11 +51,17 @@ int RacingLine::nearest(const vec3& p, int hint, int window) const {
     };
     if (hint < 0) {
         for (int i = 0; i < n; ++i) test(i);
+    } else if (closed) {
+        // the window's points in order, wrapping past the last
+        int i = wrap(hint - window / 4);
+        for (int k = -window / 4; k <= window; ++k, ++i) {
+            if (i == n) i = 0;
+            test(i);
+        }
     } else {
         for (int k = -window / 4; k <= window; ++k) {
-            int i = hint + k;
-            if (!closed && (i < 0 || i >= n)) continue;
-            test(wrap(i));
+            const int i = hint + k;
+            if (i >= 0 && i < n) test(i);
         }
     }
     return best;
@@ -53,24 +72,25 @@ int RacingLine::indexAtDistance(float d, float& t) const {
     t = 0;
     if (n < 2) return 0;
     if (closed) {
-        d = std::fmod(d, length_);
-        if (d < 0) d += length_;
+        if (!(d >= 0 && d < length_)) {  // fmod leaves a distance within the lap as it is
+            d = std::fmod(d, length_);
+            if (d < 0) d += length_;
+        }
     } else {
         d = std::clamp(d, 0.0f, distances_.back());
     }
-    // the last point at or before d (as a binary search finds it), tried first near the last answer
-    auto holds = [&](int k) { return distances_[k] <= d && (k + 1 == n || distances_[k + 1] > d); };
-    int i = -1;
-    for (int k = lastStretch_; k < std::min(n, lastStretch_ + 3); ++k)
-        if (holds(k)) {
-            i = k;
-            break;
-        }
-    if (i < 0) {
+    // the last point at or before d (as a binary search finds it), from its bucket on
+    int i;
+    if (bucketStart_.size() == static_cast<std::size_t>(n) + 1) {
+        const float f = d / bucketLength_;
+        const int b = f > 0 ? static_cast<int>(std::min(f, static_cast<float>(n))) : 0;
+        i = bucketStart_[b];
+        while (i > 0 && distances_[i] > d) --i;
+        while (i + 1 < n && distances_[i + 1] <= d) ++i;
+    } else {
         auto it = std::upper_bound(distances_.begin(), distances_.end(), d);
         i = std::max(0, static_cast<int>(it - distances_.begin()) - 1);
     }
-    lastStretch_ = i;
     float segStart = distances_[i];
     float segLen = (i + 1 < n) ? distances_[i + 1] - segStart : length_ - segStart;
     t = segLen > 1e-6f ? std::clamp((d - segStart) / segLen, 0.0f, 1.0f) : 0.0f;

@@ -40,8 +40,10 @@ class RacingLine : public Component {
     int indexAtDistance(float d, float& t) const;
     std::vector<float> distances_;
     float length_ = 0;
-    // the stretch the last look-up found: the drivers ask about the same few stretches each step
-    mutable int lastStretch_ = 0;
+    // for a distance d, the last point at or before bucket b = d / bucketLength_ starts: the
+    // look-up then steps over a point or two instead of searching the whole line
+    std::vector<int> bucketStart_;
+    float bucketLength_ = 1;
 };
 
 }  // namespace engine

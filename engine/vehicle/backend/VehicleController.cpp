@@ -93,9 +93,10 @@ struct WheelRaycaster : btVehicleRaycaster {
         }
         if (!cb.hasHit()) return nullptr;
         // a wall is not a road: a car rolled onto its side must not drive up it
-        if (cb.m_hitNormalWorld.normalized().y() < MinGroundNormalY) return nullptr;
+        const btVector3 normal = cb.m_hitNormalWorld.normalized();
+        if (normal.y() < MinGroundNormalY) return nullptr;
         result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_hitNormalInWorld = normal;
         result.m_distFraction = cb.m_closestHitFraction;
         return const_cast<btCollisionObject*>(cb.m_collisionObject);
     }

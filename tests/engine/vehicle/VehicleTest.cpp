@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -462,5 +464,49 @@ TEST_F(WheelRayGridTest, CarsDriveAsWithTheTreesToTheBit) {
     for (std::size_t i = 0; i < trees.size() && first == trees.size(); ++i)
         if (trees[i] != grids[i]) first = i;
     EXPECT_EQ(first, trees.size()) << "first differing value at step " << first / 21;
+}
+}  // namespace
+
+namespace {
+// The point before a distance, found from the line's buckets, is the one a search of the
+// distances finds: for uneven spacing, repeated points, distances past either end and both a
+// closed and an open line.
+TEST(RacingLineTest, ADistanceFindsThePointASearchFinds) {
+    for (bool closed : {true, false}) {
+        RacingLine line;
+        line.closed = closed;
+        std::mt19937 rng(4);
+        std::uniform_real_distribution<float> gap(0.0f, 9.0f);
+        vec3 at(0);
+        for (int i = 0; i < 300; ++i) {
+            line.points.push_back(at);
+            line.halfWidths.push_back(3.0f + (i % 7));
+            at.z += i % 17 == 5 ? 0.0f : gap(rng) * gap(rng) * 0.4f;  // some points repeat
+            at.x += 0.3f;
+        }
+        line.rebuild();
+        std::vector<float> dist;
+        for (int i = 0; i < line.count(); ++i) dist.push_back(line.distanceAt(i));
+        auto expected = [&](float d) {
+            if (closed) {
+                d = std::fmod(d, line.length());
+                if (d < 0) d += line.length();
+            } else {
+                d = std::clamp(d, 0.0f, dist.back());
+            }
+            const int i = std::max(
+                0, static_cast<int>(std::upper_bound(dist.begin(), dist.end(), d) - dist.begin()) - 1);
+            const float len = (i + 1 < line.count() ? dist[i + 1] : line.length()) - dist[i];
+            const float t = len > 1e-6f ? std::clamp((d - dist[i]) / len, 0.0f, 1.0f) : 0.0f;
+            return line.halfWidths[i] + (line.halfWidths[line.wrap(i + 1)] - line.halfWidths[i]) * t;
+        };
+        std::uniform_real_distribution<float> anywhere(-1.5f * line.length(), 2.5f * line.length());
+        std::vector<float> probes = {0.0f,        -0.0f,   line.length(), -line.length(),
+                                     dist.back(), dist[5], dist[6]};
+        for (int i = 0; i < 4000; ++i) probes.push_back(anywhere(rng));
+        for (int i = 0; i < line.count(); ++i) probes.push_back(dist[i]);
+        for (float d : probes)
+            ASSERT_EQ(line.halfWidthAt(d), expected(d)) << "closed " << closed << " at " << d;
+    }
 }
 }  // namespace
