@@ -149,8 +149,12 @@ struct PhysicsWorld::Dynamics : btDiscreteDynamicsWorld {
         moving.clear();
         for (auto* b : owner->bodyOrder_)
             if (b->body && b->body->getBroadphaseHandle()) moving.push_back(b->body.get());
-        for (auto* st : owner->moving_)
-            if (st->object && st->object->getBroadphaseHandle()) moving.push_back(st->object.get());
+        // the triggers riding on bodies were boxed where the step placed them, and nothing moves
+        // them before the first substep: boxing them again would find the box it has
+        if (!owner->triggersBoxed_)
+            for (auto* st : owner->moving_)
+                if (st->object && st->object->getBroadphaseHandle()) moving.push_back(st->object.get());
+        owner->triggersBoxed_ = false;
         std::sort(moving.begin(), moving.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
             return a->getWorldArrayIndex() < b->getWorldArrayIndex();
         });

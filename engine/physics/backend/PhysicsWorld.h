@@ -189,7 +189,8 @@ class PhysicsWorld {
     mutable physics_detail::StaticRayGrid staticRays_;
     mutable std::vector<const btCollisionObject*> rayObjects_;
     bool bodiesDirty_ = true;
-    long staticAddedAt_ = -1;  // step the last static objects came in; their broadphase tree is rebuilt
+    bool triggersBoxed_ = false;  // the riding triggers' boxes are where this step placed them
+    long staticAddedAt_ = -1;     // step the last static objects came in; their broadphase tree is rebuilt
 
     struct PairKey {
         const Collider* a;
