@@ -34,7 +34,7 @@ void PhysicsWorld::step(float dt) {
     }
     // triggers riding on bodies; static objects moved by code were placed by the sync
     for (auto* s : moving_)
-        if (s->object && s->ref) placeObject(*s);
+        if (s->object && s->ref) placeRider(*s);
     triggersBoxed_ = true;
 
     reg().before.raise(dt);

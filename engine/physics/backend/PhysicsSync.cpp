@@ -248,6 +248,7 @@ void PhysicsWorld::rebuildBody(BodyState& b) {
         b.body.reset();
     }
     b.compound.reset();
+    ++b.builds;
     if (b.children.empty()) return;
     b.comOffset =
         btTransform(btQuaternion::getIdentity(), toBt(rb.centerOfMass * rb.transform().lossyScale()));
@@ -322,5 +323,39 @@ void PhysicsWorld::placeObject(ColliderState& s) {
         staticRays_.add(s);
     }
     s.transformVersion = t.version();
+}
+}  // namespace engine
+
+namespace engine {
+
+// A trigger on a car is placed at every step. Its pose follows from the body's pose and the
+// local poses between the two, which stay put: the body's frame times the pose it had there
+// saves working the trigger's world pose out through every transform above it.
+void PhysicsWorld::placeRider(ColliderState& s) {
+    BodyState* b = s.info.owner ? s.info.owner->state_ : nullptr;
+    if (!b || !b->body) {
+        placeObject(s);
+        return;
+    }
+    const Transform* bodyT = &b->rb->transform();
+    bool holds = s.onBodyBuild == b->builds;
+    std::size_t n = 0;
+    for (const Transform* t = &s.collider->transform(); holds && t != bodyT; t = t->parent(), ++n) {
+        holds = t && n < s.links.size() && s.links[n].t == t && s.links[n].position == t->localPosition() &&
+                s.links[n].rotation == t->localRotation() && s.links[n].scale == t->localScale();
+    }
+    if (holds && n == s.links.size()) {
+        btTransform w = b->body->getWorldTransform() * s.onBody;
+        s.object->setWorldTransform(w);
+        s.object->setInterpolationWorldTransform(w);
+        if (s.object->getBroadphaseHandle()) world_->updateSingleAabb(s.object.get());
+        return;
+    }
+    placeObject(s);
+    s.onBody = bodyFrameOf(*b).inverse() * s.object->getWorldTransform();
+    s.onBodyBuild = b->builds;
+    s.links.clear();
+    for (const Transform* t = &s.collider->transform(); t && t != bodyT; t = t->parent())
+        s.links.push_back({t, t->localPosition(), t->localScale(), t->localRotation()});
 }
 }  // namespace engine

@@ -88,6 +88,16 @@ struct ColliderState {
     bool gridIn = false, gridBig = false;
     int gridX0 = 0, gridZ0 = 0, gridX1 = 0, gridZ1 = 0;
     std::uint32_t gridStamp = 0;
+    // a trigger riding on a body: its pose in the body's frame, good while the transforms from it
+    // up to the body keep the local values they had (see PhysicsWorld::placeRider)
+    struct Link {
+        const Transform* t;
+        vec3 position, scale;
+        quat rotation;
+    };
+    std::vector<Link> links;
+    btTransform onBody;
+    unsigned onBodyBuild = ~0u;
 };
 
 struct BodyState {
@@ -102,6 +112,7 @@ struct BodyState {
     bool dirty = true;
     float builtMass = -1;
     bool builtKinematic = false;
+    unsigned builds = 0;                                  // times its Bullet body was made
     btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0};  // before the last step: approach speeds
 };
 
@@ -163,6 +174,7 @@ class PhysicsWorld {
     void removeColliderObject(physics_detail::ColliderState& s);
     void rebuildBody(physics_detail::BodyState& b);
     void placeObject(physics_detail::ColliderState& s);
+    void placeRider(physics_detail::ColliderState& s);
     void collectContacts();
     btTransform bodyFrameOf(physics_detail::BodyState& b) const;
 

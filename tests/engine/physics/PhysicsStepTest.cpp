@@ -72,4 +72,44 @@ TEST_F(PhysicsStepTest, StacksStayStackedWhileObjectsComeAndGo) {
     EXPECT_NEAR(high->transform().position().y, 2.5f, 0.05f);
 }
 
+// A trigger riding on a body is placed from the body's pose: moves by code of the transforms
+// between the two, of the body itself, and a body rebuilt on a new centre of mass all count.
+TEST_F(PhysicsStepTest, ARidingTriggerFollowsItsBodyAndTheTransformsBetween) {
+    auto* cart = box("Cart", {0, 1, 0}, {1, 1, 1}, 1);
+    auto* rb = cart->getComponent<Rigidbody>();
+    rb->useGravity = false;
+    auto* mount = GameObject::create("Mount");
+    mount->transform().setParent(&cart->transform(), false);
+    mount->transform().setLocalPosition({2, 0, 0});
+    auto* sensor = box("Sensor", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0, true);
+    sensor->transform().setParent(&mount->transform(), false);
+    auto topAt = [](float x, float z) {
+        RaycastHit hit;
+        bool any =
+            Physics::raycast({x, 5, z}, {0, -1, 0}, hit, 10, Physics::AllLayers, QueryTriggers::Collide);
+        return any && hit.gameObject()->name == "Sensor" ? hit.point.y : -1.0f;
+    };
+    step(2);
+    EXPECT_NEAR(topAt(2, 0), 1.25f, 1e-3f);
+
+    mount->transform().setLocalPosition({-2, 0, 0});
+    step(1);
+    EXPECT_NEAR(topAt(-2, 0), 1.25f, 1e-3f);
+    EXPECT_LT(topAt(2, 0), 0.0f);
+
+    cart->transform().setRotation(glm::angleAxis(glm::radians(90.0f), vec3(0, 1, 0)));
+    step(1);
+    EXPECT_NEAR(topAt(0, 2), 1.25f, 1e-3f);
+
+    sensor->transform().setLocalScale({2, 2, 2});  // a bigger box, the same place
+    step(1);
+    EXPECT_NEAR(topAt(0, 2), 1.5f, 1e-3f);
+
+    rb->mass = 2;
+    rb->centerOfMass = {0, -0.3f, 0};
+    step(1);
+    EXPECT_NEAR(topAt(0, 2), 1.5f, 1e-3f);
+    EXPECT_NEAR(cart->transform().position().y, 1.0f, 1e-3f);
+}
+
 }  // namespace
