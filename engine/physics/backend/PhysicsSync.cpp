@@ -330,21 +330,17 @@ namespace engine {
 
 // A trigger on a car is placed at every step. Its pose follows from the body's pose and the
 // local poses between the two, which stay put: the body's frame times the pose it had there
-// saves working the trigger's world pose out through every transform above it.
+// saves working the trigger's world pose out through every transform above it. A change of any
+// transform bumps its own version and those below it, so while only the body and what is above
+// it move, the trigger's version stays the same distance ahead of the body's.
 void PhysicsWorld::placeRider(ColliderState& s) {
     BodyState* b = s.info.owner ? s.info.owner->state_ : nullptr;
     if (!b || !b->body) {
         placeObject(s);
         return;
     }
-    const Transform* bodyT = &b->rb->transform();
-    bool holds = s.onBodyBuild == b->builds;
-    std::size_t n = 0;
-    for (const Transform* t = &s.collider->transform(); holds && t != bodyT; t = t->parent(), ++n) {
-        holds = t && n < s.links.size() && s.links[n].t == t && s.links[n].position == t->localPosition() &&
-                s.links[n].rotation == t->localRotation() && s.links[n].scale == t->localScale();
-    }
-    if (holds && n == s.links.size()) {
+    const unsigned gap = s.collider->transform().version() - b->rb->transform().version();
+    if (s.onBodyBuild == b->builds && s.onBodyGap == gap) {
         btTransform w = b->body->getWorldTransform() * s.onBody;
         s.object->setWorldTransform(w);
         s.object->setInterpolationWorldTransform(w);
@@ -352,10 +348,13 @@ void PhysicsWorld::placeRider(ColliderState& s) {
         return;
     }
     placeObject(s);
+    // taken out from under its body (nothing re-homes it before it is marked): its own pose
+    if (!s.collider->transform().isChildOf(&b->rb->transform())) {
+        s.onBodyBuild = ~0u;
+        return;
+    }
     s.onBody = bodyFrameOf(*b).inverse() * s.object->getWorldTransform();
     s.onBodyBuild = b->builds;
-    s.links.clear();
-    for (const Transform* t = &s.collider->transform(); t && t != bodyT; t = t->parent())
-        s.links.push_back({t, t->localPosition(), t->localScale(), t->localRotation()});
+    s.onBodyGap = gap;
 }
 }  // namespace engine

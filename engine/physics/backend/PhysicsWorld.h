@@ -88,15 +88,10 @@ struct ColliderState {
     bool gridIn = false, gridBig = false;
     int gridX0 = 0, gridZ0 = 0, gridX1 = 0, gridZ1 = 0;
     std::uint32_t gridStamp = 0;
-    // a trigger riding on a body: its pose in the body's frame, good while the transforms from it
-    // up to the body keep the local values they had (see PhysicsWorld::placeRider)
-    struct Link {
-        const Transform* t;
-        vec3 position, scale;
-        quat rotation;
-    };
-    std::vector<Link> links;
+    // a trigger riding on a body: its pose in the body's frame, good while no transform from it up
+    // to the body changed (its version then moves only with the body's: see placeRider)
     btTransform onBody;
+    unsigned onBodyGap = 0;
     unsigned onBodyBuild = ~0u;
 };
 

@@ -110,6 +110,22 @@ TEST_F(PhysicsStepTest, ARidingTriggerFollowsItsBodyAndTheTransformsBetween) {
     step(1);
     EXPECT_NEAR(topAt(0, 2), 1.5f, 1e-3f);
     EXPECT_NEAR(cart->transform().position().y, 1.0f, 1e-3f);
+
+    // taken from under the body, it stays where its own transform is while the body drives on
+    auto* post = GameObject::create("Post");
+    post->transform().setPosition({10, 1, 10});
+    sensor->transform().setParent(&post->transform(), false);
+    sensor->transform().setLocalPosition({0, 0, 0});
+    rb->setVelocity({0, 0, 5});
+    run(0.5f);
+    EXPECT_GT(cart->transform().position().z, 2.0f);
+    EXPECT_NEAR(topAt(10, 10), 1.5f, 1e-3f);
+    // and when code moves it at every step, as the body moves
+    for (int i = 1; i <= 20; ++i) {
+        post->transform().setPosition({10 + i * 0.1f, 1, 10});
+        step(1);
+    }
+    EXPECT_NEAR(topAt(12, 10), 1.5f, 1e-3f);
 }
 
 }  // namespace
