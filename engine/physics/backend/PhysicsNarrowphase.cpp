@@ -1,0 +1,394 @@
+// The world's contact algorithms for a car's hull: its one-child compound, and a convex shape
+// against a triangle mesh. Each does what Bullet's own algorithm does, in the same order and
+// with the same arithmetic, and leaves out only work whose outcome is known beforehand.
+#include "engine/physics/backend/PhysicsNarrowphase.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <LinearMath/btAabbUtil2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace engine::physics_detail {
+
+NarrowphaseCounts& narrowphaseCounts() {
+    static NarrowphaseCounts c;
+    return c;
+}
+
+namespace {
+
+void destroyAlgorithm(btDispatcher* d, btCollisionAlgorithm* a) {
+    a->~btCollisionAlgorithm();
+    d->freeCollisionAlgorithm(a);
+}
+
+// ---------------------------------------------------------------- one-child compound
+
+// Bullet's compound algorithm for a compound with one child and its own child tree: the same
+// manifold refresh, the same tree and box tests deciding whether the child is tested and
+// whether its algorithm (and manifold) lives on, the same wrapper for the child. It saves the
+// tree walk, the transforms and boxes Bullet computes twice, and the per-child arrays.
+class SingleChildCompound : public btActivatingCollisionAlgorithm {
+  public:
+    SingleChildCompound(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+                        const btCollisionObjectWrapper* w1, bool swapped)
+        : btActivatingCollisionAlgorithm(ci, w0, w1), ci_(ci), swapped_(swapped), sharedManifold_(ci.m_manifold) {
+        const btCollisionObjectWrapper* own = swapped ? w1 : w0;
+        revision_ = static_cast<const btCompoundShape*>(own->getCollisionShape())->getUpdateRevision();
+    }
+    ~SingleChildCompound() override {
+        if (child_) destroyAlgorithm(m_dispatcher, child_);
+        if (general_) destroyAlgorithm(m_dispatcher, general_);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override;
+
+    btScalar calculateTimeOfImpact(btCollisionObject* b0, btCollisionObject* b1, const btDispatcherInfo& info,
+                                   btManifoldResult* out) override {
+        if (general_) return general_->calculateTimeOfImpact(b0, b1, info, out);
+        if (!child_) return 1;
+        // as Bullet's compound does: the child's algorithm sees the body moved to the child's frame
+        btCollisionObject* own = swapped_ ? b1 : b0;
+        btCollisionObject* other = swapped_ ? b0 : b1;
+        auto* compound = static_cast<const btCompoundShape*>(own->getCollisionShape());
+        btTransform orgTrans = own->getWorldTransform();
+        own->setWorldTransform(orgTrans * compound->getChildTransform(0));
+        btScalar f = child_->calculateTimeOfImpact(own, other, info, out);
+        own->setWorldTransform(orgTrans);
+        return std::min<btScalar>(1, f);
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (general_) return general_->getAllContactManifolds(manifolds);
+        if (child_) child_->getAllContactManifolds(manifolds);
+    }
+
+  private:
+    btCollisionAlgorithmConstructionInfo ci_;
+    bool swapped_;
+    btPersistentManifold* sharedManifold_;
+    int revision_ = 0;
+    btCollisionAlgorithm* child_ = nullptr;
+    // the compound changed after this pair began: Bullet's own algorithm from then on
+    btCollisionAlgorithm* general_ = nullptr;
+    btManifoldArray manifolds_;
+};
+
+void SingleChildCompound::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                                           const btDispatcherInfo& info, btManifoldResult* out) {
+    if (general_) return general_->processCollision(w0, w1, info, out);
+    const btCollisionObjectWrapper* own = swapped_ ? w1 : w0;
+    const btCollisionObjectWrapper* other = swapped_ ? w0 : w1;
+    auto* compound = static_cast<const btCompoundShape*>(own->getCollisionShape());
+    if (compound->getUpdateRevision() != revision_) {
+        // Bullet drops the child algorithms and starts over with the new children
+        if (child_) destroyAlgorithm(m_dispatcher, child_);
+        child_ = nullptr;
+        void* mem = m_dispatcher->allocateCollisionAlgorithm(sizeof(btCompoundCollisionAlgorithm));
+        general_ = new (mem) btCompoundCollisionAlgorithm(ci_, w0, w1, swapped_);
+        return general_->processCollision(w0, w1, info, out);
+    }
+
+    // the child's manifolds are brought up to date first
+    if (child_) {
+        manifolds_.resize(0);
+        child_->getAllContactManifolds(manifolds_);
+        for (int m = 0; m < manifolds_.size(); ++m)
+            if (manifolds_[m]->getNumContacts()) {
+                out->setPersistentManifold(manifolds_[m]);
+                out->refreshContactPoints();
+                out->setPersistentManifold(nullptr);
+            }
+        manifolds_.resize(0);
+    }
+
+    const btScalar reach = out->m_closestPointDistanceThreshold;
+    const btVector3 extend(reach, reach, reach);
+    const btCollisionShape* childShape = compound->getChildShape(0);
+    const btTransform& childTrans = compound->getChildTransform(0);
+    const btTransform& orgTrans = own->getWorldTransform();
+    const btTransform newChildWorldTrans = orgTrans * childTrans;
+    btVector3 min0, max0, min1, max1;
+    childShape->getAabb(newChildWorldTrans, min0, max0);
+    other->getCollisionShape()->getAabb(other->getWorldTransform(), min1, max1);
+    // the box test that decides whether the child is tested (widened by the query's reach) and
+    // the one after it that decides whether the child's algorithm is kept
+    const bool near = TestAabbAgainstAabb2(min0 - extend, max0 + extend, min1, max1);
+    const bool keep = reach == 0 ? near : TestAabbAgainstAabb2(min0, max0, min1, max1);
+
+    // the compound's child tree: the other shape's box in the compound's frame against the
+    // child's leaf (Bullet tests this first; both tests only read, so the cheap one goes first)
+    auto inTree = [&] {
+        const btDbvt* tree = compound->getDynamicAabbTree();
+        if (!tree->m_root) return false;
+        btVector3 lmin, lmax;
+        const btTransform otherInCompoundSpace = orgTrans.inverse() * other->getWorldTransform();
+        other->getCollisionShape()->getAabb(otherInCompoundSpace, lmin, lmax);
+        lmin -= extend;
+        lmax += extend;
+        const ATTRIBUTE_ALIGNED16(btDbvtVolume) bounds = btDbvtVolume::FromMM(lmin, lmax);
+        return Intersect(tree->m_root->volume, bounds);
+    };
+    bool test;
+    if (gCompoundChildShapePairCallback) {
+        // a user filter is asked only for children that passed the tree, before the box test
+        test = inTree() && gCompoundChildShapePairCallback(other->getCollisionShape(), childShape) && near;
+    } else {
+        test = near && inTree();
+    }
+
+    if (test) {
+        ++narrowphaseCounts().singleChildPairs;
+        btTransform preTransform = childTrans;
+        if (own->m_preTransform) preTransform = preTransform * (*own->m_preTransform);
+        btCollisionObjectWrapper childWrap(own, childShape, own->getCollisionObject(), newChildWorldTrans,
+                                           preTransform, -1, 0);
+        btCollisionAlgorithm* algo = nullptr;
+        bool allocated = false;
+        if (reach > 0) {
+            algo = m_dispatcher->findAlgorithm(&childWrap, other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+            allocated = true;
+        } else {
+            if (!child_)
+                child_ = m_dispatcher->findAlgorithm(&childWrap, other, sharedManifold_, BT_CONTACT_POINT_ALGORITHMS);
+            algo = child_;
+        }
+        const btCollisionObjectWrapper* saved = nullptr;
+        const bool ownIs0 = out->getBody0Internal() == own->getCollisionObject();
+        if (ownIs0) {
+            saved = out->getBody0Wrap();
+            out->setBody0Wrap(&childWrap);
+            out->setShapeIdentifiersA(-1, 0);
+        } else {
+            saved = out->getBody1Wrap();
+            out->setBody1Wrap(&childWrap);
+            out->setShapeIdentifiersB(-1, 0);
+        }
+        algo->processCollision(&childWrap, other, info, out);
+        if (out->getBody0Internal() == own->getCollisionObject())
+            out->setBody0Wrap(saved);
+        else
+            out->setBody1Wrap(saved);
+        if (allocated) destroyAlgorithm(m_dispatcher, algo);
+    }
+
+    // a child whose box left the other's loses its algorithm and manifold
+    if (child_ && !keep) {
+        destroyAlgorithm(m_dispatcher, child_);
+        child_ = nullptr;
+    }
+}
+
+// Picks the one-child algorithm where Bullet's compound would run and the compound has a single
+// child in its tree; anything else goes to what the configuration gives.
+struct SingleChildCompoundCreate : btCollisionAlgorithmCreateFunc {
+    bool swapped;
+    explicit SingleChildCompoundCreate(bool s) : swapped(s) {}
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* w0,
+                                                   const btCollisionObjectWrapper* w1) override {
+        const btCollisionObjectWrapper* own = swapped ? w1 : w0;
+        auto* compound = static_cast<const btCompoundShape*>(own->getCollisionShape());
+        if (compound->getNumChildShapes() == 1 && compound->getDynamicAabbTree()) {
+            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SingleChildCompound));
+            return new (mem) SingleChildCompound(ci, w0, w1, swapped);
+        }
+        auto* d = static_cast<btCollisionDispatcher*>(ci.m_dispatcher1);
+        btCollisionAlgorithmCreateFunc* f = d->getCollisionConfiguration()->getCollisionAlgorithmCreateFunc(
+            w0->getCollisionShape()->getShapeType(), w1->getCollisionShape()->getShapeType());
+        return f->CreateCollisionAlgorithm(ci, w0, w1);
+    }
+};
+
+// ---------------------------------------------------------------- convex against a mesh
+
+// A box around a convex shape with its margin, in the shape's own frame, that holds every
+// support point Bullet's triangle test can find (hull points plus the margin along the
+// direction). False for shapes it does not know.
+bool marginBox(const btConvexShape* s, btVector3& center, btVector3& half) {
+    btVector3 lo, hi;
+    switch (s->getShapeType()) {
+        case CONVEX_HULL_SHAPE_PROXYTYPE: {
+            auto* h = static_cast<const btConvexHullShape*>(s);
+            if (h->getNumPoints() == 0) return false;
+            lo = hi = h->getScaledPoint(0);
+            for (int i = 1; i < h->getNumPoints(); ++i) {
+                btVector3 p = h->getScaledPoint(i);
+                lo.setMin(p);
+                hi.setMax(p);
+            }
+            break;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            // its support points are the corners of the box with its margin
+            hi = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+            lo = -hi;
+            center = btVector3(0, 0, 0);
+            half = hi;
+            return true;
+        }
+        default:
+            return false;
+    }
+    const btScalar m = s->getMargin();
+    center = (lo + hi) * btScalar(0.5);
+    half = (hi - lo) * btScalar(0.5) + btVector3(m, m, m);
+    return true;
+}
+
+// Bullet's convex-against-mesh algorithm (the same triangle callback, manifold and calls),
+// with the mesh's triangles first put to a cheap test: one that lies, with room to spare for
+// rounding, wholly apart from the shape's box along its own normal by more than the contact
+// distance is one Bullet's own separation test drops, so it need not be handed over. The
+// triangles handed over, and their order, are the same as before less those.
+class FilteredConvexConcave : public btActivatingCollisionAlgorithm {
+  public:
+    FilteredConvexConcave(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+                          const btCollisionObjectWrapper* w1, bool swapped)
+        : btActivatingCollisionAlgorithm(ci, w0, w1), callback_(ci.m_dispatcher1, w0, w1, swapped), swapped_(swapped) {}
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override;
+
+    // the discrete world this engine runs never asks for a time of impact from an algorithm
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (callback_.m_manifoldPtr) manifolds.push_back(callback_.m_manifoldPtr);
+    }
+
+  private:
+    // In the mesh's frame: the shape's box (centre, axes, half sizes) and what the test allows.
+    struct Filter : btTriangleCallback {
+        btConvexTriangleCallback* inner = nullptr;
+        btVector3 center, axis[3], half;
+        btScalar threshold = 0;  // Bullet's contact distance for the separation test
+        btScalar radius = 0;     // the box's half diagonal, bounds the lever of a normal's error
+        btScalar scale = 0;      // largest world coordinate magnitude around, for rounding
+        long skipped = 0, passed = 0;
+        void processTriangle(btVector3* t, int part, int index) override;
+    };
+
+    btConvexTriangleCallback callback_;
+    bool swapped_;
+    const btConvexShape* boxOf_ = nullptr;  // the shape the box below was taken from
+    bool hasBox_ = false;
+    btVector3 boxCenter_{0, 0, 0}, boxHalf_{0, 0, 0};
+};
+
+void FilteredConvexConcave::Filter::processTriangle(btVector3* t, int part, int index) {
+    const btVector3 e1 = t[1] - t[0], e2 = t[2] - t[0];
+    const btVector3 n = e1.cross(e2);
+    const btScalar len = n.length();
+    const btVector3 d = center - t[0];
+    const btScalar s = n.dot(d);
+    const btScalar r = btFabs(n.dot(axis[0])) * half.x() + btFabs(n.dot(axis[1])) * half.y() +
+                       btFabs(n.dot(axis[2])) * half.z();
+    // Bullet measures in world space with a normal of its own rounding: allow for a few units
+    // of the last place of the world coordinates on every point, and for the normal's tilt
+    // (its edges' error over its area) times the reach from the triangle to the shape.
+    const btScalar m = std::max({btFabs(t[0].x()), btFabs(t[0].y()), btFabs(t[0].z()), btFabs(t[1].x()),
+                                 btFabs(t[1].y()), btFabs(t[1].z()), btFabs(t[2].x()), btFabs(t[2].y()),
+                                 btFabs(t[2].z())});
+    const btScalar delta = btScalar(1e-6) * (scale + m) + btScalar(1e-6);
+    const btScalar edges = btFabs(e1.x()) + btFabs(e1.y()) + btFabs(e1.z()) + btFabs(e2.x()) + btFabs(e2.y()) +
+                           btFabs(e2.z());
+    const btScalar reach = btFabs(d.x()) + btFabs(d.y()) + btFabs(d.z()) + radius;
+    const btScalar allowance =
+        (threshold + btScalar(1e-4) + 8 * delta + btScalar(1e-5) * reach) * len + 4 * delta * edges * reach;
+    // apart: the whole box above the triangle's plane, or the whole box below it
+    if (len > 0 && (s - r > allowance || s + r < -allowance)) {
+        ++skipped;
+        return;
+    }
+    ++passed;
+    inner->btConvexTriangleCallback::processTriangle(t, part, index);
+}
+
+void FilteredConvexConcave::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                                             const btDispatcherInfo& info, btManifoldResult* out) {
+    const btCollisionObjectWrapper* convexWrap = swapped_ ? w1 : w0;
+    const btCollisionObjectWrapper* triWrap = swapped_ ? w0 : w1;
+    if (!triWrap->getCollisionShape()->isConcave() || !convexWrap->getCollisionShape()->isConvex()) return;
+    auto* concave = static_cast<const btConcaveShape*>(triWrap->getCollisionShape());
+    out->setPersistentManifold(callback_.m_manifoldPtr);
+    callback_.setTimeStepAndCounters(concave->getMargin(), info, convexWrap, triWrap, out);
+    callback_.m_manifoldPtr->setBodies(convexWrap->getCollisionObject(), triWrap->getCollisionObject());
+
+    auto* convex = static_cast<const btConvexShape*>(convexWrap->getCollisionShape());
+    if (convex != boxOf_) {
+        boxOf_ = convex;
+        hasBox_ = marginBox(convex, boxCenter_, boxHalf_);
+    }
+    if (hasBox_) {
+        Filter f;
+        f.inner = &callback_;
+        const btTransform& tw = triWrap->getWorldTransform();
+        const btTransform& cw = convexWrap->getWorldTransform();
+        const btTransform convexInMesh = tw.inverse() * cw;
+        f.center = convexInMesh * boxCenter_;
+        const btMatrix3x3& b = convexInMesh.getBasis();
+        for (int i = 0; i < 3; ++i) f.axis[i] = b.getColumn(i);
+        f.half = boxHalf_;
+        f.threshold = callback_.m_manifoldPtr->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold;
+        f.radius = btFabs(boxHalf_.x()) + btFabs(boxHalf_.y()) + btFabs(boxHalf_.z());
+        const btVector3& o0 = tw.getOrigin();
+        const btVector3& o1 = cw.getOrigin();
+        f.scale = btFabs(o0.x()) + btFabs(o0.y()) + btFabs(o0.z()) + btFabs(o1.x()) + btFabs(o1.y()) +
+                  btFabs(o1.z()) + btFabs(f.center.x()) + btFabs(f.center.y()) + btFabs(f.center.z()) + f.radius;
+        concave->processAllTriangles(&f, callback_.getAabbMin(), callback_.getAabbMax());
+        narrowphaseCounts().trianglesSkipped += f.skipped;
+        narrowphaseCounts().trianglesPassed += f.passed;
+    } else {
+        concave->processAllTriangles(&callback_, callback_.getAabbMin(), callback_.getAabbMax());
+    }
+    out->refreshContactPoints();
+    callback_.clearWrapperData();
+}
+
+template <bool Swapped>
+struct FilteredConvexConcaveCreate : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* w0,
+                                                   const btCollisionObjectWrapper* w1) override {
+        void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(FilteredConvexConcave));
+        return new (mem) FilteredConvexConcave(ci, w0, w1, Swapped);
+    }
+};
+
+}  // namespace
+
+void installNarrowphase(btCollisionDispatcher& d) {
+    static SingleChildCompoundCreate compound(false), swappedCompound(true);
+    static FilteredConvexConcaveCreate<false> convexMesh;
+    static FilteredConvexConcaveCreate<true> meshConvex;
+    // only where the configuration would run its own compound or convex-mesh algorithm
+    btCollisionConfiguration* c = d.getCollisionConfiguration();
+    auto* compoundOwn = c->getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+    auto* compoundSwapped = c->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
+    auto* convexConcave = c->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE);
+    auto* concaveConvex = c->getCollisionAlgorithmCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+    for (int i = 0; i < MAX_BROADPHASE_COLLISION_TYPES; ++i) {
+        if (c->getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, i) == compoundOwn)
+            d.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, i, &compound);
+        if (c->getCollisionAlgorithmCreateFunc(i, COMPOUND_SHAPE_PROXYTYPE) == compoundSwapped)
+            d.registerCollisionCreateFunc(i, COMPOUND_SHAPE_PROXYTYPE, &swappedCompound);
+        if (c->getCollisionAlgorithmCreateFunc(i, TRIANGLE_MESH_SHAPE_PROXYTYPE) == convexConcave)
+            d.registerCollisionCreateFunc(i, TRIANGLE_MESH_SHAPE_PROXYTYPE, &convexMesh);
+        if (c->getCollisionAlgorithmCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, i) == concaveConvex)
+            d.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, i, &meshConvex);
+    }
+}
+
+}  // namespace engine::physics_detail
