@@ -10,19 +10,31 @@
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <LinearMath/btAabbUtil2.h>
+#include <LinearMath/btPoolAllocator.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace engine::physics_detail {
 
-NarrowphaseCounts& narrowphaseCounts() {
-    static NarrowphaseCounts c;
+Physics::LeanContactCounts& narrowphaseCounts() {
+    static Physics::LeanContactCounts c;
     return c;
 }
 
 namespace {
+
+// The dispatcher's pool hands out blocks of one size whatever is asked for: an algorithm larger
+// than the configuration's own gets memory of its own (the dispatcher frees either kind).
+void* allocateAlgorithm(btDispatcher* d, std::size_t size) {
+    btPoolAllocator* pool =
+        static_cast<btCollisionDispatcher*>(d)->getCollisionConfiguration()->getCollisionAlgorithmPool();
+    if (pool && size <= static_cast<std::size_t>(pool->getElementSize()))
+        return d->allocateCollisionAlgorithm(static_cast<int>(size));
+    return btAlignedAlloc(size, 16);
+}
 
 void destroyAlgorithm(btDispatcher* d, btCollisionAlgorithm* a) {
     a->~btCollisionAlgorithm();
@@ -39,7 +51,10 @@ class SingleChildCompound : public btActivatingCollisionAlgorithm {
   public:
     SingleChildCompound(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
                         const btCollisionObjectWrapper* w1, bool swapped)
-        : btActivatingCollisionAlgorithm(ci, w0, w1), ci_(ci), swapped_(swapped), sharedManifold_(ci.m_manifold) {
+        : btActivatingCollisionAlgorithm(ci, w0, w1),
+          ci_(ci),
+          swapped_(swapped),
+          sharedManifold_(ci.m_manifold) {
         const btCollisionObjectWrapper* own = swapped ? w1 : w0;
         revision_ = static_cast<const btCompoundShape*>(own->getCollisionShape())->getUpdateRevision();
     }
@@ -80,10 +95,80 @@ class SingleChildCompound : public btActivatingCollisionAlgorithm {
     // the compound changed after this pair began: Bullet's own algorithm from then on
     btCollisionAlgorithm* general_ = nullptr;
     btManifoldArray manifolds_;
+    // the other object's world box as of its last pose (a static mesh's never changes)
+    const btCollisionShape* otherShape_ = nullptr;
+    btScalar otherPose_[12] = {};
+    btVector3 otherMin_{0, 0, 0}, otherMax_{0, 0, 0};
+    // for the tree test's estimate: the other's own box, its centre in the world, whether its
+    // box in any frame is that box turned (true of meshes, boxes and hulls)
+    bool otherBoxed_ = false, otherUnturned_ = false;
+    btVector3 otherHalf_{0, 0, 0}, otherCenterWorld_{0, 0, 0};
+    void otherAabb(const btCollisionObjectWrapper* other, btVector3& mn, btVector3& mx);
+    int treeEstimate(const btTransform& orgTrans, const btTransform& otherWorld, btScalar reach,
+                     const btDbvtVolume& leaf) const;
 };
 
-void SingleChildCompound::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-                                           const btDispatcherInfo& info, btManifoldResult* out) {
+// Same pose and shape, same box: the pose is compared to the bit.
+void SingleChildCompound::otherAabb(const btCollisionObjectWrapper* other, btVector3& mn, btVector3& mx) {
+    const btTransform& t = other->getWorldTransform();
+    btScalar pose[12];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) pose[r * 3 + c] = t.getBasis()[r][c];
+    for (int c = 0; c < 3; ++c) pose[9 + c] = t.getOrigin()[c];
+    if (other->getCollisionShape() != otherShape_ || std::memcmp(pose, otherPose_, sizeof pose) != 0) {
+        const btCollisionShape* shape = other->getCollisionShape();
+        shape->getAabb(t, otherMin_, otherMax_);
+        otherShape_ = shape;
+        std::memcpy(otherPose_, pose, sizeof pose);
+        const int type = shape->getShapeType();
+        otherBoxed_ = type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE ||
+                      type == CONVEX_HULL_SHAPE_PROXYTYPE;
+        if (otherBoxed_) {
+            btVector3 lmin, lmax;
+            shape->getAabb(btTransform::getIdentity(), lmin, lmax);
+            otherHalf_ = (lmax - lmin) * btScalar(0.5);
+            otherCenterWorld_ = t * ((lmin + lmax) * btScalar(0.5));
+        }
+        const btMatrix3x3& b = t.getBasis();
+        otherUnturned_ = b[0][0] == 1 && b[1][1] == 1 && b[2][2] == 1 && b[0][1] == 0 && b[0][2] == 0 &&
+                         b[1][0] == 0 && b[1][2] == 0 && b[2][0] == 0 && b[2][1] == 0;
+    }
+    mn = otherMin_;
+    mx = otherMax_;
+}
+
+// The tree test estimated without Bullet's transforms: the other's box in the compound's frame
+// from its cached centre and half sizes, with room for rounding. 1: the test passes for sure,
+// 0: it fails for sure, -1: too close to tell.
+int SingleChildCompound::treeEstimate(const btTransform& orgTrans, const btTransform& otherWorld,
+                                      btScalar reach, const btDbvtVolume& leaf) const {
+    if (!otherBoxed_) return -1;
+    const btMatrix3x3& r = orgTrans.getBasis();
+    const btVector3 d = otherCenterWorld_ - orgTrans.getOrigin();
+    btMatrix3x3 m = otherUnturned_ ? r.transpose() : r.transposeTimes(otherWorld.getBasis());
+    const btVector3 c(r[0][0] * d.x() + r[1][0] * d.y() + r[2][0] * d.z(),
+                      r[0][1] * d.x() + r[1][1] * d.y() + r[2][1] * d.z(),
+                      r[0][2] * d.x() + r[1][2] * d.y() + r[2][2] * d.z());
+    const btVector3& h = otherHalf_;
+    btScalar e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = btFabs(m[i][0]) * h.x() + btFabs(m[i][1]) * h.y() + btFabs(m[i][2]) * h.z() + reach;
+    const btScalar tol = btScalar(1e-5) * (btFabs(d.x()) + btFabs(d.y()) + btFabs(d.z()) + btFabs(c.x()) +
+                                           btFabs(c.y()) + btFabs(c.z()) + e[0] + e[1] + e[2]) +
+                         btScalar(1e-4);
+    bool sure = true;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar lo = c[i] - e[i], hi = c[i] + e[i];
+        const btScalar vmin = leaf.Mins()[i], vmax = leaf.Maxs()[i];
+        if (lo - tol > vmax || hi + tol < vmin) return 0;
+        if (!(lo + tol <= vmax && hi - tol >= vmin)) sure = false;
+    }
+    return sure ? 1 : -1;
+}
+
+void SingleChildCompound::processCollision(const btCollisionObjectWrapper* w0,
+                                           const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
+                                           btManifoldResult* out) {
     if (general_) return general_->processCollision(w0, w1, info, out);
     const btCollisionObjectWrapper* own = swapped_ ? w1 : w0;
     const btCollisionObjectWrapper* other = swapped_ ? w0 : w1;
@@ -92,7 +177,7 @@ void SingleChildCompound::processCollision(const btCollisionObjectWrapper* w0, c
         // Bullet drops the child algorithms and starts over with the new children
         if (child_) destroyAlgorithm(m_dispatcher, child_);
         child_ = nullptr;
-        void* mem = m_dispatcher->allocateCollisionAlgorithm(sizeof(btCompoundCollisionAlgorithm));
+        void* mem = allocateAlgorithm(m_dispatcher, sizeof(btCompoundCollisionAlgorithm));
         general_ = new (mem) btCompoundCollisionAlgorithm(ci_, w0, w1, swapped_);
         return general_->processCollision(w0, w1, info, out);
     }
@@ -118,7 +203,7 @@ void SingleChildCompound::processCollision(const btCollisionObjectWrapper* w0, c
     const btTransform newChildWorldTrans = orgTrans * childTrans;
     btVector3 min0, max0, min1, max1;
     childShape->getAabb(newChildWorldTrans, min0, max0);
-    other->getCollisionShape()->getAabb(other->getWorldTransform(), min1, max1);
+    otherAabb(other, min1, max1);
     // the box test that decides whether the child is tested (widened by the query's reach) and
     // the one after it that decides whether the child's algorithm is kept
     const bool near = TestAabbAgainstAabb2(min0 - extend, max0 + extend, min1, max1);
@@ -129,6 +214,9 @@ void SingleChildCompound::processCollision(const btCollisionObjectWrapper* w0, c
     auto inTree = [&] {
         const btDbvt* tree = compound->getDynamicAabbTree();
         if (!tree->m_root) return false;
+        if (const int guess = treeEstimate(orgTrans, other->getWorldTransform(), reach, tree->m_root->volume);
+            guess >= 0)
+            return guess == 1;
         btVector3 lmin, lmax;
         const btTransform otherInCompoundSpace = orgTrans.inverse() * other->getWorldTransform();
         other->getCollisionShape()->getAabb(otherInCompoundSpace, lmin, lmax);
@@ -158,7 +246,8 @@ void SingleChildCompound::processCollision(const btCollisionObjectWrapper* w0, c
             allocated = true;
         } else {
             if (!child_)
-                child_ = m_dispatcher->findAlgorithm(&childWrap, other, sharedManifold_, BT_CONTACT_POINT_ALGORITHMS);
+                child_ = m_dispatcher->findAlgorithm(&childWrap, other, sharedManifold_,
+                                                     BT_CONTACT_POINT_ALGORITHMS);
             algo = child_;
         }
         const btCollisionObjectWrapper* saved = nullptr;
@@ -198,7 +287,7 @@ struct SingleChildCompoundCreate : btCollisionAlgorithmCreateFunc {
         const btCollisionObjectWrapper* own = swapped ? w1 : w0;
         auto* compound = static_cast<const btCompoundShape*>(own->getCollisionShape());
         if (compound->getNumChildShapes() == 1 && compound->getDynamicAabbTree()) {
-            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SingleChildCompound));
+            void* mem = allocateAlgorithm(ci.m_dispatcher1, sizeof(SingleChildCompound));
             return new (mem) SingleChildCompound(ci, w0, w1, swapped);
         }
         auto* d = static_cast<btCollisionDispatcher*>(ci.m_dispatcher1);
@@ -253,7 +342,9 @@ class FilteredConvexConcave : public btActivatingCollisionAlgorithm {
   public:
     FilteredConvexConcave(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
                           const btCollisionObjectWrapper* w1, bool swapped)
-        : btActivatingCollisionAlgorithm(ci, w0, w1), callback_(ci.m_dispatcher1, w0, w1, swapped), swapped_(swapped) {}
+        : btActivatingCollisionAlgorithm(ci, w0, w1),
+          callback_(ci.m_dispatcher1, w0, w1, swapped),
+          swapped_(swapped) {}
 
     void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                           const btDispatcherInfo& info, btManifoldResult* out) override;
@@ -271,12 +362,18 @@ class FilteredConvexConcave : public btActivatingCollisionAlgorithm {
   private:
     // In the mesh's frame: the shape's box (centre, axes, half sizes) and what the test allows.
     struct Filter : btTriangleCallback {
-        btConvexTriangleCallback* inner = nullptr;
+        FilteredConvexConcave* owner = nullptr;
         btVector3 center, axis[3], half;
         btScalar threshold = 0;  // Bullet's contact distance for the separation test
         btScalar radius = 0;     // the box's half diagonal, bounds the lever of a normal's error
         btScalar scale = 0;      // largest world coordinate magnitude around, for rounding
         long skipped = 0, passed = 0;
+        // Bullet's callback is set up for this step at the first triangle it is handed
+        bool ready = false;
+        btScalar margin = 0;
+        const btDispatcherInfo* info = nullptr;
+        const btCollisionObjectWrapper *convexWrap = nullptr, *triWrap = nullptr;
+        btManifoldResult* out = nullptr;
         void processTriangle(btVector3* t, int part, int index) override;
     };
 
@@ -298,12 +395,12 @@ void FilteredConvexConcave::Filter::processTriangle(btVector3* t, int part, int 
     // Bullet measures in world space with a normal of its own rounding: allow for a few units
     // of the last place of the world coordinates on every point, and for the normal's tilt
     // (its edges' error over its area) times the reach from the triangle to the shape.
-    const btScalar m = std::max({btFabs(t[0].x()), btFabs(t[0].y()), btFabs(t[0].z()), btFabs(t[1].x()),
-                                 btFabs(t[1].y()), btFabs(t[1].z()), btFabs(t[2].x()), btFabs(t[2].y()),
-                                 btFabs(t[2].z())});
+    const btScalar m =
+        std::max({btFabs(t[0].x()), btFabs(t[0].y()), btFabs(t[0].z()), btFabs(t[1].x()), btFabs(t[1].y()),
+                  btFabs(t[1].z()), btFabs(t[2].x()), btFabs(t[2].y()), btFabs(t[2].z())});
     const btScalar delta = btScalar(1e-6) * (scale + m) + btScalar(1e-6);
-    const btScalar edges = btFabs(e1.x()) + btFabs(e1.y()) + btFabs(e1.z()) + btFabs(e2.x()) + btFabs(e2.y()) +
-                           btFabs(e2.z());
+    const btScalar edges =
+        btFabs(e1.x()) + btFabs(e1.y()) + btFabs(e1.z()) + btFabs(e2.x()) + btFabs(e2.y()) + btFabs(e2.z());
     const btScalar reach = btFabs(d.x()) + btFabs(d.y()) + btFabs(d.z()) + radius;
     const btScalar allowance =
         (threshold + btScalar(1e-4) + 8 * delta + btScalar(1e-5) * reach) * len + 4 * delta * edges * reach;
@@ -313,46 +410,74 @@ void FilteredConvexConcave::Filter::processTriangle(btVector3* t, int part, int 
         return;
     }
     ++passed;
-    inner->btConvexTriangleCallback::processTriangle(t, part, index);
+    btConvexTriangleCallback& inner = owner->callback_;
+    if (!ready) {
+        inner.setTimeStepAndCounters(margin, *info, convexWrap, triWrap, out);
+        ready = true;
+    }
+    inner.btConvexTriangleCallback::processTriangle(t, part, index);
 }
 
-void FilteredConvexConcave::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-                                             const btDispatcherInfo& info, btManifoldResult* out) {
+void FilteredConvexConcave::processCollision(const btCollisionObjectWrapper* w0,
+                                             const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
+                                             btManifoldResult* out) {
     const btCollisionObjectWrapper* convexWrap = swapped_ ? w1 : w0;
     const btCollisionObjectWrapper* triWrap = swapped_ ? w0 : w1;
     if (!triWrap->getCollisionShape()->isConcave() || !convexWrap->getCollisionShape()->isConvex()) return;
     auto* concave = static_cast<const btConcaveShape*>(triWrap->getCollisionShape());
     out->setPersistentManifold(callback_.m_manifoldPtr);
-    callback_.setTimeStepAndCounters(concave->getMargin(), info, convexWrap, triWrap, out);
-    callback_.m_manifoldPtr->setBodies(convexWrap->getCollisionObject(), triWrap->getCollisionObject());
 
     auto* convex = static_cast<const btConvexShape*>(convexWrap->getCollisionShape());
     if (convex != boxOf_) {
         boxOf_ = convex;
         hasBox_ = marginBox(convex, boxCenter_, boxHalf_);
     }
-    if (hasBox_) {
-        Filter f;
-        f.inner = &callback_;
-        const btTransform& tw = triWrap->getWorldTransform();
-        const btTransform& cw = convexWrap->getWorldTransform();
-        const btTransform convexInMesh = tw.inverse() * cw;
-        f.center = convexInMesh * boxCenter_;
-        const btMatrix3x3& b = convexInMesh.getBasis();
-        for (int i = 0; i < 3; ++i) f.axis[i] = b.getColumn(i);
-        f.half = boxHalf_;
-        f.threshold = callback_.m_manifoldPtr->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold;
-        f.radius = btFabs(boxHalf_.x()) + btFabs(boxHalf_.y()) + btFabs(boxHalf_.z());
-        const btVector3& o0 = tw.getOrigin();
-        const btVector3& o1 = cw.getOrigin();
-        f.scale = btFabs(o0.x()) + btFabs(o0.y()) + btFabs(o0.z()) + btFabs(o1.x()) + btFabs(o1.y()) +
-                  btFabs(o1.z()) + btFabs(f.center.x()) + btFabs(f.center.y()) + btFabs(f.center.z()) + f.radius;
-        concave->processAllTriangles(&f, callback_.getAabbMin(), callback_.getAabbMax());
-        narrowphaseCounts().trianglesSkipped += f.skipped;
-        narrowphaseCounts().trianglesPassed += f.passed;
-    } else {
+    if (!hasBox_) {
+        callback_.setTimeStepAndCounters(concave->getMargin(), info, convexWrap, triWrap, out);
+        callback_.m_manifoldPtr->setBodies(convexWrap->getCollisionObject(), triWrap->getCollisionObject());
         concave->processAllTriangles(&callback_, callback_.getAabbMin(), callback_.getAabbMax());
+        out->refreshContactPoints();
+        callback_.clearWrapperData();
+        return;
     }
+
+    Filter f;
+    f.owner = this;
+    f.margin = concave->getMargin();
+    f.info = &info;
+    f.convexWrap = convexWrap;
+    f.triWrap = triWrap;
+    f.out = out;
+    const btTransform& tw = triWrap->getWorldTransform();
+    const btTransform& cw = convexWrap->getWorldTransform();
+    const btTransform convexInMesh = tw.inverse() * cw;
+    f.center = convexInMesh * boxCenter_;
+    const btMatrix3x3& b = convexInMesh.getBasis();
+    for (int i = 0; i < 3; ++i) f.axis[i] = b.getColumn(i);
+    f.half = boxHalf_;
+    f.threshold =
+        callback_.m_manifoldPtr->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold;
+    f.radius = btFabs(boxHalf_.x()) + btFabs(boxHalf_.y()) + btFabs(boxHalf_.z());
+    const btVector3& o0 = tw.getOrigin();
+    const btVector3& o1 = cw.getOrigin();
+    f.scale = btFabs(o0.x()) + btFabs(o0.y()) + btFabs(o0.z()) + btFabs(o1.x()) + btFabs(o1.y()) +
+              btFabs(o1.z()) + btFabs(f.center.x()) + btFabs(f.center.y()) + btFabs(f.center.z()) + f.radius;
+    // The triangles are asked for with a box a little larger than Bullet's own (the shape's box
+    // with its margin twice, as Bullet's box has it, and the mesh's margin): the mesh hands over
+    // more triangles, in the same order, and the extra ones fail Bullet's own box test.
+    const btScalar m = convex->getMargin();
+    const btVector3 grow = boxHalf_ + btVector3(m, m, m);
+    btVector3 extent(btFabs(b[0][0]) * grow.x() + btFabs(b[0][1]) * grow.y() + btFabs(b[0][2]) * grow.z(),
+                     btFabs(b[1][0]) * grow.x() + btFabs(b[1][1]) * grow.y() + btFabs(b[1][2]) * grow.z(),
+                     btFabs(b[2][0]) * grow.x() + btFabs(b[2][1]) * grow.y() + btFabs(b[2][2]) * grow.z());
+    const btScalar pad = f.margin + out->m_closestPointDistanceThreshold + btScalar(1e-3) +
+                         btScalar(1e-5) * (btFabs(f.center.x()) + btFabs(f.center.y()) +
+                                           btFabs(f.center.z()) + extent.x() + extent.y() + extent.z());
+    extent += btVector3(pad, pad, pad);
+    callback_.m_manifoldPtr->setBodies(convexWrap->getCollisionObject(), triWrap->getCollisionObject());
+    concave->processAllTriangles(&f, f.center - extent, f.center + extent);
+    narrowphaseCounts().trianglesSkipped += f.skipped;
+    narrowphaseCounts().trianglesPassed += f.passed;
     out->refreshContactPoints();
     callback_.clearWrapperData();
 }
@@ -362,7 +487,7 @@ struct FilteredConvexConcaveCreate : btCollisionAlgorithmCreateFunc {
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                    const btCollisionObjectWrapper* w0,
                                                    const btCollisionObjectWrapper* w1) override {
-        void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(FilteredConvexConcave));
+        void* mem = allocateAlgorithm(ci.m_dispatcher1, sizeof(FilteredConvexConcave));
         return new (mem) FilteredConvexConcave(ci, w0, w1, Swapped);
     }
 };
@@ -377,8 +502,10 @@ void installNarrowphase(btCollisionDispatcher& d) {
     btCollisionConfiguration* c = d.getCollisionConfiguration();
     auto* compoundOwn = c->getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
     auto* compoundSwapped = c->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
-    auto* convexConcave = c->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE);
-    auto* concaveConvex = c->getCollisionAlgorithmCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+    auto* convexConcave =
+        c->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE);
+    auto* concaveConvex =
+        c->getCollisionAlgorithmCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
     for (int i = 0; i < MAX_BROADPHASE_COLLISION_TYPES; ++i) {
         if (c->getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, i) == compoundOwn)
             d.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, i, &compound);

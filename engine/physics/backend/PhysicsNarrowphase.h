@@ -3,6 +3,8 @@
 // Bullet's, for the same contacts at a fraction of the cost.
 #include <btBulletCollisionCommon.h>
 
+#include "engine/physics/Physics.h"
+
 namespace engine::physics_detail {
 
 // A body's compound with a single child (a car's hull) is tested as that child, without the
@@ -11,13 +13,7 @@ namespace engine::physics_detail {
 // their points and their order exactly as Bullet's own algorithms do.
 void installNarrowphase(btCollisionDispatcher& dispatcher);
 
-// How many triangles the mesh test dropped before Bullet's own test and how many it passed on
-// (for tests and profiling).
-struct NarrowphaseCounts {
-    long trianglesSkipped = 0;
-    long trianglesPassed = 0;
-    long singleChildPairs = 0;  // compound pairs run as their one child
-};
-NarrowphaseCounts& narrowphaseCounts();
+// Physics::leanContactCounts, kept here.
+Physics::LeanContactCounts& narrowphaseCounts();
 
 }  // namespace engine::physics_detail

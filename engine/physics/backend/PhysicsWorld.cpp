@@ -93,7 +93,7 @@ PhysicsWorld* PhysicsWorld::get() {
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    physics_detail::installNarrowphase(*dispatcher_);
+    if (!physics_detail::referenceContacts) physics_detail::installNarrowphase(*dispatcher_);
     {
         auto bp = std::make_unique<btDbvtBroadphase>();
         // a moving object's box in the tree reaches ahead of it along its motion, so it is not
