@@ -145,23 +145,30 @@ int SingleChildCompound::treeEstimate(const btTransform& orgTrans, const btTrans
     if (!otherBoxed_) return -1;
     const btMatrix3x3& r = orgTrans.getBasis();
     const btVector3 d = otherCenterWorld_ - orgTrans.getOrigin();
-    btMatrix3x3 m = otherUnturned_ ? r.transpose() : r.transposeTimes(otherWorld.getBasis());
-    const btVector3 c(r[0][0] * d.x() + r[1][0] * d.y() + r[2][0] * d.z(),
-                      r[0][1] * d.x() + r[1][1] * d.y() + r[2][1] * d.z(),
-                      r[0][2] * d.x() + r[1][2] * d.y() + r[2][2] * d.z());
     const btVector3& h = otherHalf_;
-    btScalar e[3];
-    for (int i = 0; i < 3; ++i)
-        e[i] = btFabs(m[i][0]) * h.x() + btFabs(m[i][1]) * h.y() + btFabs(m[i][2]) * h.z() + reach;
-    const btScalar tol = btScalar(1e-5) * (btFabs(d.x()) + btFabs(d.y()) + btFabs(d.z()) + btFabs(c.x()) +
-                                           btFabs(c.y()) + btFabs(c.z()) + e[0] + e[1] + e[2]) +
-                         btScalar(1e-4);
+    btScalar c[3], e[3];
+    if (otherUnturned_) {
+        for (int i = 0; i < 3; ++i) {
+            c[i] = r[0][i] * d.x() + r[1][i] * d.y() + r[2][i] * d.z();
+            e[i] = btFabs(r[0][i]) * h.x() + btFabs(r[1][i]) * h.y() + btFabs(r[2][i]) * h.z() + reach;
+        }
+    } else {
+        const btMatrix3x3 m = r.transposeTimes(otherWorld.getBasis());
+        for (int i = 0; i < 3; ++i) {
+            c[i] = r[0][i] * d.x() + r[1][i] * d.y() + r[2][i] * d.z();
+            e[i] = btFabs(m[i][0]) * h.x() + btFabs(m[i][1]) * h.y() + btFabs(m[i][2]) * h.z() + reach;
+        }
+    }
+    // |c| is at most |d| times the basis' rounding off one
+    const btScalar tol = btScalar(2e-5) * (btFabs(d.x()) + btFabs(d.y()) + btFabs(d.z())) +
+                         btScalar(1e-5) * (e[0] + e[1] + e[2]) + btScalar(1e-4);
     bool sure = true;
+    const btVector3& vmin = leaf.Mins();
+    const btVector3& vmax = leaf.Maxs();
     for (int i = 0; i < 3; ++i) {
         const btScalar lo = c[i] - e[i], hi = c[i] + e[i];
-        const btScalar vmin = leaf.Mins()[i], vmax = leaf.Maxs()[i];
-        if (lo - tol > vmax || hi + tol < vmin) return 0;
-        if (!(lo + tol <= vmax && hi - tol >= vmin)) sure = false;
+        if (lo - tol > vmax[i] || hi + tol < vmin[i]) return 0;
+        sure = sure && lo + tol <= vmax[i] && hi - tol >= vmin[i];
     }
     return sure ? 1 : -1;
 }
@@ -200,14 +207,32 @@ void SingleChildCompound::processCollision(const btCollisionObjectWrapper* w0,
     const btCollisionShape* childShape = compound->getChildShape(0);
     const btTransform& childTrans = compound->getChildTransform(0);
     const btTransform& orgTrans = own->getWorldTransform();
-    const btTransform newChildWorldTrans = orgTrans * childTrans;
     btVector3 min0, max0, min1, max1;
-    childShape->getAabb(newChildWorldTrans, min0, max0);
     otherAabb(other, min1, max1);
-    // the box test that decides whether the child is tested (widened by the query's reach) and
-    // the one after it that decides whether the child's algorithm is kept
-    const bool near = TestAabbAgainstAabb2(min0 - extend, max0 + extend, min1, max1);
-    const bool keep = reach == 0 ? near : TestAabbAgainstAabb2(min0, max0, min1, max1);
+    // The body's box in the broadphase, made from this same pose before the pairs were, holds
+    // the compound's box and so the child's: a pair only the broadphase's reach ahead brought
+    // together is apart without the child's box (with room for rounding).
+    bool apart = false;
+    const btCollisionObject* body = own->getCollisionObject();
+    if (reach == 0 && !own->m_parent && &orgTrans == &body->getWorldTransform())
+        if (const btBroadphaseProxy* p = body->getBroadphaseHandle()) {
+            const btScalar tol =
+                btScalar(1e-3) + btScalar(1e-5) * (btFabs(p->m_aabbMin.x()) + btFabs(p->m_aabbMin.y()) +
+                                                   btFabs(p->m_aabbMin.z()) + btFabs(p->m_aabbMax.x()) +
+                                                   btFabs(p->m_aabbMax.y()) + btFabs(p->m_aabbMax.z()));
+            const btVector3 pad(tol, tol, tol);
+            apart = !TestAabbAgainstAabb2(p->m_aabbMin - pad, p->m_aabbMax + pad, min1, max1);
+        }
+    btTransform newChildWorldTrans;
+    bool near = false, keep = false;
+    if (!apart) {
+        newChildWorldTrans = orgTrans * childTrans;
+        childShape->getAabb(newChildWorldTrans, min0, max0);
+        // the box test that decides whether the child is tested (widened by the query's reach)
+        // and the one after it that decides whether the child's algorithm is kept
+        near = TestAabbAgainstAabb2(min0 - extend, max0 + extend, min1, max1);
+        keep = reach == 0 ? near : TestAabbAgainstAabb2(min0, max0, min1, max1);
+    }
 
     // the compound's child tree: the other shape's box in the compound's frame against the
     // child's leaf (Bullet tests this first; both tests only read, so the cheap one goes first)
