@@ -103,6 +103,7 @@ class SingleChildCompound : public btActivatingCollisionAlgorithm {
     // box in any frame is that box turned (true of meshes, boxes and hulls)
     bool otherBoxed_ = false, otherUnturned_ = false;
     btVector3 otherHalf_{0, 0, 0}, otherCenterWorld_{0, 0, 0};
+    btScalar otherLocalSize_ = 0;
     void otherAabb(const btCollisionObjectWrapper* other, btVector3& mn, btVector3& mx);
     int treeEstimate(const btTransform& orgTrans, const btTransform& otherWorld, btScalar reach,
                      const btDbvtVolume& leaf) const;
@@ -127,6 +128,8 @@ void SingleChildCompound::otherAabb(const btCollisionObjectWrapper* other, btVec
             btVector3 lmin, lmax;
             shape->getAabb(btTransform::getIdentity(), lmin, lmax);
             otherHalf_ = (lmax - lmin) * btScalar(0.5);
+            otherLocalSize_ = btFabs(lmin.x()) + btFabs(lmin.y()) + btFabs(lmin.z()) + btFabs(lmax.x()) +
+                              btFabs(lmax.y()) + btFabs(lmax.z());
             otherCenterWorld_ = t * ((lmin + lmax) * btScalar(0.5));
         }
         const btMatrix3x3& b = t.getBasis();
@@ -159,9 +162,14 @@ int SingleChildCompound::treeEstimate(const btTransform& orgTrans, const btTrans
             e[i] = btFabs(m[i][0]) * h.x() + btFabs(m[i][1]) * h.y() + btFabs(m[i][2]) * h.z() + reach;
         }
     }
-    // |c| is at most |d| times the basis' rounding off one
-    const btScalar tol = btScalar(2e-5) * (btFabs(d.x()) + btFabs(d.y()) + btFabs(d.z())) +
-                         btScalar(1e-5) * (e[0] + e[1] + e[2]) + btScalar(1e-4);
+    // Bullet's own sums run over both poses' origins and the other's centre in its own frame,
+    // whatever the distance between them: the room for rounding scales with all of them
+    const btVector3& o = orgTrans.getOrigin();
+    const btVector3& w = otherWorld.getOrigin();
+    const btScalar tol = btScalar(1e-5) * (btFabs(o.x()) + btFabs(o.y()) + btFabs(o.z()) + btFabs(w.x()) +
+                                           btFabs(w.y()) + btFabs(w.z()) + otherLocalSize_ + btFabs(d.x()) +
+                                           btFabs(d.y()) + btFabs(d.z()) + e[0] + e[1] + e[2]) +
+                         btScalar(1e-4);
     bool sure = true;
     const btVector3& vmin = leaf.Mins();
     const btVector3& vmax = leaf.Maxs();
@@ -417,13 +425,15 @@ void FilteredConvexConcave::Filter::processTriangle(btVector3* t, int part, int 
     const btScalar s = n.dot(d);
     const btScalar r = btFabs(n.dot(axis[0])) * half.x() + btFabs(n.dot(axis[1])) * half.y() +
                        btFabs(n.dot(axis[2])) * half.z();
-    // Bullet measures in world space with a normal of its own rounding: allow for a few units
-    // of the last place of the world coordinates on every point, and for the normal's tilt
-    // (its edges' error over its area) times the reach from the triangle to the shape.
+    // Bullet measures in world space with a normal of its own rounding. A point it turns into
+    // world space is off by at most 4 units in the last place of its coordinates' sum (one for
+    // each product and sum): delta bounds that with room to spare. Allow for that on every
+    // point, and for the normal's tilt (its edges' error over its area) times the reach from
+    // the triangle to the shape.
     const btScalar m =
         std::max({btFabs(t[0].x()), btFabs(t[0].y()), btFabs(t[0].z()), btFabs(t[1].x()), btFabs(t[1].y()),
                   btFabs(t[1].z()), btFabs(t[2].x()), btFabs(t[2].y()), btFabs(t[2].z())});
-    const btScalar delta = btScalar(1e-6) * (scale + m) + btScalar(1e-6);
+    const btScalar delta = btScalar(1e-6) * (scale + 2 * m) + btScalar(1e-6);
     const btScalar edges =
         btFabs(e1.x()) + btFabs(e1.y()) + btFabs(e1.z()) + btFabs(e2.x()) + btFabs(e2.y()) + btFabs(e2.z());
     const btScalar reach = btFabs(d.x()) + btFabs(d.y()) + btFabs(d.z()) + radius;
