@@ -485,7 +485,13 @@ void FilteredConvexConcave::processCollision(const btCollisionObjectWrapper* w0,
     f.out = out;
     const btTransform& tw = triWrap->getWorldTransform();
     const btTransform& cw = convexWrap->getWorldTransform();
-    const btTransform convexInMesh = tw.inverse() * cw;
+    // only the tests here read this pose, all with room for rounding: a mesh that is not turned
+    // (a track's) needs no product
+    const btMatrix3x3& tb = tw.getBasis();
+    const bool unturned = tb[0][0] == 1 && tb[1][1] == 1 && tb[2][2] == 1 && tb[0][1] == 0 && tb[0][2] == 0 &&
+                          tb[1][0] == 0 && tb[1][2] == 0 && tb[2][0] == 0 && tb[2][1] == 0;
+    const btTransform convexInMesh =
+        unturned ? btTransform(cw.getBasis(), cw.getOrigin() - tw.getOrigin()) : tw.inverse() * cw;
     f.center = convexInMesh * boxCenter_;
     const btMatrix3x3& b = convexInMesh.getBasis();
     for (int i = 0; i < 3; ++i) f.axis[i] = b.getColumn(i);
