@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/backend/PhysicsNarrowphase.h"
 #include "engine/physics/backend/PhysicsRegistry.h"
 
 namespace engine {
@@ -177,6 +178,7 @@ PhysicsWorld* PhysicsWorld::get() {
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    if (!physics_detail::referenceContacts) physics_detail::installNarrowphase(*dispatcher_);
     {
         auto bp = std::make_unique<btDbvtBroadphase>();
         // a moving object's box in the tree reaches ahead of it along its motion, so it is not
