@@ -162,9 +162,11 @@ void Runtime::destroyComponent(Component* c) {
     cancelRoutines(c);
     c->destroyed_ = true;
     c->life_->alive = false;
+    go.componentsChanged();
     std::erase(updateList, c);
     std::erase(pendingStart, c);
     std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    go.componentsChanged();
 }
 
 void Runtime::destroyObjects(const std::vector<GameObject*>& roots) {
@@ -188,6 +190,7 @@ void Runtime::destroyObjects(const std::vector<GameObject*>& roots) {
     for (GameObject* g : all) {
         g->destroyed_ = true;
         g->life_->alive = false;
+        g->componentsChanged();
         for (auto& c : g->components_) {
             c->destroyed_ = true;
             c->life_->alive = false;

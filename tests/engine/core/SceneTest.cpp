@@ -208,6 +208,43 @@ TEST_F(Scenes, UnknownSceneIsReportedAndNothingChanges) {
     EXPECT_NE(GameObject::find("Stay"), nullptr);
 }
 
+struct Base : Component {};
+struct First : Base {};
+struct Second : Base {};
+
+TEST_F(Scenes, ComponentLookUpsFollowAddsAndDestroys) {
+    loadScene("S", [](Scene&) {});
+    GameObject* go = GameObject::create("Box");
+    EXPECT_EQ(go->getComponent<Base>(), nullptr);  // a miss is remembered too
+    auto* second = go->addComponent<Second>();
+    EXPECT_EQ(go->getComponent<Base>(), second);
+    auto* first = go->addComponent<First>();
+    EXPECT_EQ(go->getComponent<Base>(), second);  // the first match in order
+    EXPECT_EQ(go->getComponent<First>(), first);
+    // a component marked for destruction is no longer found, even before it is freed
+    destroy(second, 0.5f);
+    EXPECT_EQ(go->getComponent<Base>(), second);
+    step(30);
+    EXPECT_EQ(go->getComponent<Base>(), first);
+    EXPECT_EQ(go->getComponent<Second>(), nullptr);
+    // more types asked than the cache keeps: every answer stays right
+    struct T1 : Component {};
+    struct T2 : Component {};
+    struct T3 : Component {};
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(go->getComponent<T1>(), nullptr);
+        EXPECT_EQ(go->getComponent<T2>(), nullptr);
+        EXPECT_EQ(go->getComponent<T3>(), nullptr);
+        EXPECT_EQ(go->getComponent<First>(), first);
+        EXPECT_EQ(go->getComponent<Second>(), nullptr);
+        EXPECT_EQ(go->getComponent<Component>(), first);
+        EXPECT_EQ(go->getComponent<Base>(), first);
+        EXPECT_EQ(go->getComponent<Counter>(), nullptr);
+    }
+    auto* t3 = go->addComponent<T3>();
+    EXPECT_EQ(go->getComponent<T3>(), t3);
+}
+
 TEST(TransformMaths, HierarchyEulerAndLookAt) {
     engine::Engine::reset();
     auto* parent = GameObject::create("p");
