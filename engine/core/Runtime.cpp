@@ -71,6 +71,7 @@ void Runtime::doAwake(Component* c) {
         c->updating_ = true;
         if (c->ticks_) updateList.push_back(c);
         pendingStart.push_back(c);
+        startsMayRun = true;
     }
     struct Depth {
         int& d;
@@ -84,6 +85,7 @@ void Runtime::doAwake(Component* c) {
 void Runtime::doEnable(Component* c) {
     if (c->enabledCalled_) return;
     c->enabledCalled_ = true;
+    startsMayRun = true;
     call(c, "onEnable", [c] { c->onEnable(); });
 }
 
@@ -94,7 +96,10 @@ void Runtime::doDisable(Component* c) {
 }
 
 void Runtime::runPendingStarts() {
-    if (pendingStart.empty()) return;
+    // what waits here after a pass waits for its first onEnable: until one comes (or a new
+    // component queues), another pass would find the same list and start nothing
+    if (pendingStart.empty() || !startsMayRun) return;
+    startsMayRun = false;
     std::vector<Component*> batch;
     batch.swap(pendingStart);
     std::vector<Component*> keep;
