@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtx/string_cast.hpp>
+
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -243,6 +245,15 @@ TEST_F(Scenes, ComponentLookUpsFollowAddsAndDestroys) {
     }
     auto* t3 = go->addComponent<T3>();
     EXPECT_EQ(go->getComponent<T3>(), t3);
+}
+
+TEST(TransformMaths, YawAloneIsTheFullEulerYawToTheBit) {
+    std::vector<quat> qs{quat(1, 0, 0, 0), math::euler(90, 30, 0), math::euler(-90, 200, 10),
+                         math::euler(89.9999f, 45, 5), quat(0.3f, -0.2f, 0.9f, 0.1f)};
+    for (int i = 0; i < 400; ++i)
+        qs.push_back(math::euler(static_cast<float>(i * 37 % 360) - 180,
+                                 static_cast<float>(i * 53 % 720) - 360, static_cast<float>(i * 11 % 360)));
+    for (const quat& q : qs) EXPECT_EQ(math::yawOf(q), math::toEuler(q).y) << glm::to_string(q);
 }
 
 TEST(TransformMaths, HierarchyEulerAndLookAt) {
