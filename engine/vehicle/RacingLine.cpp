@@ -13,26 +13,13 @@ void RacingLine::rebuild() {
         distances_[i] = length_;
     }
     if (closed && points.size() > 1) length_ += glm::length(points.front() - points.back());
-    bucketStart_.clear();
-    if (points.size() > 1 && distances_.back() > 0) {
-        const int n = count();
-        bucketLength_ = distances_.back() / static_cast<float>(n - 1);
-        bucketStart_.resize(static_cast<std::size_t>(n) + 1);
-        int k = 0;
-        for (int b = 0; b <= n; ++b) {
-            const float at = static_cast<float>(b) * bucketLength_;
-            while (k + 1 < n && distances_[k + 1] <= at) ++k;
-            bucketStart_[b] = k;
-        }
-    }
     if (halfWidths.size() != points.size())
         halfWidths.resize(points.size(), halfWidths.empty() ? 5.0f : halfWidths.back());
 }
 
-int RacingLine::wrap(int i) const {
+int RacingLine::wrapOutside(int i) const {
     int n = count();
     if (n == 0) return 0;
-    if (i >= 0 && i < n) return i;
     if (closed) return ((i % n) + n) % n;
     return std::clamp(i, 0, n - 1);
 }
@@ -51,46 +38,46 @@ int RacingLine::nearest(const vec3& p, int hint, int window) const {
     };
     if (hint < 0) {
         for (int i = 0; i < n; ++i) test(i);
-    } else if (closed) {
-        // the window's points in order, wrapping past the last
-        int i = wrap(hint - window / 4);
-        for (int k = -window / 4; k <= window; ++k, ++i) {
-            if (i == n) i = 0;
-            test(i);
-        }
     } else {
         for (int k = -window / 4; k <= window; ++k) {
-            const int i = hint + k;
-            if (i >= 0 && i < n) test(i);
+            int i = hint + k;
+            if (!closed && (i < 0 || i >= n)) continue;
+            test(wrap(i));
         }
     }
     return best;
 }
 
-int RacingLine::indexAtDistance(float d, float& t) const {
+int RacingLine::indexAtDistance(float d, float& t, int& stretch) const {
     int n = count();
     t = 0;
     if (n < 2) return 0;
     if (closed) {
-        if (!(d >= 0 && d < length_)) {  // fmod leaves a distance within the lap as it is
+        // fmod is exact, so within one lap either side it is this subtraction (or nothing)
+        if (d >= 0 && d < length_) {
+        } else if (d >= length_ && d < 2 * length_) {
+            d -= length_;
+        } else {
             d = std::fmod(d, length_);
             if (d < 0) d += length_;
         }
     } else {
         d = std::clamp(d, 0.0f, distances_.back());
     }
-    // the last point at or before d (as a binary search finds it), from its bucket on
-    int i;
-    if (bucketStart_.size() == static_cast<std::size_t>(n) + 1) {
-        const float f = d / bucketLength_;
-        const int b = f > 0 ? static_cast<int>(std::min(f, static_cast<float>(n))) : 0;
-        i = bucketStart_[b];
-        while (i > 0 && distances_[i] > d) --i;
-        while (i + 1 < n && distances_[i + 1] <= d) ++i;
-    } else {
+    // the last point at or before d (as a binary search finds it), tried first near the last answer
+    auto holds = [&](int k) { return distances_[k] <= d && (k + 1 == n || distances_[k + 1] > d); };
+    int i = -1;
+    const int from = std::clamp(stretch, 0, n);
+    for (int k = from; k < std::min(n, from + 3); ++k)
+        if (holds(k)) {
+            i = k;
+            break;
+        }
+    if (i < 0) {
         auto it = std::upper_bound(distances_.begin(), distances_.end(), d);
         i = std::max(0, static_cast<int>(it - distances_.begin()) - 1);
     }
+    stretch = i;
     float segStart = distances_[i];
     float segLen = (i + 1 < n) ? distances_[i + 1] - segStart : length_ - segStart;
     t = segLen > 1e-6f ? std::clamp((d - segStart) / segLen, 0.0f, 1.0f) : 0.0f;
@@ -107,11 +94,27 @@ vec3 RacingLine::positionAt(float d) const {
 vec3 RacingLine::directionAt(float d) const {
     if (points.size() < 2) return math::forward;
     float t;
-    int i = indexAtDistance(d, t);
+    return directionOf(indexAtDistance(d, t));
+}
+
+vec3 RacingLine::directionOf(int i) const {
     int j = wrap(i + 1);
     if (j == i) j = wrap(i - 1), std::swap(i, j);
     vec3 dir = points[j] - points[i];
     return glm::length(dir) > 1e-6f ? glm::normalize(dir) : math::forward;
+}
+
+RacingLine::Sample RacingLine::sampleAt(float d, int& stretch) const {
+    // as positionAt, directionAt and halfWidthAt give them, to the bit
+    Sample s{vec3(0), math::forward, 5.0f};
+    if (points.empty()) return s;
+    float t;
+    const int i = indexAtDistance(d, t, stretch);
+    const int next = wrap(i + 1);
+    s.position = glm::mix(points[i], points[next], t);
+    if (points.size() >= 2) s.direction = directionOf(i);
+    if (!halfWidths.empty()) s.halfWidth = halfWidths[i] + (halfWidths[next] - halfWidths[i]) * t;
+    return s;
 }
 
 float RacingLine::halfWidthAt(float d) const {

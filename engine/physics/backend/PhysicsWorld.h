@@ -88,6 +88,11 @@ struct ColliderState {
     bool gridIn = false, gridBig = false;
     int gridX0 = 0, gridZ0 = 0, gridX1 = 0, gridZ1 = 0;
     std::uint32_t gridStamp = 0;
+    // a trigger riding on a body: its pose in the body's frame, good while no transform from it up
+    // to the body changed (its version then moves only with the body's: see placeRider)
+    btTransform onBody;
+    unsigned onBodyGap = 0;
+    unsigned onBodyBuild = ~0u;
 };
 
 struct BodyState {
@@ -102,6 +107,7 @@ struct BodyState {
     bool dirty = true;
     float builtMass = -1;
     bool builtKinematic = false;
+    unsigned builds = 0;                                  // times its Bullet body was made
     btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0};  // before the last step: approach speeds
 };
 
@@ -172,6 +178,7 @@ class PhysicsWorld {
     void removeColliderObject(physics_detail::ColliderState& s);
     void rebuildBody(physics_detail::BodyState& b);
     void placeObject(physics_detail::ColliderState& s);
+    void placeRider(physics_detail::ColliderState& s);
     void collectContacts();
     btTransform bodyFrameOf(physics_detail::BodyState& b) const;
 
@@ -206,7 +213,8 @@ class PhysicsWorld {
     void objectsInBoxByTree(const btVector3& mn, const btVector3& mx,
                             std::vector<const btCollisionObject*>& out) const;
     bool bodiesDirty_ = true;
-    long staticAddedAt_ = -1;  // step the last static objects came in; their broadphase tree is rebuilt
+    bool triggersBoxed_ = false;  // the riding triggers' boxes are where this step placed them
+    long staticAddedAt_ = -1;     // step the last static objects came in; their broadphase tree is rebuilt
 
     struct PairKey {
         const Collider* a;
