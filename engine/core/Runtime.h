@@ -36,6 +36,9 @@ class Runtime {
     int dispatchDepth = 0;
     std::vector<WeakRef<Component>> pendingAwake;
     std::vector<Component*> updateList;
+    // the same, split by hook, each in updateList's order: a pass walks only its own callers
+    std::vector<Component*> fixedList, frameList, lateList;
+    void forgetTicking(const std::function<bool(Component*)>& gone);
     std::vector<Component*> pendingStart;
     bool startsMayRun = false;  // a component queued or was enabled since the last pass
     void onAttached(Component* c);
