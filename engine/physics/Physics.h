@@ -57,6 +57,17 @@ class Physics {
     // Ray casts and contact tests walk the physics library's own trees instead of the grids that
     // stand in for them (the grids give the same answers, to the bit: tests compare the two).
     static void setTreeQueries(bool on);
+    // Contacts come from the physics library's own algorithms instead of the leaner ones that
+    // stand in for them (the same contacts, to the bit: tests compare the two). Read when the
+    // world is installed.
+    static void setReferenceContacts(bool on);
+    // What the lean contact algorithms did since the last engine reset (tests, profiling): body
+    // pairs run as their compound's one child, mesh triangles dropped before the library's own
+    // test and triangles handed on to it.
+    struct LeanContactCounts {
+        long singleChildPairs = 0, trianglesSkipped = 0, trianglesPassed = 0;
+    };
+    static LeanContactCounts leanContactCounts();
 
     // Runs one step at once, outside the engine loop (tools and tests of the world itself).
     static void simulate(float dt);

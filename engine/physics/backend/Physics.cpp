@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/backend/PhysicsNarrowphase.h"
 #include "engine/physics/backend/PhysicsRegistry.h"
 
 namespace engine {
@@ -31,6 +32,8 @@ void resetPhysics() {
     rr.before.clear();
     rr.after.clear();
     physics_detail::treeQueries = false;
+    physics_detail::referenceContacts = false;
+    physics_detail::narrowphaseCounts() = {};
 }
 const bool defined = Engine::defineSubsystem(SubsystemId::Physics, {nullptr, &resetPhysics});
 }  // namespace
@@ -77,6 +80,14 @@ bool Physics::getIgnoreLayerCollision(int a, int b) {
 
 void Physics::setTreeQueries(bool on) {
     physics_detail::treeQueries = on;
+}
+
+void Physics::setReferenceContacts(bool on) {
+    physics_detail::referenceContacts = on;
+}
+
+Physics::LeanContactCounts Physics::leanContactCounts() {
+    return physics_detail::narrowphaseCounts();
 }
 
 void Physics::simulate(float dt) {

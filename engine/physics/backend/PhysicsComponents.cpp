@@ -1,5 +1,6 @@
 // The physics components' side: registering with the world, and a body's velocity and forces.
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/backend/PhysicsRegistry.h"
@@ -12,10 +13,23 @@ using physics_detail::makeTransform;
 using physics_detail::ObjectInfo;
 using physics_detail::reg;
 
+namespace {
+// A component's own type tells at once for the commonest kinds (the colliders themselves, a
+// plain body); anything else may derive from Rigidbody and is asked the long way.
+Rigidbody* asRigidbody(Component* c) {
+    const std::type_info& t = typeid(*c);
+    if (t == typeid(Rigidbody)) return static_cast<Rigidbody*>(c);
+    if (t == typeid(MeshCollider) || t == typeid(BoxCollider) || t == typeid(SphereCollider) ||
+        t == typeid(Collider))
+        return nullptr;
+    return dynamic_cast<Rigidbody*>(c);
+}
+}  // namespace
+
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
         for (auto& comp : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled()) return rb;
+            if (auto* rb = asRigidbody(comp.get()); rb && rb->isActiveAndEnabled()) return rb;
     return nullptr;
 }
 

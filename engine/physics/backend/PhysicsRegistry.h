@@ -22,6 +22,8 @@ struct Registry {
 Registry& reg();
 // Physics::setTreeQueries; read by every query, so not behind reg()'s guard
 inline bool treeQueries = false;
+// Physics::setReferenceContacts; read when a world is made
+inline bool referenceContacts = false;
 
 inline btTransform makeTransform(const vec3& p, const quat& q) {
     return btTransform(toBt(q), toBt(p));

@@ -359,3 +359,27 @@ TEST_F(PhysicsTest, AThrowingContactCallbackIsReportedAndTheOthersStillHearIt) {
     EXPECT_GE(countLog(LogLevel::Error, "'Wall' " + who + "onCollisionEnter threw: broken collision"), 1);
     EXPECT_LT(car->transform().position().z, 40.0f);  // the wall still stopped it
 }
+
+// The body a collider moves with: the nearest enabled one up its parents, of any kind derived
+// from Rigidbody too, past the colliders and other components on the way.
+namespace {
+struct HeavyBody : Rigidbody {};
+}  // namespace
+
+TEST_F(PhysicsTest, AColliderFindsTheNearestEnabledBodyAboveIt) {
+    auto* root = GameObject::create("Root");
+    auto* outer = root->addComponent<HeavyBody>();
+    auto* middle = GameObject::create("Middle", &root->transform());
+    middle->addComponent<Probe>();
+    auto* inner = middle->addComponent<Rigidbody>();
+    auto* leaf = GameObject::create("Leaf", &middle->transform());
+    auto* collider = leaf->addComponent<BoxCollider>();
+    leaf->addComponent<SphereCollider>();
+    EXPECT_EQ(collider->attachedRigidbody(), inner);
+    inner->setEnabled(false);
+    EXPECT_EQ(collider->attachedRigidbody(), outer);  // a derived body, found past the disabled one
+    outer->setEnabled(false);
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+    auto* own = leaf->addComponent<Rigidbody>();
+    EXPECT_EQ(collider->attachedRigidbody(), own);
+}
