@@ -196,7 +196,7 @@ std::string Strings::FormatValue(const FormatArg& value, std::string_view patter
     return applyPattern(d, parsePattern(pattern));
 }
 
-std::string Strings::FormatList(std::string_view format, const std::vector<FormatArg>& args) {
+std::string Strings::FormatSpan(std::string_view format, std::span<const FormatArg> args) {
     std::string out;
     out.reserve(format.size() + 8);
     for (std::size_t i = 0; i < format.size(); ++i) {
