@@ -70,14 +70,15 @@ bool Engine::inFrame() {
 Engine::HookId Engine::addHook(Phase phase, std::function<void()> fn, int order) {
     auto& rt = Runtime::get();
     HookId id = rt.nextHook++;
-    rt.hooks.push_back({id, phase, order, std::move(fn)});
-    std::stable_sort(rt.hooks.begin(), rt.hooks.end(),
+    auto& hooks = rt.editHooks();
+    hooks.push_back({id, phase, order, std::move(fn)});
+    std::stable_sort(hooks.begin(), hooks.end(),
                      [](const Runtime::Hook& a, const Runtime::Hook& b) { return a.order < b.order; });
     return id;
 }
 
 void Engine::removeHook(HookId id) {
-    std::erase_if(Runtime::get().hooks, [id](const Runtime::Hook& h) { return h.id == id; });
+    std::erase_if(Runtime::get().editHooks(), [id](const Runtime::Hook& h) { return h.id == id; });
 }
 
 namespace {

@@ -350,11 +350,14 @@ void Runtime::purgeRoutines() {
 // ---- loop ----
 
 void Runtime::runHooks(Engine::Phase phase) {
-    // copy: a hook may add or remove hooks
-    std::vector<std::function<void()>> fns;
-    for (auto& h : hooks)
-        if (h.phase == phase) fns.push_back(h.fn);
-    for (auto& f : fns) f();
+    const std::shared_ptr<const std::vector<Hook>> list = hooks;
+    for (const Hook& h : *list)
+        if (h.phase == phase) h.fn();
+}
+
+std::vector<Runtime::Hook>& Runtime::editHooks() {
+    if (hooks.use_count() > 1) hooks = std::make_shared<std::vector<Hook>>(*hooks);
+    return *hooks;
 }
 
 // ---- scene manager ----
@@ -489,7 +492,7 @@ void Runtime::resetAll() {
     pendingStart.clear();
     destroyQueue.clear();
     routines.clear();
-    hooks.clear();
+    editHooks().clear();
     registry.clear();
     asyncLoads.clear();
     staged.reset();

@@ -101,7 +101,10 @@ class Runtime {
         int order;
         std::function<void()> fn;
     };
-    std::vector<Hook> hooks;
+    // shared with the passes running them: a hook that adds or removes hooks edits a copy
+    // (editHooks), and the running pass goes on over the list it began with
+    std::shared_ptr<std::vector<Hook>> hooks = std::make_shared<std::vector<Hook>>();
+    std::vector<Hook>& editHooks();
     Engine::HookId nextHook = 1;
     void runHooks(Engine::Phase phase);
     std::vector<std::function<void()>> resetFunctions;
