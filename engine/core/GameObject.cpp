@@ -50,6 +50,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    componentsChanged();
     Runtime::get().onAttached(raw);
 }
 

@@ -13,6 +13,9 @@
 namespace engine {
 
 namespace detail {
+// One address per component type, the key of an object's look-up cache.
+template <class T>
+inline constexpr char componentKey = 0;
 // How many GameObject::visit walks are running; the tree may change only when none is.
 int& treeWalks();
 struct TreeWalk {
@@ -76,10 +79,21 @@ class GameObject {
 
     template <class T>
     T* getComponent() const {
+        // widgets and cars ask for the same few types every frame; a cast walks the type tree
+        // (and compares type names), so answers are kept until the components change
+        const void* key = &detail::componentKey<T>;
+        for (const auto& e : lookups_)
+            if (e.key == key) return static_cast<T*>(e.found);
+        T* found = nullptr;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto p = dynamic_cast<T*>(c.get())) return p;
-        return nullptr;
+                if (auto p = dynamic_cast<T*>(c.get())) {
+                    found = p;
+                    break;
+                }
+        if (lookups_.size() >= kLookups) lookups_.clear();
+        lookups_.push_back({key, const_cast<void*>(static_cast<const void*>(found))});
+        return found;
     }
     template <class T>
     std::vector<T*> getComponents() const {
@@ -169,11 +183,19 @@ class GameObject {
     explicit GameObject(std::string n);
 
     void attach(std::unique_ptr<Component> c);
+    // the components changed (added, removed, marked destroyed): forget cached look-ups
+    void componentsChanged() { lookups_.clear(); }
     void updateActiveInHierarchy(bool parentActive);
     static void forEachLoaded(bool includeInactive, const std::function<bool(GameObject&)>& fn);
 
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        const void* key;
+        void* found;  // the T* the cast gave, or null
+    };
+    static constexpr std::size_t kLookups = 8;
+    mutable std::vector<Lookup> lookups_;
     Scene* scene_ = nullptr;
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
     bool activeSelf_ = true;

@@ -54,6 +54,8 @@ inline quat euler(const vec3& e) {
 }
 // Inverse of euler(); each angle in [0, 360).
 vec3 toEuler(const quat& q);
+// toEuler(q).y alone, to the bit, without the other two angles (map arrows turn every frame).
+float yawOf(const quat& q);
 inline quat lookRotation(const vec3& fwd, const vec3& upDir = up) {
     vec3 f = glm::normalize(fwd);
     vec3 r = glm::cross(upDir, f);

@@ -71,6 +71,7 @@ void Runtime::doAwake(Component* c) {
         c->updating_ = true;
         if (c->ticks_) updateList.push_back(c);
         pendingStart.push_back(c);
+        startsMayRun = true;
     }
     struct Depth {
         int& d;
@@ -84,6 +85,7 @@ void Runtime::doAwake(Component* c) {
 void Runtime::doEnable(Component* c) {
     if (c->enabledCalled_) return;
     c->enabledCalled_ = true;
+    startsMayRun = true;
     call(c, "onEnable", [c] { c->onEnable(); });
 }
 
@@ -94,7 +96,10 @@ void Runtime::doDisable(Component* c) {
 }
 
 void Runtime::runPendingStarts() {
-    if (pendingStart.empty()) return;
+    // what waits here after a pass waits for its first onEnable: until one comes (or a new
+    // component queues), another pass would find the same list and start nothing
+    if (pendingStart.empty() || !startsMayRun) return;
+    startsMayRun = false;
     std::vector<Component*> batch;
     batch.swap(pendingStart);
     std::vector<Component*> keep;
@@ -162,9 +167,11 @@ void Runtime::destroyComponent(Component* c) {
     cancelRoutines(c);
     c->destroyed_ = true;
     c->life_->alive = false;
+    go.componentsChanged();
     std::erase(updateList, c);
     std::erase(pendingStart, c);
     std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    go.componentsChanged();
 }
 
 void Runtime::destroyObjects(const std::vector<GameObject*>& roots) {
@@ -188,6 +195,7 @@ void Runtime::destroyObjects(const std::vector<GameObject*>& roots) {
     for (GameObject* g : all) {
         g->destroyed_ = true;
         g->life_->alive = false;
+        g->componentsChanged();
         for (auto& c : g->components_) {
             c->destroyed_ = true;
             c->life_->alive = false;

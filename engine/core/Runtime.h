@@ -37,6 +37,7 @@ class Runtime {
     std::vector<WeakRef<Component>> pendingAwake;
     std::vector<Component*> updateList;
     std::vector<Component*> pendingStart;
+    bool startsMayRun = false;  // a component queued or was enabled since the last pass
     void onAttached(Component* c);
     void flushPendingAwake();
     void doAwake(Component* c);

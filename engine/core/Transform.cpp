@@ -35,9 +35,15 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     vec3 wp = position();
     quat wr = rotation();
     vec3 ws = lossyScale();
+    const std::uint64_t before = stamp();
     detach();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    // the stamp goes on from where it was under the old parent, so it never repeats a value
+    // someone may hold
+    changes_ = before - (parent ? parent->stamp() : 0);
+    if (watchedBelow_)
+        for (Transform* t = parent; t && !t->watchedBelow_; t = t->parent_) t->watchedBelow_ = true;
     if (worldPositionStays) {
         if (parent) {
             localPosition_ = parent->inverseTransformPoint(wp);
@@ -125,18 +131,19 @@ Transform::~Transform() {
 }
 
 void Transform::markDirty() {
-    dirty_ = true;
-    ++version_;
+    ++changes_;
+    localDirty_ = true;
+    if (watchedBelow_) tellWatchers();
+}
+
+void Transform::tellWatchers() {
     for (auto& w : watchers_)
         if (!w.queued) {
             w.queued = true;
             w.watch->moved_.push_back(this);
         }
-    for (Transform* c : children_) c->markDirty();
-}
-
-unsigned Transform::version() const {
-    return version_;
+    for (Transform* c : children_)
+        if (c->watchedBelow_) c->tellWatchers();
 }
 
 void Transform::setLocalPosition(const vec3& p) {
@@ -153,11 +160,15 @@ void Transform::setLocalScale(const vec3& s) {
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1), localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
+    const std::uint64_t now = stamp();
+    if (worldStamp_ != now) {
+        if (localDirty_) {
+            local_ = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(glm::mat4(1), localScale_);
+            localDirty_ = false;
+        }
+        world_ = parent_ ? parent_->localToWorldMatrix() * local_ : local_;
+        worldStamp_ = now;
     }
     return world_;
 }
@@ -166,7 +177,13 @@ vec3 Transform::position() const {
     return vec3(localToWorldMatrix()[3]);
 }
 quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    const std::uint64_t now = stamp();
+    if (rotationStamp_ != now) {
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        rotationStamp_ = now;
+    }
+    return worldRotation_;
 }
 vec3 Transform::lossyScale() const {
     vec3 s = localScale_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -73,14 +74,23 @@ class Transform {
     void lookAt(const vec3& target, const vec3& worldUp = math::up);
 
     // Bumped on every change of this transform or an ancestor; lets backends skip unchanged objects.
-    unsigned version() const;
+    unsigned version() const { return static_cast<unsigned>(stamp()); }
 
   private:
     friend class GameObject;
     friend class Runtime;
     friend class Scene;
     friend class TransformWatch;
+    // Own changes plus the parent's stamp: it moves whenever this transform or an ancestor
+    // changes, so a change costs O(1) instead of a walk down every child (a car's body moves
+    // its whole tree each step), and cached world values compare stamps instead.
+    std::uint64_t stamp() const {
+        std::uint64_t s = changes_;
+        for (const Transform* t = parent_; t; t = t->parent_) s += t->changes_;
+        return s;
+    }
     void markDirty();
+    void tellWatchers();
     void detach();
 
     GameObject* owner_;
@@ -89,9 +99,15 @@ class Transform {
     vec3 localPosition_{0};
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1};
+    std::uint64_t changes_ = 0;
+    static constexpr std::uint64_t kNever = ~std::uint64_t{0};
+    mutable glm::mat4 local_{1};
+    mutable bool localDirty_ = true;
     mutable glm::mat4 world_{1};
-    mutable bool dirty_ = true;
-    unsigned version_ = 0;
+    mutable std::uint64_t worldStamp_ = kNever;
+    mutable quat worldRotation_{1, 0, 0, 0};
+    mutable std::uint64_t rotationStamp_ = kNever;
+    bool watchedBelow_ = false;  // this transform or one below may have watchers (never cleared)
     // who hears of this transform's changes (usually nobody); queued: already in that watch's list
     struct Watcher {
         TransformWatch* watch;

@@ -12,7 +12,9 @@ TransformWatch::~TransformWatch() {
 }
 
 void TransformWatch::watch(Transform& t) {
-    if (watched_.insert(&t).second) t.watchers_.push_back({this, false});
+    if (!watched_.insert(&t).second) return;
+    t.watchers_.push_back({this, false});
+    for (Transform* a = &t; a && !a->watchedBelow_; a = a->parent_) a->watchedBelow_ = true;
 }
 
 void TransformWatch::unwatch(Transform& t) {

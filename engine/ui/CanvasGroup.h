@@ -9,7 +9,6 @@ namespace engine::ui {
 
 // Fades and locks a whole subtree: alpha multiplies down the tree, a non-interactable group
 // makes every widget below it non-interactable, and without blocksRaycasts nothing below is hit.
-// Final: the look-up above an object compares component types (see groupStateOf).
 class CanvasGroup final : public Component {
   public:
     float alpha = 1.0f;

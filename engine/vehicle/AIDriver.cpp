@@ -160,9 +160,12 @@ void AIDriver::fixedUpdate() {
     float d = line->distanceAt(index_);
     float ahead = (lookAheadBase + lookAheadPerSpeed * std::max(v, 0.0f)) * lookAheadScale_;
     float dAhead = d + ahead;
-    vec3 dir = line->directionAt(dAhead);
+    // the line where the car is and where it aims, each looked up once
+    const RacingLine::Sample here = line->sampleAt(d, hereStretch_);
+    const RacingLine::Sample aim = line->sampleAt(dAhead, aheadStretch_);
+    vec3 dir = aim.direction;
     vec3 right = glm::normalize(glm::cross(math::up, dir));
-    const float hwHere = line->halfWidthAt(d);
+    const float hwHere = here.halfWidth;
 
     // the cars around: a braking distance to the one ahead, a side to pass it on
     Traffic traffic;
@@ -171,8 +174,8 @@ void AIDriver::fixedUpdate() {
             scanCountdown_ = 5;
             scanAround();
         }
-        vec3 lineRight = glm::normalize(glm::cross(math::up, line->directionAt(d)));
-        float myLateral = glm::dot(pos - line->positionAt(d), lineRight);
+        vec3 lineRight = glm::normalize(glm::cross(math::up, here.direction));
+        float myLateral = glm::dot(pos - here.position, lineRight);
         traffic = readTraffic(pos, v, myLateral, hwHere);
     }
     passHold_ = std::max(0.0f, passHold_ - dt);
@@ -182,12 +185,10 @@ void AIDriver::fixedUpdate() {
         float rate = (std::abs(traffic.lateralWish) > 0.05f ? 3.0f : 1.2f) * dt;
         packOffset_ += std::clamp(goal - packOffset_, -rate, rate);
     }
-    const float room = std::max(0.0f, line->halfWidthAt(dAhead) - 1.4f);
+    const float room = std::max(0.0f, aim.halfWidth - 1.4f);
     float offset = std::clamp(
-        std::clamp(lateralOffset, -line->halfWidthAt(dAhead) * 0.5f, line->halfWidthAt(dAhead) * 0.5f) +
-            packOffset_,
-        -room, room);
-    vec3 target = line->positionAt(dAhead) + right * offset;
+        std::clamp(lateralOffset, -aim.halfWidth * 0.5f, aim.halfWidth * 0.5f) + packOffset_, -room, room);
+    vec3 target = aim.position + right * offset;
     vec3 local = transform().inverseTransformPoint(target);
     float angle = std::atan2(local.x, local.z) * math::Rad2Deg;
     float maxSteer = std::max(1.0f, vehicle->currentMaxSteerAngle());
@@ -254,7 +255,7 @@ void AIDriver::fixedUpdate() {
     // thrown off the road (over a wall) or on its roof for a while: back onto the line
     vec3 toCar = pos - line->points[index_];
     float off = glm::length(vec3(toCar.x, 0, toCar.z));
-    bool outside = off > line->halfWidthAt(d) + 4.5f || toCar.y < -1.5f;
+    bool outside = off > hwHere + 4.5f || toCar.y < -1.5f;
     offTrackTimer_ = (racing && outside) ? offTrackTimer_ + dt : 0.0f;
     if (offTrackTimer_ > 4.0f) {
         offTrackTimer_ = 0;

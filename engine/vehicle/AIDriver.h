@@ -70,6 +70,7 @@ class AIDriver : public Component {
     float passHold_ = 0;    // seconds to keep the chosen side
     float passSide_ = 0;
     int index_ = -1;
+    int hereStretch_ = 0, aheadStretch_ = 0;  // where the line look-ups found the car and its aim
     float plannedSpeed_ = 0;
     float stuckTimer_ = 0;
     float reverseTimer_ = 0;

@@ -17,7 +17,7 @@ void RacingLine::rebuild() {
         halfWidths.resize(points.size(), halfWidths.empty() ? 5.0f : halfWidths.back());
 }
 
-int RacingLine::wrap(int i) const {
+int RacingLine::wrapOutside(int i) const {
     int n = count();
     if (n == 0) return 0;
     if (closed) return ((i % n) + n) % n;
@@ -48,20 +48,27 @@ int RacingLine::nearest(const vec3& p, int hint, int window) const {
     return best;
 }
 
-int RacingLine::indexAtDistance(float d, float& t) const {
+int RacingLine::indexAtDistance(float d, float& t, int& stretch) const {
     int n = count();
     t = 0;
     if (n < 2) return 0;
     if (closed) {
-        d = std::fmod(d, length_);
-        if (d < 0) d += length_;
+        // fmod is exact, so within one lap either side it is this subtraction (or nothing)
+        if (d >= 0 && d < length_) {
+        } else if (d >= length_ && d < 2 * length_) {
+            d -= length_;
+        } else {
+            d = std::fmod(d, length_);
+            if (d < 0) d += length_;
+        }
     } else {
         d = std::clamp(d, 0.0f, distances_.back());
     }
     // the last point at or before d (as a binary search finds it), tried first near the last answer
     auto holds = [&](int k) { return distances_[k] <= d && (k + 1 == n || distances_[k + 1] > d); };
     int i = -1;
-    for (int k = lastStretch_; k < std::min(n, lastStretch_ + 3); ++k)
+    const int from = std::clamp(stretch, 0, n);
+    for (int k = from; k < std::min(n, from + 3); ++k)
         if (holds(k)) {
             i = k;
             break;
@@ -70,7 +77,7 @@ int RacingLine::indexAtDistance(float d, float& t) const {
         auto it = std::upper_bound(distances_.begin(), distances_.end(), d);
         i = std::max(0, static_cast<int>(it - distances_.begin()) - 1);
     }
-    lastStretch_ = i;
+    stretch = i;
     float segStart = distances_[i];
     float segLen = (i + 1 < n) ? distances_[i + 1] - segStart : length_ - segStart;
     t = segLen > 1e-6f ? std::clamp((d - segStart) / segLen, 0.0f, 1.0f) : 0.0f;
@@ -87,11 +94,27 @@ vec3 RacingLine::positionAt(float d) const {
 vec3 RacingLine::directionAt(float d) const {
     if (points.size() < 2) return math::forward;
     float t;
-    int i = indexAtDistance(d, t);
+    return directionOf(indexAtDistance(d, t));
+}
+
+vec3 RacingLine::directionOf(int i) const {
     int j = wrap(i + 1);
     if (j == i) j = wrap(i - 1), std::swap(i, j);
     vec3 dir = points[j] - points[i];
     return glm::length(dir) > 1e-6f ? glm::normalize(dir) : math::forward;
+}
+
+RacingLine::Sample RacingLine::sampleAt(float d, int& stretch) const {
+    // as positionAt, directionAt and halfWidthAt give them, to the bit
+    Sample s{vec3(0), math::forward, 5.0f};
+    if (points.empty()) return s;
+    float t;
+    const int i = indexAtDistance(d, t, stretch);
+    const int next = wrap(i + 1);
+    s.position = glm::mix(points[i], points[next], t);
+    if (points.size() >= 2) s.direction = directionOf(i);
+    if (!halfWidths.empty()) s.halfWidth = halfWidths[i] + (halfWidths[next] - halfWidths[i]) * t;
+    return s;
 }
 
 float RacingLine::halfWidthAt(float d) const {

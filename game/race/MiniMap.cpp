@@ -17,7 +17,7 @@ engine::ui::RectTransform* rectAt(engine::Transform& root, const char* path) {
     return t ? t->gameObject().getComponent<engine::ui::RectTransform>() : nullptr;
 }
 float yawOf(const engine::Transform& t) {
-    return t.eulerAngles().y;
+    return engine::math::yawOf(t.rotation());
 }
 }  // namespace
 

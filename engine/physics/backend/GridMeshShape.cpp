@@ -47,7 +47,6 @@ bool nearColumn(const btVector3* v, float x, float z, float size) {
 }  // namespace
 
 void GridMeshShape::build() const {
-    built_ = true;
     bvh_ = const_cast<GridMeshShape*>(this)->getOptimizedBvh();
     if (!bvh_ || !const_cast<btOptimizedBvh*>(bvh_)->isQuantized()) return;
     auto& nodes = const_cast<btOptimizedBvh*>(bvh_)->getQuantizedNodeArray();
@@ -90,6 +89,20 @@ void GridMeshShape::build() const {
         leaves_.push_back(l);
     }
     if (leaves_.empty()) return;
+    // the ray test takes a point in a triangle's plane up to 1e-4 of the triangle's height beyond
+    // each edge, which near a corner is up to 1e-4 of the two edges there together: within 2e-4
+    // of the longest edge, and along an axis only as far as the plane lets it go
+    hitReach_.setValue(0, 0, 0);
+    for (const Leaf& l : leaves_) {
+        float longest = 0;
+        for (int j = 0; j < 3; ++j) longest = std::max(longest, (l.v[(j + 1) % 3] - l.v[j]).length());
+        const btVector3 n = (l.v[1] - l.v[0]).cross(l.v[2] - l.v[0]);
+        const float n2 = n.length2();
+        for (int k = 0; k < 3; ++k) {
+            const float along = n2 > 0 ? std::sqrt(std::max(0.0f, 1.0f - n[k] * n[k] / n2)) : 1.0f;
+            hitReach_[k] = std::max(hitReach_[k], 2.5e-4f * longest * std::min(1.0f, along + 1e-3f));
+        }
+    }
 
     float x1 = -BT_LARGE_FLOAT, z1 = -BT_LARGE_FLOAT;
     x0_ = z0_ = BT_LARGE_FLOAT;
@@ -109,6 +122,9 @@ void GridMeshShape::build() const {
     cell_ = std::max({cell_, w / MaxColumnsPerSide, d / MaxColumnsPerSide});
     nx_ = std::max(1, static_cast<int>(std::ceil(w / cell_)));
     nz_ = std::max(1, static_cast<int>(std::ceil(d / cell_)));
+    inv_ = 1.0f / cell_;
+    xEnd_ = x0_ + cell_ * nx_;
+    zEnd_ = z0_ + cell_ * nz_;
 
     auto range = [&](float lo, float hi, float origin, int n, int& i0, int& i1) {
         i0 = std::clamp(static_cast<int>(std::floor((lo - origin) / cell_)), 0, n - 1);
@@ -147,19 +163,17 @@ bool GridMeshShape::gather(const btVector3& mn, const btVector3& mx, const int*&
                            const int*& end) const {
     begin = end = nullptr;
     const float lx = mn.x() - pad_, hx = mx.x() + pad_, lz = mn.z() - pad_, hz = mx.z() + pad_;
-    if (hx < x0_ || hz < z0_ || lx > x0_ + cell_ * nx_ || lz > z0_ + cell_ * nz_) return true;  // beside it
-    // floor by truncation (std::floor is a library call here)
-    const float inv = 1.0f / cell_;
-    auto column = [&](float v, float origin, int n) {
-        float f = (v - origin) * inv;
-        if (!(f > -1.0f)) f = -1.0f;  // far off one side (or not a number): the edge column
-        if (!(f < static_cast<float>(n))) f = static_cast<float>(n);
-        int i = static_cast<int>(f);
-        if (static_cast<float>(i) > f) --i;
-        return std::clamp(i, 0, n - 1);
+    if (hx < x0_ || hz < z0_ || lx > xEnd_ || lz > zEnd_) return true;  // beside it
+    // clamped to the edge columns first, then floored by truncation (std::floor is a library
+    // call here); not a number ends in the first column
+    auto column = [this](float v, float origin, float last) {
+        float f = (v - origin) * inv_;
+        f = f > 0.0f ? f : 0.0f;
+        return static_cast<int>(f < last ? f : last);
     };
-    const int ix0 = column(lx, x0_, nx_), ix1 = column(hx, x0_, nx_);
-    const int iz0 = column(lz, z0_, nz_), iz1 = column(hz, z0_, nz_);
+    const float lastX = static_cast<float>(nx_ - 1), lastZ = static_cast<float>(nz_ - 1);
+    const int ix0 = column(lx, x0_, lastX), ix1 = column(hx, x0_, lastX);
+    const int iz0 = column(lz, z0_, lastZ), iz1 = column(hz, z0_, lastZ);
     if ((ix1 - ix0 + 1) * (iz1 - iz0 + 1) > MaxColumnsPerQuery) return false;
     if (ix0 == ix1 && iz0 == iz1) {  // a ray straight down, most of the time
         const int c = iz0 * nx_ + ix0;
@@ -168,21 +182,55 @@ bool GridMeshShape::gather(const btVector3& mn, const btVector3& mx, const int*&
         return true;
     }
     found_.clear();
-    if (++query_ == 0) {
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        query_ = 1;
-    }
-    for (int iz = iz0; iz <= iz1; ++iz)
+    // each column's list is in walk order: a few lists merge as they stand
+    constexpr int MaxMerged = 8;
+    const int *head[MaxMerged], *tail[MaxMerged];
+    int lists = 0;
+    for (int iz = iz0; iz <= iz1 && lists <= MaxMerged; ++iz)
         for (int ix = ix0; ix <= ix1; ++ix) {
             const int c = iz * nx_ + ix;
-            for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
-                const int r = cellLeaves_[static_cast<std::size_t>(k)];
-                if (stamp_[static_cast<std::size_t>(r)] == query_) continue;
-                stamp_[static_cast<std::size_t>(r)] = query_;
-                found_.push_back(r);
+            if (cellStart_[c] == cellStart_[c + 1]) continue;
+            if (lists == MaxMerged) {
+                ++lists;
+                break;
             }
+            head[lists] = cellLeaves_.data() + cellStart_[c];
+            tail[lists++] = cellLeaves_.data() + cellStart_[c + 1];
         }
-    std::sort(found_.begin(), found_.end());
+    if (lists <= 1) {
+        begin = lists ? head[0] : nullptr;
+        end = lists ? tail[0] : nullptr;
+        return true;
+    }
+    if (lists <= MaxMerged) {
+        while (lists > 0) {
+            int next = *head[0];
+            for (int k = 1; k < lists; ++k) next = std::min(next, *head[k]);
+            found_.push_back(next);
+            for (int k = 0; k < lists; ++k)
+                if (*head[k] == next && ++head[k] == tail[k]) {
+                    head[k] = head[--lists];
+                    tail[k] = tail[lists];
+                    --k;
+                }
+        }
+    } else {
+        if (++query_ == 0) {
+            std::fill(stamp_.begin(), stamp_.end(), 0);
+            query_ = 1;
+        }
+        for (int iz = iz0; iz <= iz1; ++iz)
+            for (int ix = ix0; ix <= ix1; ++ix) {
+                const int c = iz * nx_ + ix;
+                for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+                    const int r = cellLeaves_[static_cast<std::size_t>(k)];
+                    if (stamp_[static_cast<std::size_t>(r)] == query_) continue;
+                    stamp_[static_cast<std::size_t>(r)] = query_;
+                    found_.push_back(r);
+                }
+            }
+        std::sort(found_.begin(), found_.end());
+    }
     begin = found_.data();
     end = begin + found_.size();
     return true;
@@ -190,7 +238,6 @@ bool GridMeshShape::gather(const btVector3& mn, const btVector3& mx, const int*&
 
 void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                         const btVector3& aabbMax) const {
-    if (!built_) build();
     const int *begin, *end;
     if (!usable_ || depth_ > 0 || treeQueries || !gather(aabbMin, aabbMax, begin, end)) {
         btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
@@ -211,17 +258,29 @@ void GridMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
     --depth_;
 }
 
-void GridMeshShape::raycast(btTriangleCallback* callback, const btVector3& from, const btVector3& to) {
-    if (!built_) build();
+bool GridMeshShape::rayLeaves(const btVector3& from, const btVector3& to, const int*& begin,
+                              const int*& end) const {
     btVector3 mn = from, mx = from;
     mn.setMin(to);
     mx.setMax(to);
+    return usable_ && depth_ == 0 && !treeQueries && gather(mn, mx, begin, end);
+}
+
+void GridMeshShape::raycast(btTriangleCallback* callback, const btVector3& from, const btVector3& to) {
     const int *begin, *end;
-    if (!usable_ || depth_ > 0 || treeQueries || !gather(mn, mx, begin, end)) {
+    if (!rayLeaves(from, to, begin, end)) {
         performRaycast(callback, from, to);
         return;
     }
+    raycastLeaves(callback, from, to, begin, end);
+}
+
+void GridMeshShape::raycastLeaves(btTriangleCallback* callback, const btVector3& from, const btVector3& to,
+                                  const int* begin, const int* end) {
     if (begin == end) return;
+    btVector3 mn = from, mx = from;
+    mn.setMin(to);
+    mx.setMax(to);
     // the tree's leaf test for a ray: the quantized boxes overlap, then the ray meets the box
     unsigned short qmin[3], qmax[3];
     bvh_->quantizeWithClamp(qmin, mn, 0);

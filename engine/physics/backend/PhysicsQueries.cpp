@@ -103,11 +103,17 @@ void rayTestMesh(const btTransform& fromT, const btTransform& toT, const btColli
         }
     };
     const btTransform& frame = o->getWorldTransform();
-    const btTransform toLocal = frame.inverse();
+    const btTransform& toLocal = mesh.toLocal(*o);
     const btVector3 a = toLocal * fromT.getOrigin(), b = toLocal * toT.getOrigin();
+    const int *begin, *end;
+    const bool columns = mesh.rayLeaves(a, b, begin, end);
+    if (columns && begin == end) return;  // no triangle near the ray
     Report report(a, b, cb, o, frame);
     report.m_hitFraction = cb.m_closestHitFraction;
-    mesh.raycast(&report, a, b);
+    if (columns)
+        mesh.raycastLeaves(&report, a, b, begin, end);
+    else
+        mesh.performRaycast(&report, a, b);
 }
 
 void rayTestOne(const btTransform& fromT, const btTransform& toT, const btCollisionObject* o,
@@ -133,11 +139,30 @@ void rayTestOne(const btTransform& fromT, const btTransform& toT, const btCollis
                                     o->getWorldTransform(), cb);
 }
 
+// The segment's box, widened past what rounding in a ray-box test can reach (a box further off
+// than this is one that test never meets).
+// (the same slack, in metres, holds for the distances such tests and the hit tests find)
+btScalar roundingSlack(const btVector3& from, const btVector3& to) {
+    const btScalar size = std::max({std::abs(from.x()), std::abs(from.y()), std::abs(from.z()),
+                                    std::abs(to.x()), std::abs(to.y()), std::abs(to.z())}) +
+                          (to - from).length();
+    return btScalar(1e-3) + btScalar(1e-5) * size;
+}
+btDbvtVolume segmentReach(const btVector3& from, const btVector3& to, btScalar slack) {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    const btVector3 widen(slack, slack, slack);
+    return btDbvtVolume::FromMM(lo - widen, hi + widen);
+}
+
 // Bullet's own broadphase walk for a ray (as btCollisionWorld::rayTest), with rayTestOne.
 struct RayVisitor : btBroadphaseRayCallback {
     btTransform fromT, toT;
+    btVector3 rayFrom;
     btCollisionWorld::RayResultCallback& cb;
-    RayVisitor(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& c) : cb(c) {
+    RayVisitor(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& c)
+        : rayFrom(from), cb(c) {
         fromT.setIdentity();
         fromT.setOrigin(from);
         toT.setIdentity();
@@ -157,6 +182,29 @@ struct RayVisitor : btBroadphaseRayCallback {
         return true;
     }
 };
+
+// A static box or triangle mesh the ray enters (its box in the tree, `bounds`) only further than
+// `distance` along it gives no hit within `distance`: a box's hits lie on its faces, a mesh's on
+// its triangles or within the triangle test's edge tolerance of them, and the tree's box holds
+// the shape's own. Other shapes (a convex cast may end outside the box) are always tested.
+bool entersPast(const btCollisionObject& o, const btVector3 bounds[2], const RayVisitor& ray,
+                btScalar distance) {
+    if (!o.isStaticObject()) return false;
+    const btCollisionShape* shape = o.getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) return true;
+    if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+    auto* s = static_cast<const ColliderState*>(shape->getUserPointer());
+    if (!s || !s->grid) return false;
+    const btVector3& local = s->grid->hitReach();
+    if (local.x() >= btScalar(10) || local.y() >= btScalar(10) || local.z() >= btScalar(10)) return false;
+    const btMatrix3x3& b = o.getWorldTransform().getBasis();
+    const btVector3 widen = b.absolute() * local * btScalar(1.001) + btVector3(1e-6f, 1e-6f, 1e-6f);
+    const btVector3 wide[2] = {bounds[0] - widen, bounds[1] + widen};
+    btScalar enter = 0;
+    return btRayAabb2(ray.rayFrom, ray.m_rayDirectionInverse, ray.m_signs, wide, enter, 0,
+                      ray.m_lambda_max) &&
+           enter > distance;
+}
 }  // namespace
 
 void PhysicsWorld::rayTest(const btVector3& from, const btVector3& to,
@@ -167,37 +215,110 @@ void PhysicsWorld::rayTest(const btVector3& from, const btVector3& to,
         broadphase_->rayTest(from, to, visitor);
         return;
     }
-    // what moves: the bodies and the triggers riding on them
-    for (auto* b : bodyOrder_)
-        if (b->body && b->body->getBroadphaseHandle()) rayObjects_.push_back(b->body.get());
-    for (auto* s : moving_)
-        if (s->object && s->object->getBroadphaseHandle()) rayObjects_.push_back(s->object.get());
     // each object the broadphase walk would hand on: the ray meets its box in the tree, which
     // reaches further than the object's own box once it moved (a convex cast then may find a
-    // hit a few centimetres outside the object's box, so the walk's boxes are the ones to use)
-    for (const btCollisionObject* o : rayObjects_) {
+    // hit a few centimetres outside the object's box, so the walk's boxes are the ones to use).
+    // A box beside the segment's own box by more than rounding can move the ray test's ends is
+    // one the ray test turns down: that comparison goes first, it is far cheaper.
+    const btScalar slack = roundingSlack(from, to);
+    const btDbvtVolume reach = segmentReach(from, to, slack);
+    auto test = [&](const btCollisionObject* o) {
         auto* p = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
-        if (!p->leaf) continue;
+        if (!p || !p->leaf || !Intersect(p->leaf->volume, reach)) return;
         const btVector3 bounds[2] = {p->leaf->volume.Mins(), p->leaf->volume.Maxs()};
         btScalar enter = 1;
         if (!btRayAabb2(from, visitor.m_rayDirectionInverse, visitor.m_signs, bounds, enter, 0,
                         visitor.m_lambda_max))
-            continue;
+            return;
+        // the floor slab and the ground sheet under the road a ray has already hit
+        const btScalar closest = cb.m_closestHitFraction * visitor.m_lambda_max + slack;
+        if (enter > closest && entersPast(*o, bounds, visitor, closest)) return;
         visitor.process(p);
+    };
+    for (const btCollisionObject* o : rayObjects_) test(o);
+    // what moves: the bodies and the triggers riding on them
+    for (auto* b : bodyOrder_)
+        if (b->body) test(b->body.get());
+    for (auto* s : moving_)
+        if (s->object) test(s->object.get());
+}
+
+void PhysicsWorld::objectsInBox(const btVector3& mn, const btVector3& mx,
+                                std::vector<const btCollisionObject*>& out, ObjectFilter keep,
+                                const void* context) const {
+    out.clear();
+    rayObjects_.clear();
+    if (physics_detail::treeQueries || !staticRays_.gather(mn, mx, rayObjects_)) {
+        objectsInBoxByTree(mn, mx, out);
+        if (keep) std::erase_if(out, [&](const btCollisionObject* o) { return !keep(o, context); });
+        return;
     }
+    // the broadphase's own test: the box meets the object's box in the tree; and its order (a
+    // ray's first hit among ties is the first object's): the tree of what moved lately, then
+    // the static tree, each walked depth first from the second child on
+    const btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
+    boxOrder_.clear();
+    bool deep = false;
+    auto take = [&](const btCollisionObject* o) {
+        auto* p = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+        if (!p || !p->leaf || !Intersect(p->leaf->volume, box) || (keep && !keep(o, context))) return;
+        std::uint64_t path = 0;
+        int depth = 0;
+        for (const btDbvtNode* n = p->leaf; n->parent; n = n->parent, ++depth)
+            path = (path >> 1) | (n->parent->childs[0] == n ? std::uint64_t(1) << 63 : 0);
+        deep = deep || depth > 63;
+        const bool fixed = p->stage == btDbvtBroadphase::STAGECOUNT;
+        // the lists are short: insertion in order
+        std::size_t at = boxOrder_.size();
+        boxOrder_.push_back({});
+        for (; at > 0; --at) {
+            const BoxEntry& e = boxOrder_[at - 1];
+            if (e.fixed == fixed ? e.path < path : fixed) break;
+            boxOrder_[at] = e;
+        }
+        boxOrder_[at] = {fixed, path, o};
+    };
+    for (const btCollisionObject* o : rayObjects_) take(o);
+    for (auto* b : bodyOrder_)
+        if (b->body) take(b->body.get());
+    for (auto* s : moving_)
+        if (s->object) take(s->object.get());
+    if (deep) {  // a tree this deep: let the broadphase walk it
+        objectsInBoxByTree(mn, mx, out);
+        if (keep) std::erase_if(out, [&](const btCollisionObject* o) { return !keep(o, context); });
+        return;
+    }
+    for (const BoxEntry& e : boxOrder_) out.push_back(e.object);
+}
+
+void PhysicsWorld::objectsInBoxByTree(const btVector3& mn, const btVector3& mx,
+                                      std::vector<const btCollisionObject*>& out) const {
+    struct Collect : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*>* out;
+        bool process(const btBroadphaseProxy* p) override {
+            out->push_back(static_cast<const btCollisionObject*>(p->m_clientObject));
+            return true;
+        }
+    } collect;
+    collect.out = &out;
+    broadphase_->aabbTest(mn, mx, collect);
 }
 
 void PhysicsWorld::rayTestObjects(const btVector3& from, const btVector3& to,
                                   const std::vector<const btCollisionObject*>& objects,
                                   btCollisionWorld::RayResultCallback& cb) {
-    RayVisitor visitor(from, to, cb);
+    btTransform fromT, toT;
+    fromT.setIdentity();
+    fromT.setOrigin(from);
+    toT.setIdentity();
+    toT.setOrigin(to);
     for (const btCollisionObject* o : objects) {
         if (cb.m_closestHitFraction == btScalar(0)) return;
-        btBroadphaseProxy* p = const_cast<btCollisionObject*>(o)->getBroadphaseHandle();
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
         btScalar lambda = 1;
         btVector3 n;
         if (!p || !btRayAabb(from, to, p->m_aabbMin, p->m_aabbMax, lambda, n)) continue;
-        if (cb.needsCollision(p)) rayTestOne(visitor.fromT, visitor.toT, o, cb);
+        rayTestOne(fromT, toT, o, cb);
     }
 }
 

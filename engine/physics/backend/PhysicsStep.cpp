@@ -33,8 +33,18 @@ void PhysicsWorld::step(float dt) {
         }
     }
     // triggers riding on bodies; static objects moved by code were placed by the sync
-    for (auto* s : moving_)
-        if (s->object && s->ref) placeObject(*s);
+    {
+        // A riding trigger pairs only with other triggers and bodies, never with the track, so a
+        // box that reaches further ahead costs few extra pairs and is put back into the tree
+        // far less often than at the bodies' reach.
+        auto* bp = static_cast<btDbvtBroadphase*>(broadphase_.get());
+        const btScalar bodiesReach = bp->m_prediction;
+        bp->m_prediction = 2.0f;
+        for (auto* s : moving_)
+            if (s->object && s->ref) placeRider(*s);
+        bp->m_prediction = bodiesReach;
+    }
+    triggersBoxed_ = true;
 
     reg().before.raise(dt);
     for (auto* b : bodyOrder_)

@@ -248,6 +248,7 @@ void PhysicsWorld::rebuildBody(BodyState& b) {
         b.body.reset();
     }
     b.compound.reset();
+    ++b.builds;
     if (b.children.empty()) return;
     b.comOffset =
         btTransform(btQuaternion::getIdentity(), toBt(rb.centerOfMass * rb.transform().lossyScale()));
@@ -322,5 +323,38 @@ void PhysicsWorld::placeObject(ColliderState& s) {
         staticRays_.add(s);
     }
     s.transformVersion = t.version();
+}
+}  // namespace engine
+
+namespace engine {
+
+// A trigger on a car is placed at every step. Its pose follows from the body's pose and the
+// local poses between the two, which stay put: the body's frame times the pose it had there
+// saves working the trigger's world pose out through every transform above it. A change of any
+// transform bumps its own version and those below it, so while only the body and what is above
+// it move, the trigger's version stays the same distance ahead of the body's.
+void PhysicsWorld::placeRider(ColliderState& s) {
+    BodyState* b = s.info.owner ? s.info.owner->state_ : nullptr;
+    if (!b || !b->body) {
+        placeObject(s);
+        return;
+    }
+    const unsigned gap = s.collider->transform().version() - b->rb->transform().version();
+    if (s.onBodyBuild == b->builds && s.onBodyGap == gap) {
+        btTransform w = b->body->getWorldTransform() * s.onBody;
+        s.object->setWorldTransform(w);
+        s.object->setInterpolationWorldTransform(w);
+        if (s.object->getBroadphaseHandle()) world_->updateSingleAabb(s.object.get());
+        return;
+    }
+    placeObject(s);
+    // taken out from under its body (nothing re-homes it before it is marked): its own pose
+    if (!s.collider->transform().isChildOf(&b->rb->transform())) {
+        s.onBodyBuild = ~0u;
+        return;
+    }
+    s.onBody = bodyFrameOf(*b).inverse() * s.object->getWorldTransform();
+    s.onBodyBuild = b->builds;
+    s.onBodyGap = gap;
 }
 }  // namespace engine

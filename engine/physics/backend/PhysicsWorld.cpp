@@ -1,6 +1,8 @@
 // The world itself: Bullet's objects, and which colliders and bodies it knows.
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <algorithm>
+#include <new>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/backend/PhysicsNarrowphase.h"
@@ -55,22 +57,105 @@ bool adjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0
 
 }  // namespace
 
+// Bullet's island pass walks every object twice per step to give it an island tag; a static
+// collision object always ends up with the same marks (no island, no solver body), and nothing
+// else writes them. So after one full walk since the world's objects last changed, the walk
+// covers only the others, in the world's order, and leaves every mark as the full one would.
+struct IslandsWithoutStatics : btSimulationIslandManager {
+    bool full = true;  // objects came or went since the last walk
+    std::vector<btCollisionObject*> walk;
+
+    static bool keepsMarks(const btCollisionObject* o) {
+        return o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && o->isStaticObject() &&
+               !o->isKinematicObject();
+    }
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        if (full) {
+            btSimulationIslandManager::updateActivationState(world, dispatcher);
+            return;
+        }
+        int index = 0;
+        for (btCollisionObject* o : walk) {
+            if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+            o->setCompanionId(-1);
+            o->setHitFraction(1);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+    void storeIslandActivationState(btCollisionWorld* world) override {
+        if (full) {
+            btSimulationIslandManager::storeIslandActivationState(world);
+            walk.clear();
+            auto& all = world->getCollisionObjectArray();
+            for (int i = 0; i < all.size(); ++i)
+                if (!keepsMarks(all[i])) walk.push_back(all[i]);
+            full = false;
+            return;
+        }
+        int index = 0;
+        for (btCollisionObject* o : walk) {
+            if (!o->isStaticOrKinematicObject()) {
+                o->setIslandTag(getUnionFind().find(index));
+                getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+                o->setCompanionId(-1);
+                ++index;
+            } else {
+                o->setIslandTag(-1);
+                o->setCompanionId(-2);
+            }
+        }
+    }
+};
+
 // Bullet's world with two per-step passes over every object cut down to the objects that move:
 // a track's thousand static objects are asleep for good (static objects are never woken), so
 // the passes did nothing for them but look.
 struct PhysicsWorld::Dynamics : btDiscreteDynamicsWorld {
     PhysicsWorld* owner;
     std::vector<btCollisionObject*> moving;
+    IslandsWithoutStatics* islands;
     Dynamics(PhysicsWorld* w, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
              btCollisionConfiguration* c)
-        : btDiscreteDynamicsWorld(d, b, s, c), owner(w) {}
+        : btDiscreteDynamicsWorld(d, b, s, c), owner(w) {
+        // the world owns its island manager and frees it as Bullet allocated it
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        islands = new (btAlignedAlloc(sizeof(IslandsWithoutStatics), 16)) IslandsWithoutStatics();
+        m_islandManager = islands;
+    }
+    // every way in or out of the world: the next island pass walks everything again
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        islands->full = true;
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        islands->full = true;
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+    void addRigidBody(btRigidBody* b) override {
+        islands->full = true;
+        btDiscreteDynamicsWorld::addRigidBody(b);
+    }
+    void addRigidBody(btRigidBody* b, int group, int mask) override {
+        islands->full = true;
+        btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
+    }
+    void removeRigidBody(btRigidBody* b) override {
+        islands->full = true;
+        btDiscreteDynamicsWorld::removeRigidBody(b);
+    }
     // the awake objects' bounds, in the world's own order (an update may add pairs at once)
     void updateAabbs() override {
         moving.clear();
         for (auto* b : owner->bodyOrder_)
             if (b->body && b->body->getBroadphaseHandle()) moving.push_back(b->body.get());
-        for (auto* st : owner->moving_)
-            if (st->object && st->object->getBroadphaseHandle()) moving.push_back(st->object.get());
+        // the triggers riding on bodies were boxed where the step placed them, and nothing moves
+        // them before the first substep: boxing them again would find the box it has
+        if (!owner->triggersBoxed_)
+            for (auto* st : owner->moving_)
+                if (st->object && st->object->getBroadphaseHandle()) moving.push_back(st->object.get());
+        owner->triggersBoxed_ = false;
         std::sort(moving.begin(), moving.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
             return a->getWorldArrayIndex() < b->getWorldArrayIndex();
         });

@@ -88,6 +88,11 @@ struct ColliderState {
     bool gridIn = false, gridBig = false;
     int gridX0 = 0, gridZ0 = 0, gridX1 = 0, gridZ1 = 0;
     std::uint32_t gridStamp = 0;
+    // a trigger riding on a body: its pose in the body's frame, good while no transform from it up
+    // to the body changed (its version then moves only with the body's: see placeRider)
+    btTransform onBody;
+    unsigned onBodyGap = 0;
+    unsigned onBodyBuild = ~0u;
 };
 
 struct BodyState {
@@ -102,6 +107,7 @@ struct BodyState {
     bool dirty = true;
     float builtMass = -1;
     bool builtKinematic = false;
+    unsigned builds = 0;                                  // times its Bullet body was made
     btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0};  // before the last step: approach speeds
 };
 
@@ -135,7 +141,14 @@ class PhysicsWorld {
     // instead of by Bullet's iterative convex cast, which costs a wheel ray's worth for each, and
     // the static objects near the ray taken from a grid instead of the broadphase tree.
     void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) const;
-    // The same against the given objects only (already gathered by an overlap query).
+    // Each object whose box in the broadphase meets [mn, mx] and that `keep` keeps, as the
+    // broadphase's box test finds them and in its order, with the static objects taken from the
+    // ray grid.
+    using ObjectFilter = bool (*)(const btCollisionObject*, const void* context);
+    void objectsInBox(const btVector3& mn, const btVector3& mx, std::vector<const btCollisionObject*>& out,
+                      ObjectFilter keep = nullptr, const void* context = nullptr) const;
+    // The same against the given objects only (gathered and filtered by the caller: the
+    // callback's needsCollision is not asked again).
     static void rayTestObjects(const btVector3& from, const btVector3& to,
                                const std::vector<const btCollisionObject*>& objects,
                                btCollisionWorld::RayResultCallback& cb);
@@ -163,6 +176,7 @@ class PhysicsWorld {
     void removeColliderObject(physics_detail::ColliderState& s);
     void rebuildBody(physics_detail::BodyState& b);
     void placeObject(physics_detail::ColliderState& s);
+    void placeRider(physics_detail::ColliderState& s);
     void collectContacts();
     btTransform bodyFrameOf(physics_detail::BodyState& b) const;
 
@@ -188,8 +202,17 @@ class PhysicsWorld {
     std::unordered_map<const Transform*, std::vector<physics_detail::ColliderState*>> staticByTransform_;
     mutable physics_detail::StaticRayGrid staticRays_;
     mutable std::vector<const btCollisionObject*> rayObjects_;
+    struct BoxEntry {
+        bool fixed;
+        std::uint64_t path;
+        const btCollisionObject* object;
+    };
+    mutable std::vector<BoxEntry> boxOrder_;
+    void objectsInBoxByTree(const btVector3& mn, const btVector3& mx,
+                            std::vector<const btCollisionObject*>& out) const;
     bool bodiesDirty_ = true;
-    long staticAddedAt_ = -1;  // step the last static objects came in; their broadphase tree is rebuilt
+    bool triggersBoxed_ = false;  // the riding triggers' boxes are where this step placed them
+    long staticAddedAt_ = -1;     // step the last static objects came in; their broadphase tree is rebuilt
 
     struct PairKey {
         const Collider* a;

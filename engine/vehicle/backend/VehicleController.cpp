@@ -59,19 +59,12 @@ struct WheelRaycaster : btVehicleRaycaster {
         const btVector3 pad(0.01f, 0.01f, 0.01f);
         nearMin -= pad;
         nearMax += pad;
-        struct Collect : btBroadphaseAabbCallback {
-            const WheelRaycaster* owner;
-            std::vector<const btCollisionObject*>* out;
-            bool process(const btBroadphaseProxy* p) override {
-                auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-                if (owner->stands(o)) out->push_back(o);
-                return true;
-            }
-        } collect;
-        collect.owner = this;
-        collect.out = &near;
-        near.clear();
-        world->getBroadphase()->aabbTest(nearMin, nearMax, collect);
+        PhysicsWorld::get()->objectsInBox(
+            nearMin, nearMax, near,
+            [](const btCollisionObject* o, const void* self) {
+                return static_cast<const WheelRaycaster*>(self)->stands(o);
+            },
+            this);
     }
     bool inside(const btVector3& p) const {
         return p.x() >= nearMin.x() && p.y() >= nearMin.y() && p.z() >= nearMin.z() && p.x() <= nearMax.x() &&
@@ -87,7 +80,8 @@ struct WheelRaycaster : btVehicleRaycaster {
                 return owner->stands(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             }
         } cb(from, to, this);
-        // a vehicle update casts every wheel once, in order; the first one looks around
+        // a vehicle update casts every wheel once, in order; the first one looks around (and
+        // keeps what the wheels stand on)
         const int wheels = vehicle ? vehicle->getNumWheels() : 0;
         if (wheels > 0) {
             if (calls++ % wheels == 0 || !inside(from) || !inside(to)) gather();
@@ -179,6 +173,13 @@ bool buildVehicle(VehicleController& c, VehicleState& s) {
         vec3 local = root.inverseTransformPoint(w.transform().position()) - rb->centerOfMass;
         btWheelInfo& info = s.vehicle->addWheel(toBt(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                                 w.suspensionDistance, w.radius, s.tuning, i < 2);
+        // Bullet leaves the ray results unset until the first ray, yet the first step's anti-roll
+        // and drawn wheel frame read them: start out of contact (a reused heap block once gave NaN)
+        info.m_raycastInfo.m_contactNormalWS.setValue(0, 0, 0);
+        info.m_raycastInfo.m_contactPointWS.setValue(0, 0, 0);
+        info.m_raycastInfo.m_suspensionLength = 0;
+        info.m_raycastInfo.m_isInContact = false;
+        info.m_raycastInfo.m_groundObject = nullptr;
         info.m_suspensionStiffness = w.suspensionSpring;
         info.m_wheelsDampingRelaxation = w.suspensionDamper;
         info.m_wheelsDampingCompression = w.suspensionDamper * 0.8f;

@@ -150,6 +150,28 @@ TEST_F(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
                                                 "a:lateUpdate"}));
 }
 
+TEST_F(Lifecycle, ParkedStartsRunInQueueOrderWhenEnabledLater) {
+    Probe *a = nullptr, *b = nullptr;
+    loadScene("S", [&](Scene&) {
+        a = make("a");
+        b = make("b");
+        a->setEnabled(false);
+        b->setEnabled(false);
+    });
+    step(3);
+    take();
+    // enabled the other way round, in another frame's update: they still start in their order
+    b->setEnabled(true);
+    a->setEnabled(true);
+    step(1);
+    auto got = take();
+    auto at = [&](const std::string& s) { return std::find(got.begin(), got.end(), s) - got.begin(); };
+    ASSERT_LT(at("a:start"), static_cast<long>(got.size()));
+    ASSERT_LT(at("b:start"), static_cast<long>(got.size()));
+    EXPECT_LT(at("a:start"), at("b:start"));
+    EXPECT_LT(at("b:start"), at("a:fixedUpdate"));
+}
+
 TEST_F(Lifecycle, FixedStepsFollowScaledTimeWithCatchUpLimit) {
     Probe* p = nullptr;
     loadScene("S", [&](Scene&) { p = make("a"); });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtx/string_cast.hpp>
+
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -206,6 +208,52 @@ TEST_F(Scenes, UnknownSceneIsReportedAndNothingChanges) {
     EXPECT_TRUE(op->isDone());
     EXPECT_TRUE(logged("Scene 'Nowhere' is not registered"));
     EXPECT_NE(GameObject::find("Stay"), nullptr);
+}
+
+struct Base : Component {};
+struct First : Base {};
+struct Second : Base {};
+
+TEST_F(Scenes, ComponentLookUpsFollowAddsAndDestroys) {
+    loadScene("S", [](Scene&) {});
+    GameObject* go = GameObject::create("Box");
+    EXPECT_EQ(go->getComponent<Base>(), nullptr);  // a miss is remembered too
+    auto* second = go->addComponent<Second>();
+    EXPECT_EQ(go->getComponent<Base>(), second);
+    auto* first = go->addComponent<First>();
+    EXPECT_EQ(go->getComponent<Base>(), second);  // the first match in order
+    EXPECT_EQ(go->getComponent<First>(), first);
+    // a component marked for destruction is no longer found, even before it is freed
+    destroy(second, 0.5f);
+    EXPECT_EQ(go->getComponent<Base>(), second);
+    step(30);
+    EXPECT_EQ(go->getComponent<Base>(), first);
+    EXPECT_EQ(go->getComponent<Second>(), nullptr);
+    // more types asked than the cache keeps: every answer stays right
+    struct T1 : Component {};
+    struct T2 : Component {};
+    struct T3 : Component {};
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(go->getComponent<T1>(), nullptr);
+        EXPECT_EQ(go->getComponent<T2>(), nullptr);
+        EXPECT_EQ(go->getComponent<T3>(), nullptr);
+        EXPECT_EQ(go->getComponent<First>(), first);
+        EXPECT_EQ(go->getComponent<Second>(), nullptr);
+        EXPECT_EQ(go->getComponent<Component>(), first);
+        EXPECT_EQ(go->getComponent<Base>(), first);
+        EXPECT_EQ(go->getComponent<Counter>(), nullptr);
+    }
+    auto* t3 = go->addComponent<T3>();
+    EXPECT_EQ(go->getComponent<T3>(), t3);
+}
+
+TEST(TransformMaths, YawAloneIsTheFullEulerYawToTheBit) {
+    std::vector<quat> qs{quat(1, 0, 0, 0), math::euler(90, 30, 0), math::euler(-90, 200, 10),
+                         math::euler(89.9999f, 45, 5), quat(0.3f, -0.2f, 0.9f, 0.1f)};
+    for (int i = 0; i < 400; ++i)
+        qs.push_back(math::euler(static_cast<float>(i * 37 % 360) - 180,
+                                 static_cast<float>(i * 53 % 720) - 360, static_cast<float>(i * 11 % 360)));
+    for (const quat& q : qs) EXPECT_EQ(math::yawOf(q), math::toEuler(q).y) << glm::to_string(q);
 }
 
 TEST(TransformMaths, HierarchyEulerAndLookAt) {

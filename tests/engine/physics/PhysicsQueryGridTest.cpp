@@ -91,6 +91,21 @@ class PhysicsQueryGridTest : public testsupport::EngineTest {
         auto* floor = GameObject::create("Floor");
         floor->transform().setPosition(vec3(0, -6, 0));
         floor->addComponent<BoxCollider>()->size = vec3(2000, 2, 2000);
+        // thin pads and a patch lying a few millimetres above the flat strips: a ray that has
+        // met the strip first must still find them (they come later in the grid's lists)
+        const float stripZ = n * spacing * 0.3f;
+        for (int k = 1; k < 8; k += 3) {
+            auto* pad = GameObject::create("Pad " + std::to_string(k));
+            pad->transform().setPositionAndRotation(vec3(6 + k * 2.5f, 2.015f, stripZ + k * 1.7f + 0.85f),
+                                                    glm::angleAxis(0.2f * k, vec3(0, 1, 0)));
+            pad->addComponent<BoxCollider>()->size = vec3(3, 0.02f, 1);
+            auto* patch = GameObject::create("Patch " + std::to_string(k));
+            auto quad = std::make_shared<Mesh>();
+            const float x = 20 + k * 1.5f, z = stripZ + k * 1.7f + 0.2f, y = 2.006f;
+            quad->positions = {{x, y, z}, {x + 2, y, z}, {x + 2, y, z + 1.3f}, {x, y, z + 1.3f}};
+            quad->subMeshes.push_back({{0, 2, 1, 0, 3, 2}});
+            patch->addComponent<MeshCollider>()->sharedMesh = quad;
+        }
         // boxes and a hull dropped and thrown across the ground: their contacts with it
         std::vector<Rigidbody*> bodies;
         for (int i = 0; i < 6; ++i) {
@@ -140,6 +155,10 @@ class PhysicsQueryGridTest : public testsupport::EngineTest {
             }
         for (int i = 0; i < 200; ++i)
             cast(vec3(60 + unit(rng) * 12, 12, 10 + unit(rng) * 12), vec3(0, -1, 0), 40.0f);
+        // over the pads and patches on the strips
+        for (int i = 0; i < 300; ++i)
+            cast(vec3(across(rng), 8, stripZ + (unit(rng) + 1) * 7.0f), vec3(unit(rng) * 0.05f, -1, 0),
+                 12.0f);
         cast(vec3(-500, 5, 3), vec3(1, 0, 0.001f), 1000.0f);  // across everything: the broadphase walk
 
         for (int s = 0; s < 150; ++s) {

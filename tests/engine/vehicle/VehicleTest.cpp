@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -364,4 +367,100 @@ TEST_F(VehicleTest, SpeedShownIsGroundSpeed) {
     EXPECT_GT(c->speed(), 200.0f);  // the body itself is fast
 }
 
+}  // namespace
+
+namespace {
+// Cars on a road made the way the tracks make it (short pieces, each reaching one span into the
+// next, walls as pieces of their own across the road's width, a ground sheet and a slab under
+// it) drive exactly alike whether wheel rays and ground rays find what they meet through the
+// physics library's trees or through the grids standing in for them: the same objects, in the
+// same order (the first of two equal hits wins), and no object passed over that could be hit.
+class WheelRayGridTest : public testsupport::EngineTest {
+  protected:
+    static std::shared_ptr<Mesh> piece(int from, int to, float width, float y0, bool walls) {
+        auto m = std::make_shared<Mesh>();
+        m->subMeshes.resize(1);
+        auto& idx = m->subMeshes[0].indices;
+        const float span = 3.7f;
+        for (int k = from; k < to; ++k) {
+            // a gently rolling, banked road: each span a plane of its own
+            auto at = [&](int i, float side) {
+                return vec3(side + 0.3f * std::sin(i * 0.9f), y0 + 0.25f * std::sin(i * 0.6f) + side * 0.02f,
+                            i * span);
+            };
+            const auto base = static_cast<std::uint32_t>(m->positions.size());
+            if (walls)
+                for (float side : {-width, width}) {
+                    const auto b = static_cast<std::uint32_t>(m->positions.size());
+                    m->positions.insert(m->positions.end(),
+                                        {at(k, side), at(k + 1, side), at(k, side) + vec3(0, 1.2f, 0),
+                                         at(k + 1, side) + vec3(0, 1.2f, 0)});
+                    idx.insert(idx.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
+                }
+            else {
+                m->positions.insert(m->positions.end(),
+                                    {at(k, -width), at(k, width), at(k + 1, -width), at(k + 1, width)});
+                idx.insert(idx.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+            }
+        }
+        return m;
+    }
+
+    std::vector<std::uint32_t> run(bool trees) {
+        engine::Engine::reset();
+        loadScene("Wheel rays", [](Scene&) {});
+        Physics::install();
+        Physics::setTreeQueries(trees);
+        for (int start = 0; start < 60; start += 6) {
+            GameObject::create("Road")->addComponent<MeshCollider>()->sharedMesh =
+                piece(start, std::min(60, start + 6) + 1, 7, 0, false);
+            GameObject::create("Walls")->addComponent<MeshCollider>()->sharedMesh =
+                piece(start, std::min(60, start + 6), 7, 0, true);
+        }
+        auto* ground = GameObject::create("Ground");
+        auto sheet = std::make_shared<Mesh>();
+        sheet->positions = {
+            {-400, -0.45f, -400}, {400, -0.45f, -400}, {400, -0.45f, 600}, {-400, -0.45f, 600}};
+        sheet->subMeshes.push_back({{0, 2, 1, 0, 3, 2}});
+        ground->addComponent<MeshCollider>()->sharedMesh = sheet;
+        auto* slab = ground->addComponent<BoxCollider>();
+        slab->size = {800, 20, 1000};
+        slab->center = {0, -10.5f, 100};
+        std::vector<VehicleController*> cars;
+        for (int i = 0; i < 3; ++i) {
+            cars.push_back(makeCar({-3.0f + 3.0f * i, 1.0f, 6.0f + 5.0f * i}, 150, 300 + 60.0f * i));
+            cars.back()->input.throttle = 1;
+        }
+        std::vector<std::uint32_t> out;
+        auto add = [&](float f) {
+            std::uint32_t u;
+            std::memcpy(&u, &f, sizeof u);
+            out.push_back(u);
+        };
+        for (int s = 0; s < 400; ++s) {
+            for (int i = 0; i < 3; ++i) cars[i]->input.steer = 0.4f * std::sin(s * 0.03f + i);
+            step(1);
+            for (auto* c : cars) {
+                const vec3 p = c->transform().position(), v = c->rigidbody()->velocity();
+                for (float f : {p.x, p.y, p.z, v.x, v.y, v.z}) add(f);
+                // a ground ray as the air time detector casts it: from inside the car, down
+                RaycastHit hit;
+                add(Physics::raycast(p + vec3(0, 0.5f, 0), vec3(0, -1, 0), hit, 1.5f,
+                                     Physics::DefaultRaycastLayers, QueryTriggers::Ignore, c->rigidbody())
+                        ? hit.distance
+                        : -1.0f);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(WheelRayGridTest, CarsDriveAsWithTheTreesToTheBit) {
+    const auto trees = run(true), grids = run(false);
+    ASSERT_EQ(trees.size(), grids.size());
+    std::size_t first = trees.size();
+    for (std::size_t i = 0; i < trees.size() && first == trees.size(); ++i)
+        if (trees[i] != grids[i]) first = i;
+    EXPECT_EQ(first, trees.size()) << "first differing value at step " << first / 21;
+}
 }  // namespace
