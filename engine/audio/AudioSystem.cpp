@@ -17,6 +17,8 @@ namespace engine::audio {
 namespace {
 struct State {
     std::vector<AudioSource*> sources;
+    unsigned removals = 0;              // sources that left, so a pass knows whether to look again
+    std::vector<AudioSource*> scratch;  // the per-frame pass's copy, kept for its memory
     bool allowed = true;
     bool triedOpen = false;
     bool listenerPaused = false;
@@ -36,6 +38,7 @@ void registerSource(AudioSource* s) {
 
 void unregisterSource(AudioSource* s) {
     std::erase(st().sources, s);
+    ++st().removals;
 }
 
 void stopSourcesPlaying(const AudioClip* clip) {
@@ -83,9 +86,19 @@ void AudioSystem::closeDevice() {
 }
 
 void AudioSystem::update(float dt) {
-    auto list = st().sources;
+    auto& state = st();
+    // the sources as the frame began; one that left during the pass is skipped (looked up only
+    // when something did leave)
+    std::vector<AudioSource*> list;
+    list.swap(state.scratch);
+    list.assign(state.sources.begin(), state.sources.end());
+    const unsigned removals = state.removals;
     for (AudioSource* s : list)
-        if (std::find(st().sources.begin(), st().sources.end(), s) != st().sources.end()) s->advance(dt);
+        if (state.removals == removals ||
+            std::find(state.sources.begin(), state.sources.end(), s) != state.sources.end())
+            s->advance(dt);
+    list.clear();
+    state.scratch.swap(list);
     if (device::isOpen()) {
         if (auto* l = GameObject::findObjectOfType<AudioListener>()) {
             Transform& t = l->transform();

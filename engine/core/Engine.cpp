@@ -11,14 +11,13 @@ namespace engine {
 
 namespace {
 template <class F>
-void forUpdating(const char* what, std::uint8_t hook, F&& f) {
+void forUpdating(const char* what, std::vector<Component*>& list, F&& f) {
     auto& rt = Runtime::get();
-    auto& list = rt.updateList;
     // index loop: components created during the pass join the list but wait for the next frame
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n && i < list.size(); ++i) {
         Component* c = list[i];
-        if ((c->ticks() & hook) && c->isActiveAndEnabled() && c->started()) rt.call(c, what, [&] { f(c); });
+        if (c->isActiveAndEnabled() && c->started()) rt.call(c, what, [&] { f(c); });
     }
 }
 }  // namespace
@@ -43,17 +42,17 @@ void Engine::step(float unscaledDt) {
         t.inFixedStep = true;
         t.fixedTime += t.fixedDeltaTime;
         rt.runHooks(Phase::BeforeFixedStep);
-        forUpdating("fixedUpdate", Component::TickFixed, [](Component* c) { c->fixedUpdate(); });
+        forUpdating("fixedUpdate", rt.fixedList, [](Component* c) { c->fixedUpdate(); });
         rt.runHooks(Phase::PhysicsStep);
         rt.runHooks(Phase::AfterPhysicsStep);
         t.inFixedStep = false;
     }
 
     rt.runPendingStarts();
-    forUpdating("update", Component::TickUpdate, [](Component* c) { c->update(); });
+    forUpdating("update", rt.frameList, [](Component* c) { c->update(); });
     rt.runHooks(Phase::AfterUpdate);
     rt.tickRoutines(false);
-    forUpdating("lateUpdate", Component::TickLate, [](Component* c) { c->lateUpdate(); });
+    forUpdating("lateUpdate", rt.lateList, [](Component* c) { c->lateUpdate(); });
     rt.tickRoutines(true);
     rt.processDestroys();
     SceneManager::applyPendingLoad();
@@ -71,14 +70,15 @@ bool Engine::inFrame() {
 Engine::HookId Engine::addHook(Phase phase, std::function<void()> fn, int order) {
     auto& rt = Runtime::get();
     HookId id = rt.nextHook++;
-    rt.hooks.push_back({id, phase, order, std::move(fn)});
-    std::stable_sort(rt.hooks.begin(), rt.hooks.end(),
+    auto& hooks = rt.editHooks();
+    hooks.push_back({id, phase, order, std::move(fn)});
+    std::stable_sort(hooks.begin(), hooks.end(),
                      [](const Runtime::Hook& a, const Runtime::Hook& b) { return a.order < b.order; });
     return id;
 }
 
 void Engine::removeHook(HookId id) {
-    std::erase_if(Runtime::get().hooks, [id](const Runtime::Hook& h) { return h.id == id; });
+    std::erase_if(Runtime::get().editHooks(), [id](const Runtime::Hook& h) { return h.id == id; });
 }
 
 namespace {

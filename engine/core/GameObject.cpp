@@ -75,6 +75,28 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
     for (Transform* c : transform_.children_) c->gameObject().updateActiveInHierarchy(now);
 }
 
+namespace {
+// forEachLoaded without a call through std::function per object: the name and tag look-ups walk
+// every object of the loaded scenes, some of them each frame
+template <class F>
+void eachLoaded(bool includeInactive, F&& fn) {
+    auto& rt = Runtime::get();
+    auto scan = [&](Scene& s) {
+        // index loop: fn may create objects
+        for (std::size_t i = 0; i < s.objects().size(); ++i) {
+            GameObject& g = *s.objects()[i];
+            if (g.isDestroyed()) continue;
+            if (!includeInactive && !g.activeInHierarchy()) continue;
+            if (!fn(g)) return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < rt.loaded.size(); ++i)
+        if (!scan(*rt.loaded[i])) return;
+    if (rt.persistent) scan(*rt.persistent);
+}
+}  // namespace
+
 void GameObject::forEachLoaded(bool includeInactive, const std::function<bool(GameObject&)>& fn) {
     bool go_on = true;
     Runtime::get().forEachLoadedScene([&](Scene& s) {
@@ -94,7 +116,7 @@ GameObject* GameObject::find(std::string_view path) {
     std::string_view first = slash == std::string_view::npos ? path : path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     GameObject* found = nullptr;
-    forEachLoaded(false, [&](GameObject& g) {
+    eachLoaded(false, [&](GameObject& g) {
         if (g.name != first) return true;
         if (rest.empty()) {
             found = &g;
@@ -112,7 +134,7 @@ GameObject* GameObject::find(std::string_view path) {
 
 GameObject* GameObject::findWithTag(std::string_view t) {
     GameObject* found = nullptr;
-    forEachLoaded(false, [&](GameObject& g) {
+    eachLoaded(false, [&](GameObject& g) {
         if (g.tag == t) found = &g;
         return !found;
     });
@@ -121,7 +143,7 @@ GameObject* GameObject::findWithTag(std::string_view t) {
 
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view t) {
     std::vector<GameObject*> out;
-    forEachLoaded(false, [&](GameObject& g) {
+    eachLoaded(false, [&](GameObject& g) {
         if (g.tag == t) out.push_back(&g);
         return true;
     });

@@ -70,6 +70,9 @@ void Runtime::doAwake(Component* c) {
     if (!c->updating_) {
         c->updating_ = true;
         if (c->ticks_) updateList.push_back(c);
+        if (c->ticks_ & Component::TickFixed) fixedList.push_back(c);
+        if (c->ticks_ & Component::TickUpdate) frameList.push_back(c);
+        if (c->ticks_ & Component::TickLate) lateList.push_back(c);
         pendingStart.push_back(c);
         startsMayRun = true;
     }
@@ -160,6 +163,13 @@ void Runtime::processDestroys(bool all) {
     if (!objects.empty()) destroyObjects(objects);
 }
 
+void Runtime::forgetTicking(const std::function<bool(Component*)>& gone) {
+    std::erase_if(updateList, gone);
+    std::erase_if(fixedList, gone);
+    std::erase_if(frameList, gone);
+    std::erase_if(lateList, gone);
+}
+
 void Runtime::destroyComponent(Component* c) {
     GameObject& go = c->gameObject();
     doDisable(c);
@@ -168,7 +178,7 @@ void Runtime::destroyComponent(Component* c) {
     c->destroyed_ = true;
     c->life_->alive = false;
     go.componentsChanged();
-    std::erase(updateList, c);
+    forgetTicking([c](Component* x) { return x == c; });
     std::erase(pendingStart, c);
     std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     go.componentsChanged();
@@ -202,7 +212,7 @@ void Runtime::destroyObjects(const std::vector<GameObject*>& roots) {
             dead.insert(c.get());
         }
     }
-    std::erase_if(updateList, [&](Component* c) { return dead.count(c) > 0; });
+    forgetTicking([&](Component* c) { return dead.count(c) > 0; });
     std::erase_if(pendingStart, [&](Component* c) { return dead.count(c) > 0; });
     // detach the subtree roots from surviving parents, then free everything
     for (GameObject* g : all) {
@@ -340,11 +350,14 @@ void Runtime::purgeRoutines() {
 // ---- loop ----
 
 void Runtime::runHooks(Engine::Phase phase) {
-    // copy: a hook may add or remove hooks
-    std::vector<std::function<void()>> fns;
-    for (auto& h : hooks)
-        if (h.phase == phase) fns.push_back(h.fn);
-    for (auto& f : fns) f();
+    const std::shared_ptr<const std::vector<Hook>> list = hooks;
+    for (const Hook& h : *list)
+        if (h.phase == phase) h.fn();
+}
+
+std::vector<Runtime::Hook>& Runtime::editHooks() {
+    if (hooks.use_count() > 1) hooks = std::make_shared<std::vector<Hook>>(*hooks);
+    return *hooks;
 }
 
 // ---- scene manager ----
@@ -479,7 +492,7 @@ void Runtime::resetAll() {
     pendingStart.clear();
     destroyQueue.clear();
     routines.clear();
-    hooks.clear();
+    editHooks().clear();
     registry.clear();
     asyncLoads.clear();
     staged.reset();

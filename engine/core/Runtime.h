@@ -36,6 +36,9 @@ class Runtime {
     int dispatchDepth = 0;
     std::vector<WeakRef<Component>> pendingAwake;
     std::vector<Component*> updateList;
+    // the same, split by hook, each in updateList's order: a pass walks only its own callers
+    std::vector<Component*> fixedList, frameList, lateList;
+    void forgetTicking(const std::function<bool(Component*)>& gone);
     std::vector<Component*> pendingStart;
     bool startsMayRun = false;  // a component queued or was enabled since the last pass
     void onAttached(Component* c);
@@ -98,7 +101,10 @@ class Runtime {
         int order;
         std::function<void()> fn;
     };
-    std::vector<Hook> hooks;
+    // shared with the passes running them: a hook that adds or removes hooks edits a copy
+    // (editHooks), and the running pass goes on over the list it began with
+    std::shared_ptr<std::vector<Hook>> hooks = std::make_shared<std::vector<Hook>>();
+    std::vector<Hook>& editHooks();
     Engine::HookId nextHook = 1;
     void runHooks(Engine::Phase phase);
     std::vector<std::function<void()>> resetFunctions;

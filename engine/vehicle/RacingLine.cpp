@@ -38,12 +38,29 @@ int RacingLine::nearest(const vec3& p, int hint, int window) const {
     };
     if (hint < 0) {
         for (int i = 0; i < n; ++i) test(i);
-    } else {
-        for (int k = -window / 4; k <= window; ++k) {
-            int i = hint + k;
-            if (!closed && (i < 0 || i >= n)) continue;
-            test(wrap(i));
+        return best;
+    }
+    const int lo = hint - window / 4, hi = hint + window;
+    if (closed && hint < n && hi - lo < n) {
+        // the same points in the same order, as runs that need no wrap (every driver, every step)
+        auto run = [&](int from, int to) {
+            for (int i = from; i <= to; ++i) test(i);
+        };
+        if (lo < 0) {
+            run(lo + n, n - 1);
+            run(0, hi);
+        } else if (hi >= n) {
+            run(lo, n - 1);
+            run(0, hi - n);
+        } else {
+            run(lo, hi);
         }
+        return best;
+    }
+    for (int k = -window / 4; k <= window; ++k) {
+        int i = hint + k;
+        if (!closed && (i < 0 || i >= n)) continue;
+        test(wrap(i));
     }
     return best;
 }

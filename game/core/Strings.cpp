@@ -169,6 +169,14 @@ std::string Strings::FormatValue(const FormatArg& value, std::string_view patter
     if (auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
     Decimal d;
     if (auto* i = std::get_if<std::int64_t>(&value)) {
+        // a whole number as is or zero-padded ("{0:00}", the clocks every frame): the digits
+        if (pattern.find_first_not_of('0') == std::string_view::npos) {
+            std::string out = std::to_string(*i);
+            const std::size_t sign = *i < 0 ? 1 : 0;
+            if (out.size() - sign < pattern.size())
+                out.insert(sign, pattern.size() - (out.size() - sign), '0');
+            return out;
+        }
         d = fromChars(std::to_string(*i));
     } else if (auto* f = std::get_if<float>(&value)) {
         if (!std::isfinite(*f)) return nonFinite(*f);
@@ -188,7 +196,7 @@ std::string Strings::FormatValue(const FormatArg& value, std::string_view patter
     return applyPattern(d, parsePattern(pattern));
 }
 
-std::string Strings::FormatList(std::string_view format, const std::vector<FormatArg>& args) {
+std::string Strings::FormatSpan(std::string_view format, std::span<const FormatArg> args) {
     std::string out;
     out.reserve(format.size() + 8);
     for (std::size_t i = 0; i < format.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,10 +33,14 @@ class Strings {
     // Throws std::invalid_argument for a malformed format or a missing argument.
     template <class... A>
     static std::string Format(std::string_view format, const A&... args) {
-        std::vector<FormatArg> list{toArg(args)...};
-        return FormatList(format, list);
+        // on the stack: the race clock formats every frame
+        const FormatArg list[sizeof...(A) > 0 ? sizeof...(A) : 1] = {toArg(args)...};
+        return FormatSpan(format, std::span<const FormatArg>(list, sizeof...(A)));
     }
-    static std::string FormatList(std::string_view format, const std::vector<FormatArg>& args);
+    static std::string FormatList(std::string_view format, const std::vector<FormatArg>& args) {
+        return FormatSpan(format, args);
+    }
+    static std::string FormatSpan(std::string_view format, std::span<const FormatArg> args);
     // One value with a format pattern such as "0.00" (what follows the colon in a placeholder).
     static std::string FormatValue(const FormatArg& value, std::string_view pattern);
 

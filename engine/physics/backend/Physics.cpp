@@ -8,13 +8,6 @@
 
 namespace engine {
 
-namespace physics_detail {
-Registry& reg() {
-    static Registry r;
-    return r;
-}
-}  // namespace physics_detail
-
 using physics_detail::reg;
 
 // ---------------------------------------------------------------- Physics (static API)

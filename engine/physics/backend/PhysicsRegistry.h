@@ -19,7 +19,11 @@ struct Registry {
     unsigned ignoreMatrix[32] = {};
     Signal<float> before, after;
 };
-Registry& reg();
+// inline: every query and step asks for it, and a call for each was a measurable share
+inline Registry& reg() {
+    static Registry r;
+    return r;
+}
 // Physics::setTreeQueries; read by every query, so not behind reg()'s guard
 inline bool treeQueries = false;
 // Physics::setReferenceContacts; read when a world is made

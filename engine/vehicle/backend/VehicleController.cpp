@@ -176,13 +176,18 @@ bool buildVehicle(VehicleController& c, VehicleState& s) {
         vec3 local = root.inverseTransformPoint(w.transform().position()) - rb->centerOfMass;
         btWheelInfo& info = s.vehicle->addWheel(toBt(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                                 w.suspensionDistance, w.radius, s.tuning, i < 2);
-        // Bullet leaves the ray results unset until the first ray, yet the first step's anti-roll
-        // and drawn wheel frame read them: start out of contact (a reused heap block once gave NaN)
+        // Bullet leaves the ray results and the suspension force unset until the first step, yet
+        // that step's anti-roll, ABS limit and drawn wheel frame read them: start out of contact
+        // and unloaded (a reused heap block gave a NaN wheel, and races that differed by memory)
         info.m_raycastInfo.m_contactNormalWS.setValue(0, 0, 0);
         info.m_raycastInfo.m_contactPointWS.setValue(0, 0, 0);
         info.m_raycastInfo.m_suspensionLength = 0;
         info.m_raycastInfo.m_isInContact = false;
         info.m_raycastInfo.m_groundObject = nullptr;
+        info.m_wheelsSuspensionForce = 0;
+        info.m_suspensionRelativeVelocity = 0;
+        info.m_clippedInvContactDotSuspension = 0;
+        info.m_skidInfo = 0;
         info.m_suspensionStiffness = w.suspensionSpring;
         info.m_wheelsDampingRelaxation = w.suspensionDamper;
         info.m_wheelsDampingCompression = w.suspensionDamper * 0.8f;

@@ -277,3 +277,40 @@ TEST_F(Lifecycle, OnlyTheHooksATypeOverridesAreCalledEachFrame) {
     EXPECT_EQ(copy->late, 3);
     EXPECT_TRUE(quiet->started());
 }
+
+namespace {
+// A hook may add or remove hooks while its phase runs: the pass goes on over the hooks it began
+// with (a removed one still runs this once, a new one waits for the next pass), in their order.
+TEST_F(Lifecycle, HooksChangedDuringTheirPhaseTakeEffectOnTheNextPass) {
+    std::vector<std::string> ran;
+    Engine::HookId second = 0, added = 0;
+    Engine::HookId first = Engine::addHook(Engine::Phase::AfterUpdate, [&] {
+        ran.push_back("first");
+        if (!added)
+            added = Engine::addHook(
+                Engine::Phase::AfterUpdate, [&] { ran.push_back("added"); }, 5);
+        if (second) {
+            Engine::removeHook(second);
+            second = 0;
+        }
+    });
+    second = Engine::addHook(
+        Engine::Phase::AfterUpdate, [&] { ran.push_back("second"); }, 10);
+    step(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    ran.clear();
+    step(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "added"}));
+    // a hook that removes itself finishes its call
+    Engine::HookId self = 0;
+    self = Engine::addHook(Engine::Phase::AfterUpdate, [&, text = std::string("self")] {
+        Engine::removeHook(self);
+        ran.push_back(text);
+    });
+    ran.clear();
+    step(2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "self", "added", "first", "added"}));
+    Engine::removeHook(first);
+    Engine::removeHook(added);
+}
+}  // namespace

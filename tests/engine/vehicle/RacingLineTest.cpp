@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -63,6 +64,38 @@ TEST(RacingLineTest, IndicesWrapOnAClosedLineAndClampOnAnOpenOne) {
     for (auto [i, want] : openCases) EXPECT_EQ(line.wrap(i), want) << i;
     RacingLine empty;
     EXPECT_EQ(empty.wrap(5), 0);
+}
+
+// The hinted search looks at the window of points after (and a few before) the hint, across the
+// seam of a closed line, and keeps the first of equally near points.
+TEST(RacingLineTest, NearestWithAHintSearchesItsWindowOnly) {
+    for (bool closed : {true, false}) {
+        RacingLine line;
+        line.closed = closed;
+        for (int i = 0; i < 50; ++i) line.points.push_back(vec3(static_cast<float>(i % 25), 0, 0));  // twice
+        line.rebuild();
+        auto reference = [&](const vec3& p, int hint, int window) {
+            int best = 0;
+            float bestD = 3.4e38f;
+            for (int k = -window / 4; k <= window; ++k) {
+                int i = hint + k;
+                if (!closed && (i < 0 || i >= line.count())) continue;
+                int w = ((i % line.count()) + line.count()) % line.count();
+                if (!closed) w = std::clamp(i, 0, line.count() - 1);
+                float d = glm::dot(line.points[w] - p, line.points[w] - p);
+                if (d < bestD) bestD = d, best = w;
+            }
+            return best;
+        };
+        for (int hint : {0, 1, 3, 20, 24, 30, 45, 48, 49})
+            for (int window : {0, 4, 16, 40, 49, 60})
+                for (float x : {0.0f, 2.0f, 7.5f, 24.0f, 12.0f}) {
+                    const vec3 p(x, 1, 0);
+                    EXPECT_EQ(line.nearest(p, hint, window), reference(p, hint, window))
+                        << "hint " << hint << " window " << window << " x " << x << " closed " << closed;
+                }
+        EXPECT_EQ(line.nearest(vec3(24, 0, 0)), 24);  // no hint: the first of the two
+    }
 }
 
 }  // namespace
