@@ -62,8 +62,16 @@ TRACK_OVERRIDES = {
     "RacePark_2": {
         "SpeedTrap": {"aiCarPerformances_HARD": {"Engine": {1: 215, 10: 245, 14: 275, 20: 285},
                                                  "Transmision": {1: 350, 10: 400, 14: 460, 20: 480}}},
-        "AIRace": {"aiCarPerformances_HARD": {"Engine": {1: 225, 8: 263, 10: 268, 14: 292, 20: 302},
-                                              "Transmision": {1: 365, 8: 432, 10: 440, 14: 485, 20: 505}}},
+        "AIRace": {"aiCarPerformances_HARD": {"Engine": {1: 225, 8: 272, 10: 277, 14: 298, 20: 308},
+                                              "Transmision": {1: 365, 8: 448, 10: 456, 14: 495, 20: 515},
+                                              "Control": {1: 1.0, 8: 1.07, 10: 1.08, 14: 1.12, 20: 1.14}}},
+    },
+    # a hairpin track in the capped first world: the level-5 to level-8 fields carry Challenging
+    "RacePark_3": {
+        "SpeedTrap": {"aiCarPerformances_HARD": {"Engine": {1: 200, 5: 212, 8: 224, 10: 228, 14: 258, 20: 265},
+                                                 "Transmision": {1: 330, 5: 345, 8: 366, 10: 372, 14: 425, 20: 445}}},
+        "AIRace": {"aiCarPerformances_HARD": {"Engine": {1: 215, 8: 250, 10: 254, 14: 280, 20: 288},
+                                              "Transmision": {1: 350, 8: 412, 10: 418, 14: 462, 20: 480}}},
     },
     # The rest: a little more or less than the shared lists where the batch put a track at the
     # edge of (or outside) a band, mostly from level 10 up, where the starting car meets them.
@@ -71,10 +79,12 @@ TRACK_OVERRIDES = {
     "LakeShore_2": {
         "SpeedTrap": {"aiCarPerformances_HARD": {"Engine": {1: 200, 10: 226, 14: 259, 20: 266},
                                                  "Transmision": {1: 330, 10: 366, 14: 426, 20: 446}}},
+        "AIRace": {"aiCarPerformances_HARD": {"Engine": {1: 225, 10: 256, 14: 278, 20: 286},
+                                              "Transmision": {1: 365, 10: 420, 14: 458, 20: 478}}},
     },
     "LakeShore_3": {
-        "SpeedTrap": {"aiCarPerformances_HARD": {"Engine": {1: 200, 10: 212, 14: 236, 20: 244},
-                                                 "Transmision": {1: 330, 10: 345, 14: 390, 20: 410}}},
+        "SpeedTrap": {"aiCarPerformances_HARD": {"Engine": {1: 200, 10: 222, 14: 240, 20: 248},
+                                                 "Transmision": {1: 330, 10: 358, 14: 395, 20: 415}}},
     },
     "Desert_1": {"AIRace": {"aiCarPerformances_HARD": GENTLE_RACE}},
     "Desert_2": {
